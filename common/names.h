@@ -1,0 +1,23 @@
+#pragma once
+// File names resolved the way DOS resolved them: ignoring ASCII case, one path component at a
+// time. The programs derive upper-case names ("cube" means "CUBE.ZM"); these functions find the
+// file that such a name means on a case-sensitive file system.
+//
+// A component that exists exactly as spelled is taken; otherwise the directory entry equal to
+// it ignoring case; where several are, the one spelled as the user typed it (typed, the
+// argument before upper-casing, when given), else the first in byte order. Names are only
+// ever opened or created, never run or expanded.
+
+#include <string>
+#include <string_view>
+
+// The existing file that name means, or name itself where nothing matches (opening it then
+// fails as it should).
+std::string resolve_for_reading(const std::string& name, std::string_view typed = {});
+
+// The directory part resolved as for reading; the last component is an existing entry that
+// matches it ignoring case (which is then replaced), else the derived name as it stands.
+std::string resolve_for_writing(const std::string& name, std::string_view typed = {});
+
+// True when a and b are equal ignoring the case of the letters a to z.
+bool equal_ignoring_case(std::string_view a, std::string_view b);

@@ -1,0 +1,77 @@
+#include "common/runtime_error.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "common/console.h"
+
+namespace {
+constexpr error_site MEMORY_SITE{0x0001, 0x0203};
+
+void out_of_memory() { runtime_error(203, MEMORY_SITE); }
+}  // namespace
+
+std::string runtime_error_line(int number, error_site where) {
+  char line[64];
+  std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.", number % 1000,
+                static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
+  return line;
+}
+
+void runtime_error(int number, error_site where) {
+  console_finish();
+  std::string line = runtime_error_line(number, where) + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+  end_program(number);
+}
+
+void stop_with_message(std::string_view text) {
+  console_finish();
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+  end_program(1);
+}
+
+void end_program(int status) {
+  console_finish();
+  key_watch_end();
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+void start_program() {
+  std::set_new_handler(out_of_memory);
+  console_open_default();
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    std::atexit(console_finish);  // a program that returns from main writes its last row too
+  }
+}
+
+int error_number_for_open(int err, bool directory_exists) {
+  switch (err) {
+    case ENOENT: return directory_exists ? 2 : 3;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case ENOSPC:
+    case EDQUOT: return 101;
+    default: return 5;  // EACCES, EPERM, EROFS, EISDIR and the rest: access denied
+  }
+}
+
+int error_number_for_write(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return 5;
+    default: return 101;  // ENOSPC, EDQUOT, EFBIG, EIO: the write failed
+  }
+}

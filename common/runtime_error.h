@@ -1,0 +1,34 @@
+#pragma once
+// The run-time error report and the other ways a program ends.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The place named in a run-time error report: a fixed code per call site, so that the whole
+// line is the same on every run.
+struct error_site {
+  std::uint16_t segment;
+  std::uint16_t offset;
+};
+
+// "Runtime error NNN at SSSS:OOOO."
+std::string runtime_error_line(int number, error_site where);
+
+// Prints the report on standard error and ends the program with the number as exit status.
+[[noreturn]] void runtime_error(int number, error_site where);
+
+// Prints one line of the program's own on standard error and ends with exit status 1.
+[[noreturn]] void stop_with_message(std::string_view text);
+
+// Ends the program with status after the console has written its last row.
+[[noreturn]] void end_program(int status);
+
+// Sets up what every program needs before its first step: the console, the memory handler
+// (exhausted memory anywhere ends with run-time error 203) and the restoring of the terminal
+// on SIGINT and SIGTERM.
+void start_program();
+
+// Error numbers for failed file operations, from errno.
+int error_number_for_open(int err, bool directory_exists);
+int error_number_for_write(int err);

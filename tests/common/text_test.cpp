@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "common/text.h"
+#include "common/text_reader.h"
+#include "tests/support/temp_dir.h"
+
+TEST(UpperString, LettersOnlyAndHighBytesUnchanged) {
+  EXPECT_EQ(upper_string("cube.zm"), "CUBE.ZM");
+  EXPECT_EQ(upper_string("c:\\models\\a-1_z.zmx"), "C:\\MODELS\\A-1_Z.ZMX");
+  EXPECT_EQ(upper_string("\xe4\xf6\xfc" "abc"), "\xe4\xf6\xfc" "ABC");
+  EXPECT_EQ(upper_string(""), "");
+}
+
+std::vector<std::string> all_lines(text_reader& reader) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.read_line(line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(TextReader, EveryLineEndEndsOneLine) {
+  struct case_t {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const std::vector<case_t> cases = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},    // LF then CR: two line ends
+      {"a\r\rb", {"a", "", "b"}},
+      {"last line without end", {"last line without end"}},
+      {"", {}},
+      {"\n", {""}},
+      {"one\x1a" "two\r\n", {"one"}},  // Ctrl-Z ends the text
+      {"\x1a" "abc", {}},
+  };
+  for (const case_t& c : cases) {
+    text_reader reader(c.text);
+    EXPECT_EQ(all_lines(reader), c.lines) << "text: " << c.text;
+    EXPECT_TRUE(reader.at_end());
+  }
+}
+
+TEST(TextReader, LongLinesAreCutTo255) {
+  std::string text = std::string(300, 'x') + "\r\nnext\r\n";
+  text_reader reader(text);
+  std::vector<std::string> lines = all_lines(reader);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string(255, 'x'));
+  EXPECT_EQ(lines[1], "next");
+}
+
+TEST(TextReader, EndIsVisibleAfterTheLastLine) {
+  text_reader reader(std::string_view("a\r\nb\r\n"));
+  std::string line;
+  EXPECT_TRUE(reader.read_line(line));
+  EXPECT_FALSE(reader.at_end());
+  EXPECT_TRUE(reader.read_line(line));
+  EXPECT_TRUE(reader.at_end());
+  EXPECT_FALSE(reader.read_line(line));
+  EXPECT_EQ(line, "");
+}
+
+TEST(TextReader, ByteAccessAndSkipLine) {
+  text_reader reader(std::string_view("  10\r\nvalue\nrest"));
+  EXPECT_EQ(reader.peek(), ' ');
+  EXPECT_EQ(reader.get(), ' ');
+  EXPECT_EQ(reader.get(), ' ');
+  EXPECT_EQ(reader.get(), '1');
+  reader.skip_line();
+  std::string line;
+  EXPECT_TRUE(reader.read_line(line));
+  EXPECT_EQ(line, "value");
+  reader.skip_line();
+  EXPECT_TRUE(reader.at_end());
+  EXPECT_EQ(reader.get(), -1);
+}
+
+// Reading a file through small buffers splits CR LF pairs and long lines across refills.
+TEST(TextReader, FileThroughTinyBuffersReadsTheSame) {
+  temp_dir dir;
+  std::string text = "first\r\nsecond\rthird\n" + std::string(400, 'y') + "\r\n\r\nend\x1a" "junk";
+  dir.write("t.txt", text);
+  text_reader whole(text);
+  std::vector<std::string> expected = all_lines(whole);
+  for (std::size_t buffer : {1u, 2u, 3u, 7u, 32768u}) {
+    int fd = open(dir.file("t.txt").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    text_reader reader(fd, buffer, error_site{0, 0});
+    EXPECT_EQ(all_lines(reader), expected) << "buffer " << buffer;
+    close(fd);
+  }
+}
