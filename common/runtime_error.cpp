@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 #include "common/console.h"
@@ -11,6 +12,19 @@ namespace {
 constexpr error_site MEMORY_SITE{0x0001, 0x0203};
 
 void out_of_memory() { runtime_error(203, MEMORY_SITE); }
+
+// A std::bad_alloc that nobody catches (thrown by a library, say) ends the program the same way.
+void uncaught_exception() {
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+      out_of_memory();
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
 }  // namespace
 
 std::string runtime_error_line(int number, error_site where) {
@@ -45,6 +59,7 @@ void end_program(int status) {
 
 void start_program() {
   std::set_new_handler(out_of_memory);
+  std::set_terminate(uncaught_exception);
   console_open_default();
   static bool registered = false;
   if (!registered) {

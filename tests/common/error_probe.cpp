@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     std::vector<char> huge;
     huge.reserve(static_cast<std::size_t>(1) << 62);
   }
+  if (what == "bad-alloc") throw std::bad_alloc();
   if (what == "row") {  // a row left unfinished at the end of the run
     console_line("Reading Verticies");
     console_write("/");

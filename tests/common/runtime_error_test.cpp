@@ -21,11 +21,15 @@ TEST(RuntimeError, ReportAndExitStatusOfARealProcess) {
 }
 
 TEST(RuntimeError, ExhaustedMemoryIs203) {
-  process_options options;
-  options.env = {"ASAN_OPTIONS=allocator_may_return_null=1"};
-  process_result r = run_process({ERROR_PROBE, "memory"}, options);
-  EXPECT_EQ(r.status, 203);
-  EXPECT_EQ(r.err.rfind("Runtime error 203 at ", 0), 0u) << r.err;
+  std::vector<std::string> ways = {"bad-alloc"};
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's allocator reports a failed new itself
+  ways.push_back("memory");
+#endif
+  for (const std::string& way : ways) {
+    process_result r = run_process({ERROR_PROBE, way});
+    EXPECT_EQ(r.status, 203) << way;
+    EXPECT_EQ(r.err, "Runtime error 203 at 0001:0203.\n") << way;
+  }
 }
 
 TEST(RuntimeError, OwnMessagesGoToStandardErrorWithStatus1) {
