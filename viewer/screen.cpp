@@ -3,11 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "common/console.h"
 #include "common/runtime_error.h"
 
 void open_display(std::vector<std::uint8_t>& back_buffer) {
   back_buffer.assign(SCREEN_BYTES, 0);
   clear_frame(back_buffer.data());
+  // Switching the mode leaves the text screen: the progress row is finished as it stands.
+  console_finish();
   std::string failure;
   if (!display_open(failure)) stop_with_message(failure);
 }
