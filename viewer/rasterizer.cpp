@@ -1,9 +1,11 @@
 #include "viewer/rasterizer.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "viewer/display.h"
 #include "viewer/fixed_point.h"
+#include "viewer/small_division.h"
 
 namespace {
 
@@ -11,32 +13,54 @@ struct corner {
   std::int32_t x, y, u, v;
 };
 
+inline std::uint8_t map_cell(const std::uint8_t* map, std::uint32_t u, std::uint32_t v) {
+  return map[(u & 0xFF00u) | ((v >> 8) & 0xFFu)];  // row (u >> 8) mod 256, column (v >> 8) mod 256
+}
+
 // One scan line from the left edge (xL, uL, vL) to the right edge xR, 8 fractional bits each.
 inline void draw_row(const render_target& target, std::int32_t y, std::int32_t xL,
                      std::int32_t uL, std::int32_t vL, std::int32_t xR, std::int32_t du,
                      std::int32_t dv) {
   std::int32_t first = add32(xL, 128) >> 8;
   std::int32_t last = add32(xR, 128) >> 8;
-  if (last < first || y < 0 || y > CLIP_BOTTOM) return;
-  std::int32_t k = 0;
-  if (first < 0) k = -first;  // never for corners inside the rectangle; keeps writes in it
-  if (last > CLIP_RIGHT) last = CLIP_RIGHT;
-  std::uint8_t* row = target.pixels + y * SCREEN_WIDTH + first;
-  const std::uint8_t* map = target.map;
-  std::uint32_t u = static_cast<std::uint32_t>(add32(uL, mul32(k, du)));
-  std::uint32_t v = static_cast<std::uint32_t>(add32(vL, mul32(k, dv)));
+  if (static_cast<std::uint32_t>(y) > CLIP_BOTTOM) [[unlikely]]
+    return;
   const std::uint32_t su = static_cast<std::uint32_t>(du);
   const std::uint32_t sv = static_cast<std::uint32_t>(dv);
-  for (std::int32_t n = last - first; k <= n; ++k) {
-    row[k] = map[((u >> 8) & 0xFFu) << 8 | ((v >> 8) & 0xFFu)];
-    u += su;
-    v += sv;
+  std::uint32_t u = static_cast<std::uint32_t>(uL);
+  std::uint32_t v = static_cast<std::uint32_t>(vL);
+  // Never for corners inside the rectangle; keeps every write inside it whatever the input.
+  if (first < 0 || last > CLIP_RIGHT) [[unlikely]] {
+    if (first < 0 && last >= 0) {
+      u += static_cast<std::uint32_t>(-first) * su;
+      v += static_cast<std::uint32_t>(-first) * sv;
+      first = 0;
+    }
+    if (last > CLIP_RIGHT) last = CLIP_RIGHT;
+    if (first < 0 || first > CLIP_RIGHT) return;
   }
+  if (last < first) return;
+  std::uint8_t* row = target.pixels + y * SCREEN_WIDTH + first;
+  const std::uint8_t* map = target.map;
+  const std::int32_t count = last - first + 1;
+  // The first four pixels as one word, merged into the row under the mask of the span's own
+  // pixels: most spans are that short, and this way they take no loop. The row has room for
+  // the word, since first <= 255.
+  std::uint32_t word = map_cell(map, u, v);
+  word |= static_cast<std::uint32_t>(map_cell(map, u + su, v + sv)) << 8;
+  word |= static_cast<std::uint32_t>(map_cell(map, u + 2 * su, v + 2 * sv)) << 16;
+  word |= static_cast<std::uint32_t>(map_cell(map, u + 3 * su, v + 3 * sv)) << 24;
+  const std::uint32_t mask = count >= 4 ? ~0u : (1u << (8 * count)) - 1;
+  std::uint32_t old;
+  std::memcpy(&old, row, 4);
+  old = (old & ~mask) | (word & mask);
+  std::memcpy(row, &old, 4);
+  for (std::int32_t k = 4; k < count; ++k) row[k] = map_cell(map, u + k * su, v + k * sv);
 }
 
 // The row step of an edge: (difference x 256) / (rows + 1), truncated.
 inline std::int32_t edge_step(std::int32_t to, std::int32_t from, std::int32_t rows_plus_one) {
-  return div32(mul32(sub32(to, from), 256), rows_plus_one);
+  return divide_small(mul32(sub32(to, from), 256), rows_plus_one);
 }
 
 }  // namespace
@@ -66,7 +90,7 @@ void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0
   if (b.y == a.y) return;
 
   // The point of the long edge A-B on the middle corner's row.
-  const std::int32_t t = div32(mul32(c.y - a.y, 256), b.y - a.y);
+  const std::int32_t t = divide_small(mul32(c.y - a.y, 256), b.y - a.y);
   const std::int32_t dx = add32(a.x, mul32(b.x - a.x, t) >> 8);
   const std::int32_t du_d = add32(a.u, mul32(b.u - a.u, t) >> 8);
   const std::int32_t dv_d = add32(a.v, mul32(b.v - a.v, t) >> 8);
@@ -74,58 +98,55 @@ void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0
   const std::int32_t upper_rows = c.y - a.y + 1;
   const std::int32_t lower_rows = b.y - c.y + 1;
   const std::int32_t long_rows = b.y - a.y + 1;
-  std::int32_t xL = a.x * 256, uL = mul32(a.u, 256), vL = mul32(a.v, 256);
-  std::int32_t xR = a.x * 256;
-  std::int32_t sxL, suL, svL, sxR, du, dv;
-
-  if (c.x < dx) {
-    // Middle corner left of the long edge: the left edge breaks at C.
-    du = div32(mul32(sub32(du_d, c.u), 256), dx - c.x + 1);
-    dv = div32(mul32(sub32(dv_d, c.v), 256), dx - c.x + 1);
+  // The middle corner left of the long edge breaks the left edge at C; on or right of it, the
+  // right edge. Both parts are drawn by the one loop below; the row C.y is drawn by each.
+  const bool middle_left = c.x < dx;
+  std::int32_t du, dv, sxL, suL, svL, sxR;
+  if (middle_left) {
+    du = divide_small(mul32(sub32(du_d, c.u), 256), dx - c.x + 1);
+    dv = divide_small(mul32(sub32(dv_d, c.v), 256), dx - c.x + 1);
     sxL = edge_step(c.x, a.x, upper_rows);
     suL = edge_step(c.u, a.u, upper_rows);
     svL = edge_step(c.v, a.v, upper_rows);
     sxR = edge_step(b.x, a.x, long_rows);
-    for (std::int32_t y = a.y; y <= c.y; ++y) {
-      draw_row(target, y, xL, uL, vL, xR, du, dv);
-      xL = add32(xL, sxL);
-      uL = add32(uL, suL);
-      vL = add32(vL, svL);
-      xR = add32(xR, sxR);
-    }
-    xR = sub32(xR, sxR);
-    xL = c.x * 256;
-    uL = mul32(c.u, 256);
-    vL = mul32(c.v, 256);
-    sxL = edge_step(b.x, c.x, lower_rows);
-    suL = edge_step(b.u, c.u, lower_rows);
-    svL = edge_step(b.v, c.v, lower_rows);
   } else {
-    // Middle corner on or right of the long edge: the right edge breaks at C.
-    du = div32(mul32(sub32(c.u, du_d), 256), c.x - dx + 1);
-    dv = div32(mul32(sub32(c.v, dv_d), 256), c.x - dx + 1);
+    du = divide_small(mul32(sub32(c.u, du_d), 256), c.x - dx + 1);
+    dv = divide_small(mul32(sub32(c.v, dv_d), 256), c.x - dx + 1);
     sxL = edge_step(b.x, a.x, long_rows);
     suL = edge_step(b.u, a.u, long_rows);
     svL = edge_step(b.v, a.v, long_rows);
     sxR = edge_step(c.x, a.x, upper_rows);
-    for (std::int32_t y = a.y; y <= c.y; ++y) {
+  }
+  std::int32_t xL = a.x * 256, uL = mul32(a.u, 256), vL = mul32(a.v, 256);
+  std::int32_t xR = a.x * 256;
+  std::int32_t y = a.y, end = c.y;
+  for (int part = 0; part < 2; ++part) {
+    for (; y <= end; ++y) {
       draw_row(target, y, xL, uL, vL, xR, du, dv);
       xL = add32(xL, sxL);
       uL = add32(uL, suL);
       vL = add32(vL, svL);
       xR = add32(xR, sxR);
     }
-    xL = sub32(xL, sxL);
-    uL = sub32(uL, suL);
-    vL = sub32(vL, svL);
-    sxR = edge_step(b.x, c.x, lower_rows);
-  }
-  for (std::int32_t y = c.y; y <= b.y; ++y) {
-    draw_row(target, y, xL, uL, vL, xR, du, dv);
-    xL = add32(xL, sxL);
-    uL = add32(uL, suL);
-    vL = add32(vL, svL);
-    xR = add32(xR, sxR);
+    if (part == 1) break;
+    if (middle_left) {
+      // The right edge takes its last step back; the left edge starts again at C exactly.
+      xR = sub32(xR, sxR);
+      xL = c.x * 256;
+      uL = mul32(c.u, 256);
+      vL = mul32(c.v, 256);
+      sxL = edge_step(b.x, c.x, lower_rows);
+      suL = edge_step(b.u, c.u, lower_rows);
+      svL = edge_step(b.v, c.v, lower_rows);
+    } else {
+      // The left edge takes its last step back; the right edge goes on from where it stands.
+      xL = sub32(xL, sxL);
+      uL = sub32(uL, suL);
+      vL = sub32(vL, svL);
+      sxR = edge_step(b.x, c.x, lower_rows);
+    }
+    y = c.y;
+    end = b.y;
   }
 }
 
