@@ -1,0 +1,27 @@
+#include "wfix/progress_line.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "common/console.h"
+
+progress_line start_progress_line(std::size_t face_count) {
+  progress_line line;
+  line.suffix = "/";
+  line.suffix += std::to_string(static_cast<unsigned>(face_count));
+  line.suffix += " Sorted";
+  return line;
+}
+
+void write_progress_line(progress_line& line, int sorted_count) {
+  char text[64];
+  char* end = text;
+  *end++ = SPINNER[static_cast<std::size_t>(line.spinner)];
+  for (int i = 0; i < 4; ++i) *end++ = ' ';
+  end = std::to_chars(end, text + 32, sorted_count).ptr;
+  end = std::copy(line.suffix.begin(), line.suffix.end(), end);
+  console_move_to_column(1);
+  console_write(std::string_view(text, static_cast<std::size_t>(end - text)));
+  console_clear_to_end();
+  line.spinner = (line.spinner + 1) % 16;
+}
