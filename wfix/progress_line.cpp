@@ -7,9 +7,12 @@
 
 progress_line start_progress_line(std::size_t face_count) {
   progress_line line;
-  line.suffix = "/";
-  line.suffix += std::to_string(static_cast<unsigned>(face_count));
-  line.suffix += " Sorted";
+  char* end = line.suffix;
+  *end++ = '/';
+  end = std::to_chars(end, line.suffix + 8, static_cast<unsigned>(face_count)).ptr;
+  constexpr std::string_view SORTED = " Sorted";
+  end = std::copy(SORTED.begin(), SORTED.end(), end);
+  line.suffix_length = static_cast<std::size_t>(end - line.suffix);
   return line;
 }
 
@@ -19,7 +22,7 @@ void write_progress_line(progress_line& line, int sorted_count) {
   *end++ = SPINNER[static_cast<std::size_t>(line.spinner)];
   for (int i = 0; i < 4; ++i) *end++ = ' ';
   end = std::to_chars(end, text + 32, sorted_count).ptr;
-  end = std::copy(line.suffix.begin(), line.suffix.end(), end);
+  end = std::copy(line.suffix, line.suffix + line.suffix_length, end);
   console_move_to_column(1);
   console_write(std::string_view(text, static_cast<std::size_t>(end - text)));
   console_clear_to_end();

@@ -3,7 +3,6 @@
 // count and " Sorted", rewritten in place before each spread step.
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 // Four of each, so the character changes every fourth line and turns once in 16.
@@ -11,7 +10,8 @@ inline constexpr std::string_view SPINNER = "////||||\\\\\\\\----";
 
 struct progress_line {
   int spinner = 0;     // position in SPINNER; carries over from pass to pass
-  std::string suffix;  // "/", the face count, " Sorted"
+  char suffix[24] = {};  // "/", the face count, " Sorted"
+  std::size_t suffix_length = 0;
 };
 
 progress_line start_progress_line(std::size_t face_count);
