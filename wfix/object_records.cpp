@@ -43,8 +43,10 @@ parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_
   zm_reader in(bytes);
   if (!in.read_u16(object.flags)) return parse_result::truncated;
   if ((object.flags & SECTION_BITS) != HANDLED_SECTIONS) {
-    problem = "Cannot rewrite this file: it must hold vertices, faces and face normals only "
-              "(flags " + std::to_string(object.flags & SECTION_BITS) + ").";
+    problem =
+        "Cannot rewrite this file: it must hold vertices, faces and face normals only "
+        "(flags " +
+        std::to_string(object.flags & SECTION_BITS) + ").";
     return parse_result::refused;
   }
   std::int16_t vertex_count;
@@ -89,8 +91,7 @@ parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_
 
 std::vector<unsigned char> object_record_bytes(const wfix_object& object) {
   zm_writer out;
-  out.bytes.reserve(
-      zm_file_size(HANDLED_SECTIONS, object.vertices.size(), object.faces.size(), 3));
+  out.bytes.reserve(zm_file_size(HANDLED_SECTIONS, object.vertices.size(), object.faces.size(), 3));
   out.put_u16(object.flags);
   out.put_i16(static_cast<std::int16_t>(object.vertices.size()));
   put_triples(out, object.vertices);
@@ -111,9 +112,12 @@ wfix_object load_object_records(const std::string& name, std::string_view typed)
   wfix_object object;
   std::string problem;
   switch (parse_object_records(bytes, object, problem)) {
-    case parse_result::ok: break;
-    case parse_result::truncated: runtime_error(100, READ_SITE);
-    case parse_result::refused: stop_with_message(problem);
+    case parse_result::ok:
+      break;
+    case parse_result::truncated:
+      runtime_error(100, READ_SITE);
+    case parse_result::refused:
+      stop_with_message(problem);
   }
   return object;
 }

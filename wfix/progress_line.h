@@ -9,7 +9,7 @@
 inline constexpr std::string_view SPINNER = "////||||\\\\\\\\----";
 
 struct progress_line {
-  int spinner = 0;     // position in SPINNER; carries over from pass to pass
+  int spinner = 0;       // position in SPINNER; carries over from pass to pass
   char suffix[24] = {};  // "/", the face count, " Sorted"
   std::size_t suffix_length = 0;
 };

@@ -2,8 +2,7 @@
 
 #include "common/text.h"
 
-const std::string_view BANNER =
-    "Windfix  v0.90                            Tessellarium  8/25/95";
+const std::string_view BANNER = "Windfix  v0.90                            Tessellarium  8/25/95";
 
 const std::vector<std::string_view> USAGE_LINES = {
     "",

@@ -3,9 +3,9 @@
 // progress rows go to the console's plain mode, writing to /dev/null.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 
 #include <chrono>
-#include <fcntl.h>
 
 #include "common/console.h"
 #include "wfix/reference/generated_objects.h"

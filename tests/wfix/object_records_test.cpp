@@ -1,8 +1,9 @@
+#include "wfix/object_records.h"
+
 #include <gtest/gtest.h>
 
 #include "format/zm.h"
 #include "tests/wfix/sort_test_support.h"
-#include "wfix/object_records.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "wfix/run_settings.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,7 +23,10 @@ const std::vector<settings_case> CASES = {
     {{"ship", "-omy-ship"}, "SHIP.ZM", "MY-SHIP.ZM", true},
     {{"ship", "-o"}, "SHIP.ZM", ".ZM", false},
     {{"ship", "x"}, "SHIP.ZM", "SHIP.ZM", false},
-    {{"ship", "x-oy"}, "SHIP.ZM", "OY.ZM", false},  // the first two characters go, whatever they are
+    {{"ship", "x-oy"},
+     "SHIP.ZM",
+     "OY.ZM",
+     false},  // the first two characters go, whatever they are
     {{"ship", "-s", "x", "y"}, "SHIP.ZM", "SHIP.ZM", false},
     {{"ship", "-oout", "-s", "y"}, "SHIP.ZM", "SHIP.ZM", false},
     {{"-s"}, "-S.ZM", "-S.ZM", false},  // argument 1 is always the input name

@@ -12,8 +12,8 @@
 
 namespace {
 
-const std::vector<zm_triple> OCTAHEDRON_CORNERS = {{100, 0, 0}, {-100, 0, 0}, {0, 100, 0},
-                                                   {0, -100, 0}, {0, 0, 100}, {0, 0, -100}};
+const std::vector<zm_triple> OCTAHEDRON_CORNERS = {{100, 0, 0},  {-100, 0, 0}, {0, 100, 0},
+                                                   {0, -100, 0}, {0, 0, 100},  {0, 0, -100}};
 
 // Faces with the normals their corner order gives by the right-hand rule.
 wfix_object with_right_hand_normals(const std::vector<zm_triple>& vertices,
@@ -23,9 +23,10 @@ wfix_object with_right_hand_normals(const std::vector<zm_triple>& vertices,
   return object;
 }
 
-zm_triple negated(zm_triple n) { return {static_cast<std::int16_t>(-n[0]),
-                                         static_cast<std::int16_t>(-n[1]),
-                                         static_cast<std::int16_t>(-n[2])}; }
+zm_triple negated(zm_triple n) {
+  return {static_cast<std::int16_t>(-n[0]), static_cast<std::int16_t>(-n[1]),
+          static_cast<std::int16_t>(-n[2])};
+}
 
 std::vector<std::string> progress_rows(const std::vector<std::pair<char, int>>& lines, int of) {
   std::vector<std::string> rows;
@@ -50,8 +51,10 @@ TEST_P(SortFaces, InwardOctahedronIsTurnedOutwardInOnePass) {
   EXPECT_EQ(out.object.faces, expected);
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(out.object.face_normals[i], negated(before.face_normals[i])) << "face " << i;
-  EXPECT_EQ(out.rows, progress_rows({{'/', 4}, {'/', 4}, {'/', 6}, {'/', 7},
-                                     {'|', 8}, {'|', 8}, {'|', 8}, {'|', 8}}, 8));
+  EXPECT_EQ(
+      out.rows,
+      progress_rows(
+          {{'/', 4}, {'/', 4}, {'/', 6}, {'/', 7}, {'|', 8}, {'|', 8}, {'|', 8}, {'|', 8}}, 8));
   EXPECT_EQ(out.output, "|    8/8 Sorted\n");
 }
 
@@ -71,8 +74,8 @@ TEST_P(SortFaces, OutwardOctahedronOnlyTheInwardFaceIsFlipped) {
 }
 
 TEST_P(SortFaces, SingleInwardTriangleIsTurned) {
-  wfix_object object = make_object({{100, 0, 0}, {0, 100, 0}, {0, 0, 100}}, {{0, 1, 2}},
-                                   {{-148, -148, -148}});
+  wfix_object object =
+      make_object({{100, 0, 0}, {0, 100, 0}, {0, 0, 100}}, {{0, 1, 2}}, {{-148, -148, -148}});
   sort_outcome out = run_sort(GetParam(), object);
   EXPECT_EQ(out.object.faces, (std::vector<face_record>{{2, 1, 0}}));
   EXPECT_EQ(out.object.face_normals, (std::vector<zm_triple>{{148, 148, 148}}));
@@ -81,8 +84,8 @@ TEST_P(SortFaces, SingleInwardTriangleIsTurned) {
 
 TEST_P(SortFaces, SeedNormalAtRightAnglesToACornerCountsAsOutward) {
   // Corner 0 lies in the plane through the origin at right angles to the normal (dot 0).
-  wfix_object object = make_object({{100, 0, 0}, {0, 100, 50}, {0, 50, 100}}, {{0, 1, 2}},
-                                   {{0, 181, 181}});
+  wfix_object object =
+      make_object({{100, 0, 0}, {0, 100, 50}, {0, 50, 100}}, {{0, 1, 2}}, {{0, 181, 181}});
   sort_outcome out = run_sort(GetParam(), object);
   EXPECT_EQ(out.object.faces, (std::vector<face_record>{{0, 1, 2}}));
 }
@@ -101,21 +104,32 @@ struct unreachable_case {
 // A chain of faces numbered against the order in which they are reached: face 3 is the seed,
 // it reaches face 2; face 2 reaches face 1 during pass 1, which waits for pass 2 to reach
 // face 0; face 4 has a repeated index.
-const std::vector<zm_triple> CHAIN_CORNERS = {{300, 300, 300}, {10, 0, 0}, {0, 10, 0},
-                                              {0, 0, 10}, {-10, 0, 0}, {0, -10, 0}};
-const std::vector<face_record> CHAIN_FACES = {{3, 4, 5}, {2, 3, 4}, {1, 2, 3}, {0, 1, 2},
-                                              {5, 5, 4}};
+const std::vector<zm_triple> CHAIN_CORNERS = {{300, 300, 300}, {10, 0, 0},  {0, 10, 0},
+                                              {0, 0, 10},      {-10, 0, 0}, {0, -10, 0}};
+const std::vector<face_record> CHAIN_FACES = {
+    {3, 4, 5}, {2, 3, 4}, {1, 2, 3}, {0, 1, 2}, {5, 5, 4}};
 
 const std::vector<unreachable_case> UNREACHABLE = {
     {"two triangles sharing no edge",
      {{100, 0, 0}, {0, 100, 0}, {0, 0, 100}, {-10, 0, 0}, {0, -10, 0}, {0, 0, -10}},
-     {{3, 4, 5}, {0, 1, 2}}, 1, 1},
-    {"a repeated index", {{100, 0, 0}, {0, 100, 0}, {0, 0, 100}, {0, 0, -50}},
-     {{0, 1, 2}, {3, 3, 2}, {0, 2, 3}}, 2, 1},
-    {"a face with the same three indices", {{100, 0, 0}, {0, 100, 0}, {0, 0, 100}},
-     {{0, 1, 2}, {2, 1, 0}}, 1, 1},
+     {{3, 4, 5}, {0, 1, 2}},
+     1,
+     1},
+    {"a repeated index",
+     {{100, 0, 0}, {0, 100, 0}, {0, 0, 100}, {0, 0, -50}},
+     {{0, 1, 2}, {3, 3, 2}, {0, 2, 3}},
+     2,
+     1},
+    {"a face with the same three indices",
+     {{100, 0, 0}, {0, 100, 0}, {0, 0, 100}},
+     {{0, 1, 2}, {2, 1, 0}},
+     1,
+     1},
     {"a face sharing only one corner",
-     {{100, 0, 0}, {0, 100, 0}, {0, 0, 100}, {5, 5, 5}, {6, 5, 5}}, {{0, 1, 2}, {0, 3, 4}}, 1, 1},
+     {{100, 0, 0}, {0, 100, 0}, {0, 0, 100}, {5, 5, 5}, {6, 5, 5}},
+     {{0, 1, 2}, {0, 3, 4}},
+     1,
+     1},
     {"a chain against the face order", CHAIN_CORNERS, CHAIN_FACES, 4, 3},
 };
 
@@ -126,7 +140,8 @@ TEST_P(SortFaces, UnreachableFacesStopAtTheFirstPassWithoutProgressOrAtAKey) {
     sort_outcome stuck = run_sort(GetParam(), object);
     int of = static_cast<int>(c.faces.size());
     ASSERT_FALSE(stuck.rows.empty());
-    EXPECT_EQ(stuck.rows.back().substr(1), progress_rows({{'/', c.sorted_when_stuck}}, of)[0].substr(1));
+    EXPECT_EQ(stuck.rows.back().substr(1),
+              progress_rows({{'/', c.sorted_when_stuck}}, of)[0].substr(1));
     for (std::size_t i = 0; i < c.faces.size(); ++i) {
       if (!stuck.object.sorted[i]) {
         EXPECT_EQ(stuck.object.faces[i], object.faces[i]) << "face " << i;
@@ -137,15 +152,22 @@ TEST_P(SortFaces, UnreachableFacesStopAtTheFirstPassWithoutProgressOrAtAKey) {
     int later = c.passes_until_stuck + 2;
     sort_outcome keyed = run_sort(GetParam(), object, key_during_pass, &later);
     EXPECT_EQ(keyed.object.faces, stuck.object.faces);
-    EXPECT_EQ(keyed.rows.size(), stuck.rows.size() + 2 * static_cast<std::size_t>(c.sorted_when_stuck));
+    EXPECT_EQ(keyed.rows.size(),
+              stuck.rows.size() + 2 * static_cast<std::size_t>(c.sorted_when_stuck));
   }
 }
 
 TEST_P(SortFaces, FaceReachedFromAHigherNumberWaitsForTheNextPass) {
   sort_outcome out = run_sort(GetParam(), with_right_hand_normals(CHAIN_CORNERS, CHAIN_FACES));
-  EXPECT_EQ(out.rows, progress_rows({{'/', 2}, {'/', 3},                          // pass 1
-                                     {'/', 3}, {'/', 4}, {'|', 4},                // pass 2
-                                     {'|', 4}, {'|', 4}, {'|', 4}, {'\\', 4}},  // pass 3
+  EXPECT_EQ(out.rows, progress_rows({{'/', 2},
+                                     {'/', 3},  // pass 1
+                                     {'/', 3},
+                                     {'/', 4},
+                                     {'|', 4},  // pass 2
+                                     {'|', 4},
+                                     {'|', 4},
+                                     {'|', 4},
+                                     {'\\', 4}},  // pass 3
                                     5));
 }
 
@@ -165,8 +187,8 @@ TEST_P(SortFaces, AllFacesOnOneEdgeAreWoundAgainstTheFirstFaceSpreadFrom) {
       {{1000, 0, 0}, {0, 1000, 0}, {500, 500, 900}, {0, 0, 10}, {10, 0, -10}, {0, 10, 5}},
       {{0, 1, 2}, {0, 1, 3}, {1, 0, 4}, {5, 0, 1}});
   sort_outcome out = run_sort(GetParam(), object);
-  EXPECT_EQ(out.object.faces, (std::vector<face_record>{{0, 1, 2}, {0, 3, 1}, {1, 0, 4},
-                                                       {5, 1, 0}}));
+  EXPECT_EQ(out.object.faces,
+            (std::vector<face_record>{{0, 1, 2}, {0, 3, 1}, {1, 0, 4}, {5, 1, 0}}));
   EXPECT_EQ(out.rows, progress_rows({{'/', 4}, {'/', 4}, {'/', 4}, {'/', 4}}, 4));
 }
 

@@ -2,7 +2,6 @@
 // input is /dev/null here, so no key can ever be pressed.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -15,8 +14,7 @@
 
 namespace {
 
-const std::string BANNER_LINE =
-    "Windfix  v0.90                            Tessellarium  8/25/95\n";
+const std::string BANNER_LINE = "Windfix  v0.90                            Tessellarium  8/25/95\n";
 const std::string SORT_HEADER =
     BANNER_LINE + "\nThis may take some time.\nPress any key to abort.\n\n";
 
@@ -37,9 +35,9 @@ std::string file_text(const wfix_object& object) {
 wfix_object inward_octahedron() {
   wfix_object object = make_object(
       {{100, 0, 0}, {-100, 0, 0}, {0, 100, 0}, {0, -100, 0}, {0, 0, 100}, {0, 0, -100}},
-      {{0, 4, 2}, {2, 4, 1}, {1, 4, 3}, {3, 4, 0}, {2, 5, 0}, {1, 5, 2}, {3, 5, 1}, {0, 5, 3}},
-      {});
-  for (const face_record& f : object.faces) object.face_normals.push_back(right_hand_normal(object, f));
+      {{0, 4, 2}, {2, 4, 1}, {1, 4, 3}, {3, 4, 0}, {2, 5, 0}, {1, 5, 2}, {3, 5, 1}, {0, 5, 3}}, {});
+  for (const face_record& f : object.faces)
+    object.face_normals.push_back(right_hand_normal(object, f));
   return object;
 }
 
@@ -52,8 +50,8 @@ wfix_object sorted_by_reference(wfix_object object) {
 TEST(WfixProcess, UsageScreenWithoutArgumentsOrWithHelp) {
   std::string usage = BANNER_LINE;
   for (std::string_view line : USAGE_LINES) usage += std::string(line) + "\n";
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
-                                                    std::vector<std::string>{"--help"}}) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"--help"}}) {
     temp_dir dir;
     process_result r = wfix(dir, arguments);
     EXPECT_EQ(r.status, 0);
@@ -98,9 +96,9 @@ TEST(WfixProcess, SwapToAnotherNameAndBackGivesTheSameBytes) {
 
 TEST(WfixProcess, ObjectThatCannotBeSortedCompletelyEndsWithoutAKey) {
   temp_dir dir;
-  wfix_object object = make_object(
-      {{100, 0, 0}, {0, 100, 0}, {0, 0, 100}, {-10, 0, 0}, {0, -10, 0}, {0, 0, -10}},
-      {{0, 1, 2}, {3, 4, 5}}, {{-148, -148, -148}, {1, 2, 3}});
+  wfix_object object =
+      make_object({{100, 0, 0}, {0, 100, 0}, {0, 0, 100}, {-10, 0, 0}, {0, -10, 0}, {0, 0, -10}},
+                  {{0, 1, 2}, {3, 4, 5}}, {{-148, -148, -148}, {1, 2, 3}});
   dir.write("PAIR.ZM", file_text(object));
   process_result r = wfix(dir, {"pair"});
   EXPECT_EQ(r.status, 0);
@@ -112,8 +110,8 @@ TEST(WfixProcess, ObjectThatCannotBeSortedCompletelyEndsWithoutAKey) {
 
 TEST(WfixProcess, ObjectWithoutSeedIsWrittenBackUnchanged) {
   temp_dir dir;
-  std::string bytes = file_text(make_object({{100, 0, 0}, {-100, 0, 0}, {0, 0, 0}}, {{0, 1, 2}},
-                                            {{0, 0, 256}}));
+  std::string bytes =
+      file_text(make_object({{100, 0, 0}, {-100, 0, 0}, {0, 0, 0}}, {{0, 1, 2}}, {{0, 0, 256}}));
   dir.write("FLAT.ZM", bytes);
   process_result r = wfix(dir, {"flat"});
   EXPECT_EQ(r.status, 0);
@@ -150,8 +148,8 @@ TEST(WfixProcess, FailedFileOperationsGiveTheRuntimeErrorAndTouchNothing) {
 TEST(WfixProcess, FileEndingInsideASectionIsReadError100AndLeftUntouched) {
   std::string whole = file_text(inward_octahedron());
   // Inside the flags, the vertex count, the vertices, the face count, the faces, the normals.
-  for (std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{20}, std::size_t{41}, std::size_t{43},
-                           std::size_t{60}, whole.size() - 1}) {
+  for (std::size_t size : {std::size_t{1}, std::size_t{3}, std::size_t{20}, std::size_t{41},
+                           std::size_t{43}, std::size_t{60}, whole.size() - 1}) {
     SCOPED_TRACE(size);
     temp_dir dir;
     dir.write("CUT.ZM", whole.substr(0, size));
@@ -173,7 +171,8 @@ TEST(WfixProcess, FilesOutsideTheHandledLayoutAreRefusedAndLeftUntouched) {
     z.vertices = four.vertices;
     z.vertices_per_face = 4;
     z.face_count = four.faces.size();
-    for (const face_record& f : four.faces) z.face_indices.insert(z.face_indices.end(), {f[0], f[1], f[2], f[2]});
+    for (const face_record& f : four.faces)
+      z.face_indices.insert(z.face_indices.end(), {f[0], f[1], f[2], f[2]});
     z.face_normals = four.face_normals;
     std::vector<unsigned char> b = write_zm_object(z);
     four_index.assign(b.begin(), b.end());

@@ -3,7 +3,6 @@
 // the next program on the terminal reads it.
 
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -37,9 +36,9 @@ bool read_until(int master, std::string& shown, std::string_view text, int milli
 
 TEST(WfixTerminal, KeyStopsTheRepeatingPassesAndStaysPending) {
   temp_dir dir;
-  wfix_object pair = make_object(
-      {{100, 0, 0}, {0, 100, 0}, {0, 0, 100}, {-10, 0, 0}, {0, -10, 0}, {0, 0, -10}},
-      {{0, 1, 2}, {3, 4, 5}}, {{-148, -148, -148}, {1, 2, 3}});
+  wfix_object pair =
+      make_object({{100, 0, 0}, {0, 100, 0}, {0, 0, 100}, {-10, 0, 0}, {0, -10, 0}, {0, 0, -10}},
+                  {{0, 1, 2}, {3, 4, 5}}, {{-148, -148, -148}, {1, 2, 3}});
   std::vector<unsigned char> bytes = object_record_bytes(pair);
   dir.write("PAIR.ZM", bytes);
 

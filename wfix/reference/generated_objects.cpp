@@ -27,7 +27,9 @@ wfix_object empty_object() {
   return object;
 }
 
-int pick(object_random& random, int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+int pick(object_random& random, int n) {
+  return static_cast<int>(random() % static_cast<unsigned>(n));
+}
 
 }  // namespace
 
@@ -118,7 +120,8 @@ void append_part(wfix_object& object, const wfix_object& part) {
 void add_fins(wfix_object& object, int count, object_random& random) {
   std::size_t existing = object.faces.size();
   for (int i = 0; i < count && existing > 0; ++i) {
-    face_record base = object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
+    face_record base =
+        object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
     const zm_triple& a = object.vertices[base[0]];
     const zm_triple& b = object.vertices[base[1]];
     add_vertex(object, (a[0] + b[0]) / 2.0 + pick(random, 200) - 100,
@@ -135,9 +138,11 @@ void add_fins(wfix_object& object, int count, object_random& random) {
 void add_repeats_and_duplicates(wfix_object& object, int count, object_random& random) {
   std::size_t existing = object.faces.size();
   for (int i = 0; i < count && existing > 0; ++i) {
-    face_record f = object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
+    face_record f =
+        object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
     add_face(object, f[0], f[0], f[1]);
-    face_record g = object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
+    face_record g =
+        object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
     add_face(object, g[pick(random, 3)], g[1], g[2]);  // an exact copy one time in three
     object.faces.push_back(g);
     object.face_normals.push_back(right_hand_normal(object, g));
