@@ -42,6 +42,16 @@ const std::vector<generated_case> CASES = {
        return scrambled(object, r);
      },
      6},
+    {"torus whose seed has a repeated index",
+     [](object_random& r) {
+       wfix_object object = torus_object(10, 8);
+       // Corners 0, 0 and 8 lie on the outer rim: no face's centroid lies farther out.
+       object.faces.push_back({0, 0, 8});
+       object.face_normals.push_back({0, 0, 0});
+       object.sorted.push_back(0);
+       return scrambled(object, r);
+     },
+     3},
     {"one-sided strip", [](object_random& r) { return scrambled(one_sided_strip(30), r); }, 4},
     {"random soup over few vertices",
      [](object_random& r) { return scrambled(random_soup(10, 60, r), r); }, 30},
