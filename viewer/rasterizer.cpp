@@ -13,27 +13,41 @@ struct corner {
   std::int32_t x, y, u, v;
 };
 
-inline std::uint8_t map_cell(const std::uint8_t* map, std::uint32_t u, std::uint32_t v) {
-  return map[(u & 0xFF00u) | ((v >> 8) & 0xFFu)];  // row (u >> 8) mod 256, column (v >> 8) mod 256
+// The map coordinates u and v of a point travel together in one 64-bit word: u in bits 32 to
+// 63, v in bits 0 to 15, and bits 16 to 31 a buffer that takes v's carries and borrows. The
+// buffer starts at 0x8000, and a triangle adds or takes far fewer than 0x8000 to it, so that
+// nothing ever passes into u. A map cell needs only bits 8 to 15 of each coordinate, and the
+// word keeps the low 16 bits of both exactly under addition and subtraction.
+using packed_uv = std::uint64_t;
+constexpr packed_uv UV_BUFFER = packed_uv{0x8000} << 16;
+
+inline packed_uv pack_uv(std::int32_t u, std::int32_t v) {
+  return (packed_uv{static_cast<std::uint32_t>(u)} << 32) | UV_BUFFER |
+         (static_cast<std::uint32_t>(v) & 0xFFFFu);
+}
+inline packed_uv pack_step(std::int32_t du, std::int32_t dv) {
+  return (packed_uv{static_cast<std::uint32_t>(du)} << 32) | (static_cast<std::uint32_t>(dv) & 0xFFFFu);
+}
+inline std::int32_t u_of(packed_uv p) { return static_cast<std::int32_t>(p >> 32); }
+inline std::int32_t v_of(packed_uv p) { return static_cast<std::int32_t>(p & 0xFFFFu); }
+
+// The cell in row (u >> 8) mod 256 and column (v >> 8) mod 256.
+inline std::uint8_t map_cell(const std::uint8_t* map, packed_uv p) {
+  return map[((p >> 32) & 0xFF00u) | ((p >> 8) & 0xFFu)];
 }
 
-// One scan line from the left edge (xL, uL, vL) to the right edge xR, 8 fractional bits each.
-inline void draw_row(const render_target& target, std::int32_t y, std::int32_t xL,
-                     std::int32_t uL, std::int32_t vL, std::int32_t xR, std::int32_t du,
-                     std::int32_t dv) {
+// One scan line from the left edge (xL, 8 fractional bits; its map coordinates uv) to the right
+// edge xR, the map coordinates stepping by duv from pixel to pixel.
+inline void draw_row(const render_target& target, std::int32_t y, std::int32_t xL, packed_uv uv,
+                     std::int32_t xR, packed_uv duv, std::int32_t du, std::int32_t dv) {
   std::int32_t first = add32(xL, 128) >> 8;
   std::int32_t last = add32(xR, 128) >> 8;
   if (static_cast<std::uint32_t>(y) > CLIP_BOTTOM) [[unlikely]]
     return;
-  const std::uint32_t su = static_cast<std::uint32_t>(du);
-  const std::uint32_t sv = static_cast<std::uint32_t>(dv);
-  std::uint32_t u = static_cast<std::uint32_t>(uL);
-  std::uint32_t v = static_cast<std::uint32_t>(vL);
   // Never for corners inside the rectangle; keeps every write inside it whatever the input.
   if (first < 0 || last > CLIP_RIGHT) [[unlikely]] {
     if (first < 0 && last >= 0) {
-      u += static_cast<std::uint32_t>(-first) * su;
-      v += static_cast<std::uint32_t>(-first) * sv;
+      uv = pack_uv(add32(u_of(uv), mul32(-first, du)), add32(v_of(uv), mul32(-first, dv)));
       first = 0;
     }
     if (last > CLIP_RIGHT) last = CLIP_RIGHT;
@@ -46,16 +60,17 @@ inline void draw_row(const render_target& target, std::int32_t y, std::int32_t x
   // The first four pixels as one word, merged into the row under the mask of the span's own
   // pixels: most spans are that short, and this way they take no loop. The row has room for
   // the word, since first <= 255.
-  std::uint32_t word = map_cell(map, u, v);
-  word |= static_cast<std::uint32_t>(map_cell(map, u + su, v + sv)) << 8;
-  word |= static_cast<std::uint32_t>(map_cell(map, u + 2 * su, v + 2 * sv)) << 16;
-  word |= static_cast<std::uint32_t>(map_cell(map, u + 3 * su, v + 3 * sv)) << 24;
+  std::uint32_t word = map_cell(map, uv);
+  word |= static_cast<std::uint32_t>(map_cell(map, uv + duv)) << 8;
+  word |= static_cast<std::uint32_t>(map_cell(map, uv + 2 * duv)) << 16;
+  word |= static_cast<std::uint32_t>(map_cell(map, uv + 3 * duv)) << 24;
   const std::uint32_t mask = count >= 4 ? ~0u : (1u << (8 * count)) - 1;
   std::uint32_t old;
   std::memcpy(&old, row, 4);
   old = (old & ~mask) | (word & mask);
   std::memcpy(row, &old, 4);
-  for (std::int32_t k = 4; k < count; ++k) row[k] = map_cell(map, u + k * su, v + k * sv);
+  uv += 4 * duv;
+  for (std::int32_t k = 4; k < count; ++k, uv += duv) row[k] = map_cell(map, uv);
 }
 
 // The row step of an edge: (difference x 256) / (rows + 1), truncated.
@@ -117,15 +132,16 @@ void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0
     svL = edge_step(b.v, a.v, long_rows);
     sxR = edge_step(c.x, a.x, upper_rows);
   }
-  std::int32_t xL = a.x * 256, uL = mul32(a.u, 256), vL = mul32(a.v, 256);
-  std::int32_t xR = a.x * 256;
+  const packed_uv duv = pack_step(du, dv);
+  std::int32_t xL = a.x * 256, xR = a.x * 256;
+  packed_uv uvL = pack_uv(mul32(a.u, 256), mul32(a.v, 256));
+  packed_uv suvL = pack_step(suL, svL);
   std::int32_t y = a.y, end = c.y;
   for (int part = 0; part < 2; ++part) {
     for (; y <= end; ++y) {
-      draw_row(target, y, xL, uL, vL, xR, du, dv);
+      draw_row(target, y, xL, uvL, xR, duv, du, dv);
       xL = add32(xL, sxL);
-      uL = add32(uL, suL);
-      vL = add32(vL, svL);
+      uvL += suvL;
       xR = add32(xR, sxR);
     }
     if (part == 1) break;
@@ -133,16 +149,13 @@ void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0
       // The right edge takes its last step back; the left edge starts again at C exactly.
       xR = sub32(xR, sxR);
       xL = c.x * 256;
-      uL = mul32(c.u, 256);
-      vL = mul32(c.v, 256);
+      uvL = pack_uv(mul32(c.u, 256), mul32(c.v, 256));
       sxL = edge_step(b.x, c.x, lower_rows);
-      suL = edge_step(b.u, c.u, lower_rows);
-      svL = edge_step(b.v, c.v, lower_rows);
+      suvL = pack_step(edge_step(b.u, c.u, lower_rows), edge_step(b.v, c.v, lower_rows));
     } else {
       // The left edge takes its last step back; the right edge goes on from where it stands.
       xL = sub32(xL, sxL);
-      uL = sub32(uL, suL);
-      vL = sub32(vL, svL);
+      uvL -= suvL;
       sxR = edge_step(b.x, c.x, lower_rows);
     }
     y = c.y;
