@@ -38,12 +38,11 @@ inline std::uint8_t map_cell(const std::uint8_t* map, packed_uv p) {
 
 // One scan line from the left edge (xL, 8 fractional bits; its map coordinates uv) to the right
 // edge xR, the map coordinates stepping by duv from pixel to pixel.
-inline void draw_row(const render_target& target, std::int32_t y, std::int32_t xL, packed_uv uv,
-                     std::int32_t xR, packed_uv duv, std::int32_t du, std::int32_t dv) {
+inline void draw_row(std::uint8_t* row_start, const std::uint8_t* map, std::int32_t xL,
+                     packed_uv uv, std::int32_t xR, packed_uv duv, std::int32_t du,
+                     std::int32_t dv) {
   std::int32_t first = add32(xL, 128) >> 8;
   std::int32_t last = add32(xR, 128) >> 8;
-  if (static_cast<std::uint32_t>(y) > CLIP_BOTTOM) [[unlikely]]
-    return;
   // Never for corners inside the rectangle; keeps every write inside it whatever the input.
   if (first < 0 || last > CLIP_RIGHT) [[unlikely]] {
     if (first < 0 && last >= 0) {
@@ -54,8 +53,7 @@ inline void draw_row(const render_target& target, std::int32_t y, std::int32_t x
     if (first < 0 || first > CLIP_RIGHT) return;
   }
   if (last < first) return;
-  std::uint8_t* row = target.pixels + y * SCREEN_WIDTH + first;
-  const std::uint8_t* map = target.map;
+  std::uint8_t* row = row_start + first;
   const std::int32_t count = last - first + 1;
   // The first four pixels as one word, merged into the row under the mask of the span's own
   // pixels: most spans are that short, and this way they take no loop. The row has room for
@@ -103,6 +101,9 @@ void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0
     c = c2;
   }
   if (b.y == a.y) return;
+  // Rows outside the rectangle: never for corners inside it; nothing is drawn then.
+  if (a.y < 0 || b.y > CLIP_BOTTOM) [[unlikely]]
+    return;
 
   // The point of the long edge A-B on the middle corner's row.
   const std::int32_t t = divide_small(mul32(c.y - a.y, 256), b.y - a.y);
@@ -137,9 +138,10 @@ void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0
   packed_uv uvL = pack_uv(mul32(a.u, 256), mul32(a.v, 256));
   packed_uv suvL = pack_step(suL, svL);
   std::int32_t y = a.y, end = c.y;
+  std::uint8_t* row_start = target.pixels + a.y * SCREEN_WIDTH;
   for (int part = 0; part < 2; ++part) {
-    for (; y <= end; ++y) {
-      draw_row(target, y, xL, uvL, xR, duv, du, dv);
+    for (; y <= end; ++y, row_start += SCREEN_WIDTH) {
+      draw_row(row_start, target.map, xL, uvL, xR, duv, du, dv);
       xL = add32(xL, sxL);
       uvL += suvL;
       xR = add32(xR, sxR);
@@ -160,6 +162,7 @@ void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0
     }
     y = c.y;
     end = b.y;
+    row_start = target.pixels + c.y * SCREEN_WIDTH;
   }
 }
 
