@@ -231,6 +231,8 @@ TEST(Programs, BadInputIsRefusedBeforeAnyFileIsWritten) {
        "Runtime error 201 at 0004:00B1.\n"},
       {"FACECONV", dxf_triangle("0", "32767.5", "0") + tail, 201,
        "Vertex 1 (32767.5, 0, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
+      {"FACECONV", dxf_triangle("0", "1e39", "0") + tail, 201,
+       "Vertex 1 (inf, 0, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
       {"TRICONV", "no mesh here\r\n", 1, "Error reading ASC file.\n"},
       {"TRICONV", asc_mesh(ASC_TRIANGLE_HEADER, {"Vertex 0:  X:0 Y:0 Z:0"}), 1,
        "Error reading ASC file.\n"},
