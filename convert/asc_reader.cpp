@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,6 +27,7 @@ bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '-' || c == 
 // The position of the first occurrence of text in line, or npos: memchr for the first
 // character, the few others compared in place.
 std::size_t find_text(std::string_view line, std::string_view text) {
+  if (text.empty()) return 0;
   const char* const begin = line.data();
   const char* const end = begin + line.size();
   for (const char* p = begin; static_cast<std::size_t>(end - p) >= text.size(); ++p) {
@@ -45,7 +46,9 @@ struct numbered_text {
   char text[32];
   std::size_t prefix;
 
-  explicit numbered_text(std::string_view p) : prefix(p.size()) { std::memcpy(text, p.data(), prefix); }
+  explicit numbered_text(std::string_view p) : prefix(p.size()) {
+    std::memcpy(text, p.data(), prefix);
+  }
   std::string_view operator()(int i) {
     char* end = std::to_chars(text + prefix, text + sizeof text, i).ptr;
     return std::string_view(text, static_cast<std::size_t>(end - text));

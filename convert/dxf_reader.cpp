@@ -1,6 +1,5 @@
 #include "convert/dxf_reader.h"
 
-
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
