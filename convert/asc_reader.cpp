@@ -147,7 +147,8 @@ float number_after(std::string_view key, std::string_view line) {
     parse_asc_number(line.substr(start, end - start), value);
     return value;
   }
-  double value = static_cast<double>(mantissa) / POWERS_OF_TEN[decimals];
+  double value = static_cast<double>(mantissa);
+  if (decimals > 0) value /= POWERS_OF_TEN[decimals];
   return static_cast<float>(negative ? -value : value);
 }
 
