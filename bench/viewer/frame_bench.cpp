@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/console.h"
-#include "tools/samples/sample_objects.h"
+#include "tools/zmshapes/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"

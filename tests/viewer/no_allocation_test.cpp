@@ -7,7 +7,7 @@
 #include <new>
 
 #include "tests/viewer/viewer_fixtures.h"
-#include "tools/samples/sample_objects.h"
+#include "tools/zmshapes/shape_objects.h"
 #include "viewer/frame_loop.h"
 
 namespace {
