@@ -48,7 +48,7 @@ TEST(Zmexport, WritesVerticesNormalsAndFacesInStoredOrder) {
     dir.write("OBJ.ZM", write_zm_object(c.object));
     process_result r = run_export(dir, {"OBJ.ZM"});
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string header = "# OBJ.ZM: 4 vertices, " + std::to_string(c.object.face_count) +
+    std::string header = "# zmexport: OBJ.ZM, 4 vertices, " + std::to_string(c.object.face_count) +
                          " faces\n";
     EXPECT_EQ(dir.read("OBJ.obj"), header + c.body);
   }
@@ -62,8 +62,27 @@ TEST(Zmexport, OutputNames) {
   EXPECT_TRUE(dir.exists("SHIP.obj"));
   EXPECT_EQ(run_export(dir, {"-o", "other.obj", "ship.zm"}).status, 0);
   EXPECT_TRUE(dir.exists("other.obj"));
-  EXPECT_EQ(run_export(dir, {"--", "ship.zm"}).status, 0);
-  EXPECT_TRUE(dir.exists("ship.obj") || dir.exists("SHIP.obj"));
+  EXPECT_EQ(run_export(dir, {"--", "ship.zm"}).status, 0);  // ship.obj means SHIP.obj
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"SHIP.obj", "other.obj", "ship.zm"}));
+}
+
+TEST(Zmexport, DerivedNameReplacesOnlyAnEarlierExport) {
+  // The road cube.obj -> CUBE.ZM -> CUBE.obj would otherwise end in the source model.
+  temp_dir dir;
+  dir.write("CUBE.ZM", write_zm_object(object_with(3, {0, 1, 2}, {{0, 0, 256}})));
+  dir.write("cube.obj", "v 0 0 0\n");
+  process_result r = run_export(dir, {"CUBE.ZM"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "CUBE.obj exists and was not written by zmexport; -o CUBE.obj replaces it.\n");
+  EXPECT_EQ(dir.read("cube.obj"), "v 0 0 0\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"CUBE.ZM", "cube.obj"}));
+
+  EXPECT_EQ(run_export(dir, {"-o", "CUBE.obj", "CUBE.ZM"}).status, 0);  // named: replaced
+  std::string exported = dir.read("cube.obj");
+  EXPECT_EQ(exported.rfind("# zmexport: CUBE.ZM, 4 vertices", 0), 0u);
+  EXPECT_EQ(run_export(dir, {"CUBE.ZM"}).status, 0);  // an earlier export: replaced again
+  EXPECT_EQ(dir.read("cube.obj"), exported);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"CUBE.ZM", "cube.obj"}));
 }
 
 TEST(Zmexport, RefusesWhatItCannotExportAndWritesNothing) {

@@ -6,6 +6,11 @@
 // 101 on a failed write); a file whose contents cannot be exported (a count above 32767, a
 // face layout other than three or four indices, an index out of range) and an output that
 // would replace the input are refused with one line and exit status 1. Nothing is written then.
+//
+// The derived output name can mean the model the object was imported from (cube.obj gave
+// CUBE.ZM, which gives CUBE.obj, found as cube.obj ignoring case). So a derived name replaces
+// only a file that zmexport wrote before; any other file there is refused, and -o names a file
+// that is to be replaced whatever it holds.
 
 #include "tools/zmexport/export_options.h"
 

@@ -17,6 +17,7 @@ export_parse parse_export_options(const std::vector<std::string>& args, export_o
         return export_parse::refused;
       }
       options.output_name = args[++i];
+      options.output_given = true;
     } else if (!only_names && a.size() > 1 && a[0] == '-') {
       problem = "Unknown option " + a + ".";
       return export_parse::refused;

@@ -9,6 +9,7 @@ inline constexpr const char* EXPORT_USAGE = "Usage: zmexport  [-o <outfile.obj>]
 struct export_options {
   std::string input_name;
   std::string output_name;  // the input with its extension replaced by .obj unless -o is given
+  bool output_given = false;
 };
 
 enum class export_parse { run, usage, refused };

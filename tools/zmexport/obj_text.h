@@ -9,5 +9,9 @@
 
 #include "format/zm.h"
 
-// The object must have passed object_problem.
+// The first line of every file zmexport writes.
+inline constexpr const char* OBJ_MARK = "# zmexport: ";
+
+// The object must have passed object_problem. The first line is OBJ_MARK, the title and the
+// counts.
 std::string obj_text(const zm_object& object, const std::string& title);

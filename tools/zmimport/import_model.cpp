@@ -29,6 +29,27 @@ std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// A coordinate that the ZM file cannot hold is refused as the converters refuse it (range
+// check, status 201), here before the model is joined and simplified.
+void refuse_out_of_range(const triangle_mesh& mesh) {
+  for (const triangle& t : mesh.triangles) {
+    for (std::uint32_t i : t) {
+      const position& p = mesh.positions[i];
+      std::int16_t ignored;
+      if (round_to_int16(p[0], ignored) && round_to_int16(p[1], ignored) &&
+          round_to_int16(p[2], ignored))
+        continue;
+      char line[200];
+      std::snprintf(line, sizeof line,
+                    "The scaled model reaches (%.9g, %.9g, %.9g), outside the range -32768 to "
+                    "32767 of a ZM file; --fit scales it to fit.",
+                    double(p[0]), double(p[1]), double(p[2]));
+      console_warning(line);
+      end_program(201);
+    }
+  }
+}
+
 converter_mesh to_converter_mesh(const triangle_mesh& mesh) {
   converter_mesh out;
   out.corners_per_face = 3;
@@ -52,6 +73,7 @@ void import_model(const import_options& options) {
   std::size_t faces_read = mesh.triangles.size();
   if (faces_read == 0) refuse(name, "the model has no triangles");
   if (!scale_mesh(mesh, options.scale, problem)) refuse(name, problem);
+  refuse_out_of_range(mesh);
 
   merge_equal_positions(mesh);
   std::size_t dropped = drop_repeating_triangles(mesh);
