@@ -86,7 +86,8 @@ void import_model(const import_options& options) {
   if (mesh.triangles.empty()) refuse(name, "every face repeats a vertex");
 
   simplify_result simplified = simplify_mesh(mesh, options.max_faces, MAX_VERTICES);
-  if (mesh.triangles.empty()) refuse(name, "the model cannot be simplified to the ZM limits");
+  if (mesh.triangles.empty())
+    refuse(name, "it cannot be simplified to " + plural(options.max_faces, "face", "faces"));
   std::string kept = "Kept " + std::to_string(mesh.triangles.size()) + " of " +
                      plural(faces_read, "face", "faces") + " and " +
                      plural(mesh.positions.size(), "vertex", "vertices");
