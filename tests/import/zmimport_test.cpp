@@ -284,4 +284,10 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(dir.entries(), before);
   }
+  temp_dir dir;
+  dir.write("cube.obj", encode_obj(cube_model(1, false)));
+  process_result r = run_import(dir, {"-o", "CUBE.OBJ", "cube.obj"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "The output CUBE.OBJ would replace the input.\n");
+  EXPECT_EQ(dir.read("cube.obj"), encode_obj(cube_model(1, false)));
 }

@@ -14,9 +14,10 @@ std::string with_extension(std::string_view name, std::string_view extension) {
   return out;
 }
 
-bool output_is_input(const std::string& output, const std::string& input) {
+bool output_is_input(const std::string& output, const std::string& input,
+                     std::string_view output_typed) {
   struct stat in, out;
   if (stat(resolve_for_reading(input).c_str(), &in) != 0) return false;
-  if (stat(resolve_for_writing(output).c_str(), &out) != 0) return false;
+  if (stat(resolve_for_writing(output, output_typed).c_str(), &out) != 0) return false;
   return in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }

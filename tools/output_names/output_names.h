@@ -11,4 +11,6 @@ std::string with_extension(std::string_view name, std::string_view extension);
 
 // True when the output name, resolved for writing, is the existing input file itself (also
 // through another spelling or a link), so writing it would destroy what is being read.
-bool output_is_input(const std::string& output, const std::string& input);
+// output_typed is the output name as the user spelled it, as for resolve_for_writing.
+bool output_is_input(const std::string& output, const std::string& input,
+                     std::string_view output_typed = {});

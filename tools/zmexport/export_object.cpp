@@ -43,7 +43,7 @@ void export_object(const export_options& options) {
   }
   std::string problem = object_problem(object, options.input_name);
   if (!problem.empty()) stop_with_message(problem);
-  if (output_is_input(options.output_name, options.input_name))
+  if (output_is_input(options.output_name, options.input_name, options.output_name))
     stop_with_message("The output " + options.output_name + " would replace the input.");
   if (!options.output_given && holds_other_data(options.output_name))
     stop_with_message(options.output_name + " exists and was not written by zmexport; -o " +

@@ -67,6 +67,8 @@ converter_mesh to_converter_mesh(const triangle_mesh& mesh) {
 
 void import_model(const import_options& options) {
   const std::string& name = options.input_name;
+  if (output_is_input(options.output_name, name, options.output_typed))
+    stop_with_message("The output " + options.output_name + " would replace the input.");
   triangle_mesh mesh;
   std::string problem;
   if (!read_scene(resolve_for_reading(name, name), mesh, problem)) refuse(name, problem);
@@ -99,8 +101,6 @@ void import_model(const import_options& options) {
   }
   console_line(kept);
 
-  if (output_is_input(options.output_name, resolve_for_reading(name, name)))
-    stop_with_message("The output " + options.output_name + " would replace the input.");
   converter_mesh out = to_converter_mesh(mesh);
   compute_face_normals(out);
   write_object_file(out, options.output_name, options.output_typed);

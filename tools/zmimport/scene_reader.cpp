@@ -59,7 +59,6 @@ bool append_mesh(const aiMesh& source, unsigned number, const affine& t, triangl
     problem = "the model has more than 4294967295 vertices";
     return false;
   }
-  mesh.positions.reserve(base + source.mNumVertices);
   for (unsigned i = 0; i < source.mNumVertices; ++i)
     mesh.positions.push_back(apply(t, source.mVertices[i]));
   bool reverse = mirrors(t);

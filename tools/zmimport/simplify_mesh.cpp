@@ -25,11 +25,12 @@ const float* position_data(const triangle_mesh& mesh) {
   return mesh.positions.empty() ? nullptr : mesh.positions.front().data();
 }
 
-// The source reduced to at most target_faces triangles (positions not yet compacted).
+// The source reduced to at most target_faces triangles, its unused positions dropped.
 triangle_mesh reduce(const triangle_mesh& source, std::size_t target_faces, simplify_result& r) {
   std::size_t index_count = source.triangles.size() * 3;
   std::vector<unsigned> kept(index_count);
   std::size_t count = index_count;
+  r.sloppy = false;
   for (float bound : ERROR_BOUNDS) {
     count = meshopt_simplify(kept.data(), index_data(source), index_count, position_data(source),
                              source.positions.size(), sizeof(position), target_faces * 3, bound,
