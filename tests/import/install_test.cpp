@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "format/zm.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -42,21 +41,16 @@ TEST(Install, PutsProgramsManualPagesAndReadmeUnderThePrefix) {
   }
   EXPECT_TRUE(fs::is_regular_file(fs::path(prefix.path) / "share/doc" / ZM_PROJECT / "README.md"));
 
-  // The installed zmexport, run from elsewhere, on an object of one triangle.
+  // The installed zmimport and zmexport, run from elsewhere, on a model of one triangle.
   temp_dir work;
-  zm_object tri;
-  tri.flags = FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS;
-  tri.vertices = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
-  tri.vertices_per_face = 3;
-  tri.face_count = 1;
-  tri.face_indices = {0, 1, 2};
-  tri.face_normals = {{0, 0, 256}};
-  work.write("TRI.ZM", write_zm_object(tri));
+  work.write("tri.obj", "v 0 0 0\nv 10 0 0\nv 0 10 0\nf 1 2 3\n");
   process_options in_work;
   in_work.cwd = work.path;
-  r = run_process({prefix.path + "/bin/zmexport", "TRI.ZM"}, in_work);
+  r = run_process({prefix.path + "/bin/zmimport", "--fit", "0", "tri.obj"}, in_work);
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = run_process({prefix.path + "/bin/zmexport", "-o", "back.obj", "TRI.ZM"}, in_work);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(work.read("TRI.obj"),
+  EXPECT_EQ(work.read("back.obj"),
             "# zmexport: TRI.ZM, 3 vertices, 1 faces\nv 0 0 0\nv 10 0 0\nv 0 10 0\nvn 0 0 1\n"
             "f 1//1 2//1 3//1\n");
 }
