@@ -19,6 +19,12 @@ zm_object object_with(std::uint8_t k, std::vector<std::uint16_t> indices,
   return o;
 }
 
+zm_object with_vertex_normals(zm_object o) {
+  o.flags |= FLAG_VERTEX_NORMALS;
+  o.vertex_normals.assign(o.vertices.size(), {0, 0, 256});
+  return o;
+}
+
 process_result run_export(const temp_dir& dir, std::vector<std::string> args) {
   args.insert(args.begin(), program_path("zmexport"));
   process_options options;
@@ -41,6 +47,8 @@ TEST(Zmexport, WritesVerticesNormalsAndFacesInStoredOrder) {
        object_with(4, {0, 2, 1, 1, 0, 1, 2, 3}, {{0, 0, 256}, {-256, 0, 0}}),
        v + "vn 0 0 1\nvn -1 0 0\nf 1//1 3//1 2//1\nf 1//2 2//2 3//2 4//2\n"},
       {"no face normals", object_with(3, {3, 2, 1}, {}), v + "f 4 3 2\n"},
+      {"vertex normals are not written", with_vertex_normals(object_with(3, {3, 2, 1}, {})),
+       v + "f 4 3 2\n"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
