@@ -291,3 +291,20 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
   EXPECT_EQ(r.err, "The output CUBE.OBJ would replace the input.\n");
   EXPECT_EQ(dir.read("cube.obj"), encode_obj(cube_model(1, false)));
 }
+
+TEST(Zmimport, UsageWithoutArgumentsAndOneLineForABadOption) {
+  temp_dir dir;
+  for (std::vector<std::string> args : {std::vector<std::string>{}, {"--help"}}) {
+    process_result r = run_import(dir, args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: zmimport  [--fit <N> | --scale <S>] [--faces <N>] [-o <outfile>] "
+                          "<model>\n",
+                          0),
+              0u);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5);
+  }
+  process_result r = run_import(dir, {"--faces", "40000", "model.obj"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "--faces takes a whole number from 1 to 32767.\n");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+}
