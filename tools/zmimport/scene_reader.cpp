@@ -55,6 +55,11 @@ bool append_mesh(const aiMesh& source, unsigned number, const affine& t, triangl
                  std::string& problem) {
   constexpr std::size_t LIMIT = std::numeric_limits<std::uint32_t>::max();
   std::size_t base = mesh.positions.size();
+  if ((source.mNumVertices > 0 && source.mVertices == nullptr) ||
+      (source.mNumFaces > 0 && source.mFaces == nullptr)) {
+    problem = "mesh " + std::to_string(number) + " is incomplete";
+    return false;
+  }
   if (source.mNumVertices > LIMIT - base) {
     problem = "the model has more than 4294967295 vertices";
     return false;
@@ -64,7 +69,7 @@ bool append_mesh(const aiMesh& source, unsigned number, const affine& t, triangl
   bool reverse = mirrors(t);
   for (unsigned f = 0; f < source.mNumFaces; ++f) {
     const aiFace& face = source.mFaces[f];
-    if (face.mNumIndices != 3) continue;  // a point or a line
+    if (face.mNumIndices != 3 || face.mIndices == nullptr) continue;  // a point or a line
     triangle tri;
     for (int c = 0; c < 3; ++c) {
       unsigned index = face.mIndices[c];
@@ -91,6 +96,7 @@ bool read_scene(const std::string& path, triangle_mesh& mesh, std::string& probl
   const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate);
   if (scene == nullptr) {
     problem = importer.GetErrorString();
+    if (problem.empty()) problem = "the importer gave no reason";
     return false;
   }
   if (scene->mRootNode == nullptr || scene->mNumMeshes == 0) {
