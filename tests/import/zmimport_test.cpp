@@ -165,10 +165,10 @@ TEST(Zmimport, JoinsCornersAtSeamsAndDropsFacesThatRepeatAVertex) {
 
   temp_dir dir;
   dir.write("seams.obj", text);
-  process_result r = run_import(dir, {"--fit", "0", "seams.obj"});
+  process_result r = run_import(dir, {"--fit", "0", "SEAMS.OBJ"});  // found ignoring case
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "Read 13 faces and 8 vertices from seams.obj\n"
+            "Read 13 faces and 8 vertices from SEAMS.OBJ\n"
             "Dropped 1 face that repeats a vertex\n"
             "Kept 12 of 13 faces and 8 vertices\nWrote SEAMS.ZM\n");
   zm_object object = read_object(dir, "SEAMS.ZM");
