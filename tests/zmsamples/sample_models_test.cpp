@@ -5,6 +5,7 @@
 
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tools/zmsamples/exchange_formats.h"
 #include "tools/zmsamples/sample_models.h"
 
 namespace {
@@ -57,11 +58,14 @@ TEST(SampleModels, WritesBothFilesWithCrLfLineEnds) {
   process_result r = run_process({program_path("zmsamples"), "-o", dir.path, "torus", "cube"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(dir.entries(),
-            (std::vector<std::string>{"CUBE.ASC", "CUBE.DXF", "TORUS.ASC", "TORUS.DXF"}));
+            (std::vector<std::string>{"CUBE.ASC", "CUBE.DXF", "CUBE.OBJ", "CUBE.STL", "TORUS.ASC",
+                                      "TORUS.DXF", "TORUS.OBJ", "TORUS.STL"}));
   sample_model cube = make_cube();
   EXPECT_EQ(dir.read("CUBE.DXF"), dxf_text(cube));
   EXPECT_EQ(dir.read("CUBE.ASC"), asc_text(cube));
-  for (const std::string& file : dir.entries()) {
+  EXPECT_EQ(dir.read("CUBE.OBJ"), obj_text(cube));  // the exchange formats, for zmimport
+  EXPECT_EQ(dir.read("CUBE.STL"), stl_bytes(cube));
+  for (std::string file : {"CUBE.DXF", "CUBE.ASC", "TORUS.DXF", "TORUS.ASC"}) {
     std::string text = dir.read(file);
     std::size_t lf = 0, crlf = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
