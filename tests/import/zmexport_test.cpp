@@ -57,7 +57,7 @@ TEST(Zmexport, WritesVerticesNormalsAndFacesInStoredOrder) {
     process_result r = run_export(dir, {"OBJ.ZM"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string header = "# zmexport: OBJ.ZM, 4 vertices, " + std::to_string(c.object.face_count) +
-                         " faces\n";
+                         (c.object.face_count == 1 ? " face\n" : " faces\n");
     EXPECT_EQ(dir.read("OBJ.obj"), header + c.body);
   }
 }

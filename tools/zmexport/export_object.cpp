@@ -53,6 +53,5 @@ void export_object(const export_options& options) {
   if (int error = write_file_atomically(options.output_name, text.data(), text.size(),
                                         options.output_name))
     runtime_error(error, WRITE_SITE);
-  console_line("Wrote " + options.output_name + ": " + std::to_string(object.vertices.size()) +
-               " vertices, " + std::to_string(object.face_count) + " faces");
+  console_line("Wrote " + options.output_name + ": " + object_counts(object));
 }

@@ -27,11 +27,16 @@ void put_triple(std::string& out, const char* tag, const zm_triple& t, double di
 
 }  // namespace
 
+std::string object_counts(const zm_object& object) {
+  std::size_t v = object.vertices.size(), f = object.face_count;
+  return std::to_string(v) + (v == 1 ? " vertex, " : " vertices, ") + std::to_string(f) +
+         (f == 1 ? " face" : " faces");
+}
+
 std::string obj_text(const zm_object& object, const std::string& title) {
   std::string out;
   out.reserve(40 * (object.vertices.size() + 2 * object.face_count) + 128);
-  out += OBJ_MARK + title + ", " + std::to_string(object.vertices.size()) + " vertices, " +
-         std::to_string(object.face_count) + " faces\n";
+  out += OBJ_MARK + title + ", " + object_counts(object) + "\n";
   for (const zm_triple& v : object.vertices) put_triple(out, "v", v, 1.0);
   bool normals = object.face_normals.size() == object.face_count && object.face_count > 0;
   if (normals) {

@@ -12,6 +12,9 @@
 // The first line of every file zmexport writes.
 inline constexpr const char* OBJ_MARK = "# zmexport: ";
 
+// "8 vertices, 1 face": the counts as the header line and the console say them.
+std::string object_counts(const zm_object& object);
+
 // The object must have passed object_problem. The first line is OBJ_MARK, the title and the
 // counts.
 std::string obj_text(const zm_object& object, const std::string& title);
