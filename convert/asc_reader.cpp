@@ -124,18 +124,20 @@ float number_after(std::string_view key, std::string_view line) {
   int digits = 0, points = 0, significant = 0, decimals = 0;
   std::uint64_t mantissa = 0;
   std::size_t end = start;
-  for (; end < line.size() && is_number_char(line[end]); ++end) {
-    char c = line[end];
-    if (c >= '0' && c <= '9') {
+  for (; end < line.size(); ++end) {
+    const char c = line[end];
+    const unsigned digit = static_cast<unsigned char>(c) - '0';
+    if (digit <= 9) {
       ++digits;
-      if ((mantissa != 0 || c != '0') && ++significant <= 15)
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-      if (points > 0) ++decimals;
+      if ((mantissa != 0 || digit != 0) && ++significant <= 15) mantissa = mantissa * 10 + digit;
+      decimals += points;
     } else if (c == '.') {
       ++points;
-    } else {
+    } else if (c == '-' || c == '+') {
       if (end != start) sign_inside = true;
       negative = c == '-';
+    } else {
+      break;
     }
   }
   if (end == start || sign_inside || points > 1 || digits + points == 0)
@@ -145,7 +147,8 @@ float number_after(std::string_view key, std::string_view line) {
     parse_asc_number(line.substr(start, end - start), value);
     return value;
   }
-  double value = static_cast<double>(mantissa) / POWERS_OF_TEN[decimals];
+  double value = static_cast<double>(mantissa);
+  if (decimals > 0) value /= POWERS_OF_TEN[decimals];
   return static_cast<float>(negative ? -value : value);
 }
 

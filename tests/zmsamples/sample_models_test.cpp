@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "tests/support/process.h"
@@ -54,19 +56,24 @@ TEST(SampleModels, ClosedWoundOutwardAndSoundAfterRounding) {
 }
 
 TEST(SampleModels, WritesBothFilesWithCrLfLineEnds) {
-  temp_dir dir;
-  process_result r = run_process({program_path("zmsamples"), "-o", dir.path, "torus", "cube"});
+  temp_dir dir;  // the output directory is made where missing
+  process_result r =
+      run_process({program_path("zmsamples"), "-o", dir.file("new/out"), "torus", "cube"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(dir.entries(),
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file("new/out")))
+    written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written,
             (std::vector<std::string>{"CUBE.ASC", "CUBE.DXF", "CUBE.OBJ", "CUBE.STL", "TORUS.ASC",
                                       "TORUS.DXF", "TORUS.OBJ", "TORUS.STL"}));
   sample_model cube = make_cube();
-  EXPECT_EQ(dir.read("CUBE.DXF"), dxf_text(cube));
-  EXPECT_EQ(dir.read("CUBE.ASC"), asc_text(cube));
-  EXPECT_EQ(dir.read("CUBE.OBJ"), obj_text(cube));  // the exchange formats, for zmimport
-  EXPECT_EQ(dir.read("CUBE.STL"), stl_bytes(cube));
+  EXPECT_EQ(dir.read("new/out/CUBE.DXF"), dxf_text(cube));
+  EXPECT_EQ(dir.read("new/out/CUBE.ASC"), asc_text(cube));
+  EXPECT_EQ(dir.read("new/out/CUBE.OBJ"), obj_text(cube));  // the exchange formats, for zmimport
+  EXPECT_EQ(dir.read("new/out/CUBE.STL"), stl_bytes(cube));
   for (std::string file : {"CUBE.DXF", "CUBE.ASC", "TORUS.DXF", "TORUS.ASC"}) {
-    std::string text = dir.read(file);
+    std::string text = dir.read("new/out/" + file);
     std::size_t lf = 0, crlf = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] == '\n') ++lf;
