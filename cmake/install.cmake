@@ -5,8 +5,7 @@
 # Each program is installed only where its target is part of this tree.
 include(GNUInstallDirs)
 
-set(ZM_PROGRAMS FACECONV TRICONV WFIX show zmrender zmimport zmexport zmsamples zmshapes)
-set(ZM_LOWER_CASE_NAMES FACECONV TRICONV WFIX)
+include(${CMAKE_SOURCE_DIR}/cmake/programs.cmake)
 
 foreach(program ${ZM_PROGRAMS})
   if(NOT TARGET ${program})
