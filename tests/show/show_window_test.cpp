@@ -1,0 +1,242 @@
+// The real show program in a real window: a private X server, a generated object, a screenshot
+// of the spinning picture, Escape, and the report. Skipped where the X test tools are missing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <regex>
+#include <thread>
+
+#include "format/zm.h"
+#include "tests/show/screenshot.h"
+#include "tests/show/x_session.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr int WAIT_SECONDS = 60;  // generous: the sanitizer build is slow
+
+// A UV sphere of radius 60 about the origin with outward face normals: 114 vertices, 224
+// triangles. It is lit across its whole face, so every shade of the ramp shows.
+zm_object sphere_object() {
+  constexpr int STACKS = 8, SLICES = 16;
+  constexpr double PI = 3.14159265358979323846, RADIUS = 60;
+  zm_object object;
+  object.flags = FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS;
+  object.vertices_per_face = 3;
+  std::vector<std::array<double, 3>> points;
+  points.push_back({0, RADIUS, 0});
+  for (int s = 1; s < STACKS; ++s) {
+    double polar = PI * s / STACKS;
+    for (int k = 0; k < SLICES; ++k) {
+      double around = 2 * PI * k / SLICES;
+      points.push_back({RADIUS * std::sin(polar) * std::cos(around), RADIUS * std::cos(polar),
+                        RADIUS * std::sin(polar) * std::sin(around)});
+    }
+  }
+  points.push_back({0, -RADIUS, 0});
+  for (const auto& p : points) {
+    object.vertices.push_back({static_cast<std::int16_t>(std::lround(p[0])),
+                               static_cast<std::int16_t>(std::lround(p[1])),
+                               static_cast<std::int16_t>(std::lround(p[2]))});
+  }
+  auto ring = [&](int s, int k) { return 1 + (s - 1) * SLICES + (k % SLICES); };
+  auto add_face = [&](int a, int b, int c) {
+    double n[3] = {0, 0, 0};
+    for (int i : {a, b, c})
+      for (int d = 0; d < 3; ++d) n[d] += points[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)];
+    double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    zm_triple normal;
+    for (int d = 0; d < 3; ++d) normal[static_cast<std::size_t>(d)] = static_cast<std::int16_t>(std::lround(n[d] / length * 256));
+    for (int i : {a, b, c}) object.face_indices.push_back(static_cast<std::uint16_t>(i));
+    object.face_normals.push_back(normal);
+    ++object.face_count;
+  };
+  int bottom = static_cast<int>(points.size()) - 1;
+  for (int k = 0; k < SLICES; ++k) {
+    add_face(0, ring(1, k + 1), ring(1, k));
+    for (int s = 1; s < STACKS - 1; ++s) {
+      add_face(ring(s, k), ring(s, k + 1), ring(s + 1, k));
+      add_face(ring(s, k + 1), ring(s + 1, k + 1), ring(s + 1, k));
+    }
+    add_face(bottom, ring(STACKS - 1, k), ring(STACKS - 1, k + 1));
+  }
+  return object;
+}
+
+std::uint8_t widened(int level) { return static_cast<std::uint8_t>((level << 2) | (level >> 4)); }
+rgb palette_colour(int r, int g, int b) { return {widened(r), widened(g), widened(b)}; }
+
+// Some entries of the viewer's colour ramp (6-bit levels), and the brightest one.
+const rgb RAMP_SAMPLES[] = {palette_colour(5, 5, 5),    palette_colour(7, 4, 4),
+                            palette_colour(17, 9, 9),   palette_colour(26, 13, 13),
+                            palette_colour(34, 18, 17), palette_colour(44, 27, 22),
+                            palette_colour(50, 33, 26)};
+const rgb BRIGHTEST = palette_colour(50, 33, 26);
+
+struct area {
+  int x, y, w, h;
+};
+
+// Where the 320 x 200 picture lies in a window: its largest 4:3 rectangle, centred.
+area picture_area(int width, int height) {
+  area a{0, 0, width, height};
+  if (width * 3 > height * 4) a.w = height * 4 / 3;
+  else a.h = width * 3 / 4;
+  a.x = (width - a.w) / 2;
+  a.y = (height - a.h) / 2;
+  return a;
+}
+
+// What is wrong with a screenshot of the spinning sphere; empty when nothing is.
+std::string picture_faults(const picture& shot) {
+  area a = picture_area(shot.width, shot.height);
+  // Columns 256 to 319 of the picture are never drawn; one window pixel of blending is allowed
+  // at the border.
+  int first_blank = a.x + (256 * a.w + 320 - 1) / 320 + 1;
+  long brightest = 0;
+  int lit_left = shot.width, lit_right = -1, lit_top = shot.height, lit_bottom = -1;
+  bool seen[std::size(RAMP_SAMPLES)] = {};
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const rgb& p = shot.at(x, y);
+      bool inside = x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h;
+      bool must_be_black = !inside || x >= first_blank;
+      if (must_be_black && !(p == rgb{})) {
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is not black" +
+               (inside ? " right of column 255" : " outside the 4:3 picture");
+      }
+      // Every shade of the ramp, and every blend of two, has red >= green >= blue.
+      if (p.r < p.g || p.g < p.b) {
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+               ") has a colour outside the ramp";
+      }
+      if (!(p == rgb{})) {
+        lit_left = std::min(lit_left, x);
+        lit_right = std::max(lit_right, x);
+        lit_top = std::min(lit_top, y);
+        lit_bottom = std::max(lit_bottom, y);
+      }
+      if (p == BRIGHTEST) ++brightest;
+      for (std::size_t i = 0; i < std::size(RAMP_SAMPLES); ++i) seen[i] |= p == RAMP_SAMPLES[i];
+    }
+  }
+  // The sphere spins about its centre, which is the picture's centre (160, 100), and covers a
+  // round patch of about 180 columns and 180 rows: in the window, rows are 1.2 times as tall.
+  if (lit_right < 0) return "nothing is drawn";
+  double left = (lit_left - a.x) * 320.0 / a.w, right = (lit_right + 1 - a.x) * 320.0 / a.w;
+  double top = (lit_top - a.y) * 200.0 / a.h, bottom = (lit_bottom + 1 - a.y) * 200.0 / a.h;
+  double across = right - left, down = bottom - top;
+  if (std::abs((left + right) / 2 - 160) > 3 || std::abs((top + bottom) / 2 - 100) > 3 ||
+      across < 160 || across > 190 || std::abs(across / down - 1) > 0.05) {
+    return "the sphere lies at columns " + std::to_string(left) + " to " + std::to_string(right) +
+           ", rows " + std::to_string(top) + " to " + std::to_string(bottom);
+  }
+  int shades = 0;
+  for (bool s : seen) shades += s;
+  if (brightest < 100) return "the highlight is missing (" + std::to_string(brightest) + " pixels)";
+  if (shades < 4) return "only " + std::to_string(shades) + " of the sample shades show";
+  return "";
+}
+
+process_result x_tool(const std::string& display, std::vector<std::string> argv,
+                      int timeout_seconds = WAIT_SECONDS) {
+  argv.insert(argv.begin(), "/usr/bin/env");
+  process_options options;
+  options.env = {"DISPLAY=" + display};
+  options.timeout_seconds = timeout_seconds;
+  return run_process(argv, options);
+}
+
+// LeakSanitizer reports what the X and graphics libraries keep until exit; show itself is
+// checked for leaks by the other tests.
+std::string asan_options_without_leak_check() {
+  const char* current = std::getenv("ASAN_OPTIONS");
+  std::string options = current ? current : "";
+  return "ASAN_OPTIONS=" + options + (options.empty() ? "" : ":") + "detect_leaks=0";
+}
+
+class ShowWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      if (!have_program(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    dir.write("SPHERE.ZM", write_zm_object(sphere_object()));
+  }
+  temp_dir dir;
+};
+
+TEST_F(ShowWindow, SpinsTheObjectUntilEscapeThenReports) {
+  xvfb_server server;
+  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+  background_process show({program_path("show"), "sphere"}, dir.path,
+                          {"DISPLAY=" + server.display, "WAYLAND_DISPLAY",
+                           asan_options_without_leak_check()},
+                          dir.file("out.txt"), dir.file("err.txt"));
+
+  process_result found =
+      x_tool(server.display, {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^show$"});
+  ASSERT_EQ(found.status, 0) << "no window appeared; show said: " << dir.read("err.txt");
+  std::string window = found.out.substr(0, found.out.find('\n'));
+
+  // A moment of spinning, then the picture as first sized, and again after a resize to a shape
+  // that is not 4:3 (black bars left and right).
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  picture shot;
+  ASSERT_TRUE(capture_window(server.display, window, dir.file("shot.ppm")));
+  ASSERT_TRUE(read_ppm(dir.file("shot.ppm"), shot));
+  EXPECT_EQ(shot.width * 3, shot.height * 4) << "first size " << shot.width << " x " << shot.height;
+  EXPECT_EQ(picture_faults(shot), "");
+
+  ASSERT_EQ(x_tool(server.display, {"xdotool", "windowsize", window, "1000", "600"}).status, 0);
+  for (int tries = 0; tries < 100 && shot.width != 1000; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(capture_window(server.display, window, dir.file("wide.ppm")));
+    ASSERT_TRUE(read_ppm(dir.file("wide.ppm"), shot));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few frames at the new size
+  ASSERT_TRUE(capture_window(server.display, window, dir.file("wide.ppm")));
+  ASSERT_TRUE(read_ppm(dir.file("wide.ppm"), shot));
+  ASSERT_EQ(shot.width, 1000);
+  EXPECT_EQ(picture_faults(shot), "");
+
+  x_tool(server.display, {"xdotool", "windowfocus", "--sync", window}, 10);
+  x_tool(server.display, {"xdotool", "key", "Escape"});
+  ASSERT_TRUE(show.wait(WAIT_SECONDS)) << "show did not end on Escape";
+  EXPECT_EQ(show.status, 0) << dir.read("err.txt");
+
+  std::string out = dir.read("out.txt");
+  std::smatch report;
+  EXPECT_TRUE(std::regex_search(out, report,
+                                std::regex("\nVerts: 114   Faces: 224\n( *[0-9]+\\.[0-9]{2}) fps\n\n$")))
+      << out;
+  if (!report.empty()) {
+    EXPECT_GE(report[1].length(), 5);
+  }
+}
+
+// Without a display there is one line saying so, in text mode, and status 1.
+TEST_F(ShowWindow, RefusesToStartWithoutADisplay) {
+  const std::vector<std::vector<std::string>> settings = {
+      {"DISPLAY", "WAYLAND_DISPLAY"},
+      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=dummy"},
+      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen"},
+      {"DISPLAY=:65000", "WAYLAND_DISPLAY"},
+  };
+  for (const auto& env : settings) {
+    std::string label = env.back();
+    background_process show({program_path("show"), "sphere"}, dir.path, env,
+                            dir.file("out.txt"), dir.file("err.txt"));
+    ASSERT_TRUE(show.wait(WAIT_SECONDS)) << label << ": show hung";
+    EXPECT_EQ(show.status, 1) << label;
+    std::string err = dir.read("err.txt");
+    EXPECT_TRUE(std::regex_match(err, std::regex("Cannot open the display: [^\n]+\n"))) << label << ": " << err;
+    EXPECT_EQ(dir.read("out.txt").find("Verts:"), std::string::npos) << label;
+  }
+}
+
+}  // namespace
