@@ -279,6 +279,7 @@ void display_set_palette(int index, int red, int green, int blue) {
 }
 
 bool display_escape() {
+  if (!window) return false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event);
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
