@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <regex>
 #include <thread>
 
 #include "format/zm.h"
@@ -142,6 +141,25 @@ std::string picture_faults(const picture& shot) {
   return "";
 }
 
+// What is wrong with the end of show's output: the counts line, the rate right-aligned in at
+// least five places with two decimals and " fps", an empty line. Empty when nothing is.
+std::string report_faults(const std::string& out, const std::string& counts_line) {
+  std::size_t counts = out.rfind("\n" + counts_line + "\n");
+  if (counts == std::string::npos) return "no line \"" + counts_line + "\" in: " + out;
+  std::string rest = out.substr(counts + counts_line.size() + 2);
+  const std::string tail = " fps\n\n";
+  if (!rest.ends_with(tail) || rest.find('\n') != rest.size() - tail.size() + 4)
+    return "no rate line and empty line after the counts: " + rest;
+  std::string rate = rest.substr(0, rest.size() - tail.size());
+  std::size_t digits = rate.find_first_not_of(' ');
+  std::size_t point = rate.find('.');
+  bool well_formed = rate.size() >= 5 && digits != std::string::npos && point != std::string::npos &&
+                     point > digits && rate.size() - point == 3 &&
+                     rate.find_first_not_of("0123456789.", digits) == std::string::npos &&
+                     rate.find('.', point + 1) == std::string::npos;
+  return well_formed ? "" : "the rate is not right-aligned with two decimals: \"" + rate + "\"";
+}
+
 process_result x_tool(const std::string& display, std::vector<std::string> argv,
                       int timeout_seconds = WAIT_SECONDS) {
   argv.insert(argv.begin(), "/usr/bin/env");
@@ -151,8 +169,9 @@ process_result x_tool(const std::string& display, std::vector<std::string> argv,
   return run_process(argv, options);
 }
 
-// LeakSanitizer reports what the X and graphics libraries keep until exit; show itself is
-// checked for leaks by the other tests.
+// LeakSanitizer reports what the D-Bus, X and GL libraries keep until exit (some from driver
+// modules already unloaded, which no suppression can name); the viewer's own code is checked
+// for leaks by the headless tests.
 std::string asan_options_without_leak_check() {
   const char* current = std::getenv("ASAN_OPTIONS");
   std::string options = current ? current : "";
@@ -209,14 +228,7 @@ TEST_F(ShowWindow, SpinsTheObjectUntilEscapeThenReports) {
   ASSERT_TRUE(show.wait(WAIT_SECONDS)) << "show did not end on Escape";
   EXPECT_EQ(show.status, 0) << dir.read("err.txt");
 
-  std::string out = dir.read("out.txt");
-  std::smatch report;
-  EXPECT_TRUE(std::regex_search(out, report,
-                                std::regex("\nVerts: 114   Faces: 224\n( *[0-9]+\\.[0-9]{2}) fps\n\n$")))
-      << out;
-  if (!report.empty()) {
-    EXPECT_GE(report[1].length(), 5);
-  }
+  EXPECT_EQ(report_faults(dir.read("out.txt"), "Verts: 114   Faces: 224"), "");
 }
 
 // Without a display there is one line saying so, in text mode, and status 1.
@@ -227,14 +239,19 @@ TEST_F(ShowWindow, RefusesToStartWithoutADisplay) {
       {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen"},
       {"DISPLAY=:65000", "WAYLAND_DISPLAY"},
   };
-  for (const auto& env : settings) {
-    std::string label = env.back();
+  for (auto env : settings) {
+    std::string label;
+    for (const std::string& e : env) label += (label.empty() ? "" : " ") + e;
+    env.push_back(asan_options_without_leak_check());
     background_process show({program_path("show"), "sphere"}, dir.path, env,
                             dir.file("out.txt"), dir.file("err.txt"));
     ASSERT_TRUE(show.wait(WAIT_SECONDS)) << label << ": show hung";
     EXPECT_EQ(show.status, 1) << label;
     std::string err = dir.read("err.txt");
-    EXPECT_TRUE(std::regex_match(err, std::regex("Cannot open the display: [^\n]+\n"))) << label << ": " << err;
+    const std::string start = "Cannot open the display: ";
+    EXPECT_TRUE(err.starts_with(start) && err.size() > start.size() + 1 &&
+                err.find('\n') == err.size() - 1)
+        << label << ": " << err;
     EXPECT_EQ(dir.read("out.txt").find("Verts:"), std::string::npos) << label;
   }
 }
