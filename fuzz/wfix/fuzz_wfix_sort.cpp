@@ -1,0 +1,48 @@
+// Any bytes as a WFIX input: reading must never go out of bounds, and for every object it
+// accepts the indexed sort must give what the straightforward one gives, bytes and progress
+// rows, with the passes ended by the no-terminal rule or by a key during some pass.
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "common/console.h"
+#include "wfix/object_records.h"
+#include "wfix/reference/literal_sort.h"
+#include "wfix/sort_faces.h"
+
+namespace {
+
+bool key_during_pass(const pass_report& report, const void* context) {
+  return report.pass >= *static_cast<const int*>(context);
+}
+
+struct outcome {
+  std::vector<unsigned char> bytes;
+  std::vector<std::string> rows;
+};
+
+outcome sorted(wfix_object object, void (*method)(wfix_object&, key_test, const void*),
+               key_test test, const int* pass) {
+  console_open(console_mode::capture);
+  method(object, test, pass);
+  return {object_record_bytes(object), console_rows()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<unsigned char> bytes(data, data + size);
+  wfix_object object;
+  std::string problem;
+  if (parse_object_records(bytes, object, problem) != parse_result::ok) return 0;
+  if (object_record_bytes(object).size() > bytes.size()) std::abort();
+  if (object.faces.size() > 300) return 0;  // the reference is slow on large objects
+  const int pass = 1 + static_cast<int>(size % 4);
+  for (key_test test : {no_new_face_sorted, key_during_pass}) {
+    outcome fast = sorted(object, sort_faces, test, &pass);
+    outcome reference = sorted(object, literal_sort_faces, test, &pass);
+    if (fast.bytes != reference.bytes || fast.rows != reference.rows) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,93 @@
+// The indexed sort against the straightforward one on many generated objects: the same output
+// bytes, the same sorted flags and the same progress rows, under each way the passes can end.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/wfix/sort_test_support.h"
+#include "wfix/reference/generated_objects.h"
+
+namespace {
+
+struct generated_case {
+  std::string name;
+  std::function<wfix_object(object_random&)> make;
+  int variants;  // objects made per case, each from its own random seed
+};
+
+wfix_object scrambled(wfix_object object, object_random& random, double flip_chance = 0.5) {
+  scramble_faces(object, flip_chance, random);
+  return object;
+}
+
+const std::vector<generated_case> CASES = {
+    {"closed torus, shuffled and flipped",
+     [](object_random& r) { return scrambled(torus_object(12, 9), r); }, 6},
+    {"closed torus, shuffled, none flipped",
+     [](object_random& r) { return scrambled(torus_object(10, 6), r, 0.0); }, 2},
+    {"closed torus in face order", [](object_random&) { return torus_object(8, 5); }, 1},
+    {"two disconnected tori",
+     [](object_random& r) {
+       wfix_object object = torus_object(8, 6);
+       append_part(object, torus_object(6, 5, 2000, 800, 9000));
+       return scrambled(object, r);
+     },
+     4},
+    {"torus with fins, repeated indices and duplicates",
+     [](object_random& r) {
+       wfix_object object = torus_object(9, 7);
+       add_fins(object, 25, r);
+       add_repeats_and_duplicates(object, 15, r);
+       return scrambled(object, r);
+     },
+     6},
+    {"torus whose seed has a repeated index",
+     [](object_random& r) {
+       wfix_object object = torus_object(10, 8);
+       // Corners 0, 0 and 8 lie on the outer rim: no face's centroid lies farther out.
+       object.faces.push_back({0, 0, 8});
+       object.face_normals.push_back({0, 0, 0});
+       object.sorted.push_back(0);
+       return scrambled(object, r);
+     },
+     3},
+    {"one-sided strip", [](object_random& r) { return scrambled(one_sided_strip(30), r); }, 4},
+    {"random soup over few vertices",
+     [](object_random& r) { return scrambled(random_soup(10, 60, r), r); }, 30},
+    {"random soup over more vertices",
+     [](object_random& r) { return scrambled(random_soup(40, 120, r), r); }, 15},
+};
+
+struct stop_rule {
+  const char* name;
+  key_test test;
+  int pass;  // for key_during_pass
+};
+
+const std::vector<stop_rule> STOPS = {
+    {"no terminal", no_new_face_sorted, 0},
+    {"key during pass 1", key_during_pass, 1},
+    {"key during pass 2", key_during_pass, 2},
+    {"key during pass 5", key_during_pass, 5},
+};
+
+TEST(SortCompare, IndexedSortMatchesTheReferenceOnGeneratedObjects) {
+  for (const generated_case& c : CASES) {
+    for (int variant = 0; variant < c.variants; ++variant) {
+      object_random random(static_cast<unsigned>(1000 + variant));
+      wfix_object object = c.make(random);
+      for (const stop_rule& stop : STOPS) {
+        SCOPED_TRACE(c.name + ", variant " + std::to_string(variant) + ", " + stop.name);
+        sort_outcome fast = run_sort(sort_faces, object, stop.test, &stop.pass);
+        sort_outcome reference = run_sort(literal_sort_faces, object, stop.test, &stop.pass);
+        ASSERT_EQ(object_record_bytes(fast.object), object_record_bytes(reference.object));
+        ASSERT_EQ(fast.object.sorted, reference.object.sorted);
+        ASSERT_EQ(fast.rows, reference.rows);
+        ASSERT_EQ(fast.output, reference.output);
+      }
+    }
+  }
+}
+
+}  // namespace

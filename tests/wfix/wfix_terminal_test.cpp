@@ -1,0 +1,76 @@
+// WFIX on a terminal (a pseudo-terminal here): an object that can never be sorted completely
+// keeps its passes going until a key is pressed; the key stops the sort and stays pending, so
+// the next program on the terminal reads it.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/wfix/sort_test_support.h"
+
+namespace {
+
+// Reads what the terminal shows until it contains text or the wait runs out.
+bool read_until(int master, std::string& shown, std::string_view text, int milliseconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (shown.find(text) == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    shown.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+TEST(WfixTerminal, KeyStopsTheRepeatingPassesAndStaysPending) {
+  temp_dir dir;
+  wfix_object pair =
+      make_object({{100, 0, 0}, {0, 100, 0}, {0, 0, 100}, {-10, 0, 0}, {0, -10, 0}, {0, 0, -10}},
+                  {{0, 1, 2}, {3, 4, 5}}, {{-148, -148, -148}, {1, 2, 3}});
+  std::vector<unsigned char> bytes = object_record_bytes(pair);
+  dir.write("PAIR.ZM", bytes);
+
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(dir.path.c_str()) != 0) _exit(126);
+    // After WFIX, the shell reads one line: the key pressed during the sort.
+    std::string script(1, '\'');
+    script.append(program_path("WFIX")).append("' pair; read line; echo \"after:$line\"");
+    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string shown;
+  EXPECT_TRUE(read_until(master, shown, "1/2 Sorted", 20000));
+  // Without a key the passes go on: still running well after the first pass.
+  usleep(300 * 1000);
+  EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
+  ASSERT_EQ(write(master, "k\n", 2), 2);
+  EXPECT_TRUE(read_until(master, shown, "after:k", 20000)) << shown;
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  pair.faces[0] = {2, 1, 0};
+  pair.face_normals[0] = {148, 148, 148};
+  std::vector<unsigned char> expected = object_record_bytes(pair);
+  EXPECT_EQ(dir.read("PAIR.ZM"), std::string(expected.begin(), expected.end()));
+}
+
+}  // namespace

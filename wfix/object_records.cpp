@@ -1,0 +1,138 @@
+#include "wfix/object_records.h"
+
+#include <utility>
+
+#include "common/files.h"
+#include "common/runtime_error.h"
+
+namespace {
+
+constexpr std::uint16_t SECTION_BITS =
+    FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS | FLAG_VERTEX_NORMALS;
+constexpr std::uint16_t HANDLED_SECTIONS = FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS;
+
+constexpr error_site READ_SITE{0x0041, 0x00C6};
+constexpr error_site WRITE_SITE{0x0041, 0x01B4};
+
+bool read_triples(zm_reader& in, std::size_t count, std::vector<zm_triple>& out) {
+  out.resize(count);
+  for (zm_triple& t : out) {
+    if (!in.read_i16(t[0]) || !in.read_i16(t[1]) || !in.read_i16(t[2])) return false;
+  }
+  return true;
+}
+
+void put_triples(zm_writer& out, const std::vector<zm_triple>& triples) {
+  for (const zm_triple& t : triples) {
+    out.put_i16(t[0]);
+    out.put_i16(t[1]);
+    out.put_i16(t[2]);
+  }
+}
+
+std::int16_t negated(std::int16_t value) {
+  return static_cast<std::int16_t>(-static_cast<std::int32_t>(value));  // -32768 stays -32768
+}
+
+}  // namespace
+
+parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_object& object,
+                                  std::string& problem) {
+  object = wfix_object{};
+  problem.clear();
+  zm_reader in(bytes);
+  if (!in.read_u16(object.flags)) return parse_result::truncated;
+  if ((object.flags & SECTION_BITS) != HANDLED_SECTIONS) {
+    problem =
+        "Cannot rewrite this file: it must hold vertices, faces and face normals only "
+        "(flags " +
+        std::to_string(object.flags & SECTION_BITS) + ").";
+    return parse_result::refused;
+  }
+  std::int16_t vertex_count;
+  if (!in.read_i16(vertex_count)) return parse_result::truncated;
+  if (vertex_count < 0) {
+    problem = "Cannot rewrite this file: its vertex count is above 32767.";
+    return parse_result::refused;
+  }
+  if (!read_triples(in, static_cast<std::size_t>(vertex_count), object.vertices))
+    return parse_result::truncated;
+  std::int16_t face_count;
+  if (!in.read_i16(face_count)) return parse_result::truncated;
+  if (face_count < 0) {
+    problem = "Cannot rewrite this file: its face count is above 32767.";
+    return parse_result::refused;
+  }
+  if (!in.read_u8(object.vertices_per_face)) return parse_result::truncated;
+  if (object.vertices_per_face != 3) {
+    problem = "Cannot rewrite this file: it has " + std::to_string(object.vertices_per_face) +
+              " indices per face, not 3.";
+    return parse_result::refused;
+  }
+  object.faces.resize(static_cast<std::size_t>(face_count));
+  for (face_record& f : object.faces) {
+    if (!in.read_u16(f[0]) || !in.read_u16(f[1]) || !in.read_u16(f[2]))
+      return parse_result::truncated;
+  }
+  if (!read_triples(in, object.faces.size(), object.face_normals)) return parse_result::truncated;
+  for (std::size_t i = 0; i < object.faces.size(); ++i) {
+    for (std::uint16_t index : object.faces[i]) {
+      if (index >= object.vertices.size()) {
+        problem = "Cannot rewrite this file: face " + std::to_string(i) + " uses vertex " +
+                  std::to_string(index) + ", but there are only " +
+                  std::to_string(object.vertices.size()) + " vertices.";
+        return parse_result::refused;
+      }
+    }
+  }
+  object.sorted.assign(object.faces.size(), 0);
+  return parse_result::ok;
+}
+
+std::vector<unsigned char> object_record_bytes(const wfix_object& object) {
+  zm_writer out;
+  out.bytes.reserve(zm_file_size(HANDLED_SECTIONS, object.vertices.size(), object.faces.size(), 3));
+  out.put_u16(object.flags);
+  out.put_i16(static_cast<std::int16_t>(object.vertices.size()));
+  put_triples(out, object.vertices);
+  out.put_i16(static_cast<std::int16_t>(object.faces.size()));
+  out.put_u8(object.vertices_per_face);
+  for (const face_record& f : object.faces) {
+    out.put_u16(f[0]);
+    out.put_u16(f[1]);
+    out.put_u16(f[2]);
+  }
+  put_triples(out, object.face_normals);
+  return out.bytes;
+}
+
+wfix_object load_object_records(const std::string& name, std::string_view typed) {
+  std::vector<unsigned char> bytes;
+  if (int error = read_file(name, bytes, typed); error != 0) runtime_error(error, READ_SITE);
+  wfix_object object;
+  std::string problem;
+  switch (parse_object_records(bytes, object, problem)) {
+    case parse_result::ok:
+      break;
+    case parse_result::truncated:
+      runtime_error(100, READ_SITE);
+    case parse_result::refused:
+      stop_with_message(problem);
+  }
+  return object;
+}
+
+void save_object_records(const std::string& name, const wfix_object& object,
+                         std::string_view typed) {
+  if (int error = write_file_atomically(name, object_record_bytes(object), typed); error != 0)
+    runtime_error(error, WRITE_SITE);
+}
+
+void flip_face(wfix_object& object, std::size_t face, int first, int second) {
+  std::swap(object.faces[face][first], object.faces[face][second]);
+  for (std::int16_t& c : object.face_normals[face]) c = negated(c);
+}
+
+void swap_normals(wfix_object& object) {
+  for (std::size_t i = 0; i < object.faces.size(); ++i) flip_face(object, i, 1, 2);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The object WFIX rewrites, held exactly as read: flags, the vertex records, the face records
+// (three indices each) and the face normals, plus one sorted flag per face. Only the layout
+// with vertices, faces and face normals and three indices per face is handled; anything else
+// is refused before an output file is created.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "format/zm.h"
+
+using face_record = std::array<std::uint16_t, 3>;
+
+struct wfix_object {
+  std::uint16_t flags = 0;  // the four section bits are 7; bits above them are kept as read
+  std::vector<zm_triple> vertices;
+  std::uint8_t vertices_per_face = 3;
+  std::vector<face_record> faces;
+  std::vector<zm_triple> face_normals;  // one per face, 256 standing for length 1.0
+  std::vector<std::uint8_t> sorted;     // one per face, zero after reading
+};
+
+enum class parse_result {
+  ok,
+  truncated,  // the file ends before all records its counts announce
+  refused,    // a layout or contents WFIX cannot rewrite faithfully; problem says which
+};
+
+// Reads the object from the file's bytes, as little-endian fields in file order.
+parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_object& object,
+                                  std::string& problem);
+
+// The file's bytes for the object: the same fields, widths and order as read.
+std::vector<unsigned char> object_record_bytes(const wfix_object& object);
+
+// Reads the named file completely. A failed open or read ends the program with the run-time
+// error report; a file that cannot be rewritten faithfully ends it with one line and status 1.
+wfix_object load_object_records(const std::string& name, std::string_view typed = {});
+
+// Writes the object as the named file, atomically; a failure ends the program with the
+// run-time error report and leaves any existing file as it was.
+void save_object_records(const std::string& name, const wfix_object& object,
+                         std::string_view typed = {});
+
+// Reverses every face (second and third indices exchanged) and negates its normal.
+void swap_normals(wfix_object& object);
+
+// Flips a face by exchanging the two given index positions and negating its normal.
+void flip_face(wfix_object& object, std::size_t face, int first, int second);
