@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "format/zm.h"
@@ -180,55 +181,78 @@ std::string asan_options_without_leak_check() {
 
 class ShowWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { dir.write("SPHERE.ZM", write_zm_object(sphere_object())); }
+
+  // Starts a private X server and show on the sphere in it, and waits for the window.
+  void open_window() {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
       if (!have_program(tool)) GTEST_SKIP() << tool << " is not installed";
     }
-    dir.write("SPHERE.ZM", write_zm_object(sphere_object()));
+    server = std::make_unique<xvfb_server>();
+    ASSERT_FALSE(server->display.empty()) << "Xvfb did not start";
+    show = std::make_unique<background_process>(
+        std::vector<std::string>{program_path("show"), "sphere"}, dir.path,
+        std::vector<std::string>{"DISPLAY=" + server->display, "WAYLAND_DISPLAY",
+                                 asan_options_without_leak_check()},
+        dir.file("out.txt"), dir.file("err.txt"));
+    process_result found = x_tool(server->display, {"xdotool", "search", "--sync", "--onlyvisible",
+                                                    "--name", "^show$"});
+    ASSERT_EQ(found.status, 0) << "no window appeared; show said: " << dir.read("err.txt");
+    window = found.out.substr(0, found.out.find('\n'));
   }
+
+  // Waits for show to end after the window was told to; it reports and ends with status 0.
+  void expect_report(const char* how) {
+    ASSERT_TRUE(show->wait(WAIT_SECONDS)) << "show did not end on " << how;
+    EXPECT_EQ(show->status, 0) << dir.read("err.txt");
+    EXPECT_EQ(report_faults(dir.read("out.txt"), "Verts: 114   Faces: 224"), "");
+  }
+
   temp_dir dir;
+  std::unique_ptr<xvfb_server> server;  // declared before show: show is stopped first
+  std::unique_ptr<background_process> show;
+  std::string window;
 };
 
 TEST_F(ShowWindow, SpinsTheObjectUntilEscapeThenReports) {
-  xvfb_server server;
-  ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
-  background_process show({program_path("show"), "sphere"}, dir.path,
-                          {"DISPLAY=" + server.display, "WAYLAND_DISPLAY",
-                           asan_options_without_leak_check()},
-                          dir.file("out.txt"), dir.file("err.txt"));
-
-  process_result found =
-      x_tool(server.display, {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^show$"});
-  ASSERT_EQ(found.status, 0) << "no window appeared; show said: " << dir.read("err.txt");
-  std::string window = found.out.substr(0, found.out.find('\n'));
+  open_window();
+  if (IsSkipped() || HasFatalFailure()) return;
+  const std::string& display = server->display;
 
   // A moment of spinning, then the picture as first sized, and again after a resize to a shape
   // that is not 4:3 (black bars left and right).
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   picture shot;
-  ASSERT_TRUE(capture_window(server.display, window, dir.file("shot.ppm")));
+  ASSERT_TRUE(capture_window(display, window, dir.file("shot.ppm")));
   ASSERT_TRUE(read_ppm(dir.file("shot.ppm"), shot));
   EXPECT_EQ(shot.width * 3, shot.height * 4) << "first size " << shot.width << " x " << shot.height;
   EXPECT_EQ(picture_faults(shot), "");
 
-  ASSERT_EQ(x_tool(server.display, {"xdotool", "windowsize", window, "1000", "600"}).status, 0);
+  ASSERT_EQ(x_tool(display, {"xdotool", "windowsize", window, "1000", "600"}).status, 0);
   for (int tries = 0; tries < 100 && shot.width != 1000; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(capture_window(server.display, window, dir.file("wide.ppm")));
+    ASSERT_TRUE(capture_window(display, window, dir.file("wide.ppm")));
     ASSERT_TRUE(read_ppm(dir.file("wide.ppm"), shot));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few frames at the new size
-  ASSERT_TRUE(capture_window(server.display, window, dir.file("wide.ppm")));
+  ASSERT_TRUE(capture_window(display, window, dir.file("wide.ppm")));
   ASSERT_TRUE(read_ppm(dir.file("wide.ppm"), shot));
   ASSERT_EQ(shot.width, 1000);
   EXPECT_EQ(picture_faults(shot), "");
 
-  x_tool(server.display, {"xdotool", "windowfocus", "--sync", window}, 10);
-  x_tool(server.display, {"xdotool", "key", "Escape"});
-  ASSERT_TRUE(show.wait(WAIT_SECONDS)) << "show did not end on Escape";
-  EXPECT_EQ(show.status, 0) << dir.read("err.txt");
+  // One quick press and release, as a tap between two frames would be.
+  x_tool(display, {"xdotool", "windowfocus", "--sync", window}, 10);
+  x_tool(display, {"xdotool", "key", "Escape"});
+  expect_report("Escape");
+}
 
-  EXPECT_EQ(report_faults(dir.read("out.txt"), "Verts: 114   Faces: 224"), "");
+// The window's close button ends the run as Escape does.
+TEST_F(ShowWindow, ClosingTheWindowEndsTheRunWithTheReport) {
+  open_window();
+  if (IsSkipped() || HasFatalFailure()) return;
+  process_result closed = x_tool(server->display, {CLOSE_WINDOW, window});
+  ASSERT_EQ(closed.status, 0) << closed.err;
+  expect_report("closing the window");
 }
 
 // Without a display there is one line saying so, in text mode, and status 1.
