@@ -158,6 +158,9 @@ const std::vector<std::string>& console_rows() { return state().rows; }
 
 bool key_watch_begin() {
   if (!isatty(STDIN_FILENO)) return false;
+  // A program in the background cannot read the terminal (and setting it would stop the
+  // program), so no key can reach it.
+  if (tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
   if (watching) return true;
   if (tcgetattr(STDIN_FILENO, &saved_termios) != 0) return false;
   struct termios raw = saved_termios;

@@ -41,7 +41,7 @@ const std::vector<std::string>& console_rows();
 
 // Key presses, tested on a terminal only. key_watch_begin puts standard input into
 // non-canonical mode without echo and returns whether a key can be pressed at all (false when
-// standard input is not a terminal). key_pending polls without reading, so a key stays
+// standard input is not a terminal, or the program runs in the background). key_pending polls without reading, so a key stays
 // pending. key_watch_end restores the terminal; it also runs at exit and on SIGINT, SIGTERM,
 // SIGHUP and SIGQUIT.
 bool key_watch_begin();

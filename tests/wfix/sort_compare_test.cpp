@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/wfix/sort_test_support.h"
@@ -72,6 +73,41 @@ const std::vector<stop_rule> STOPS = {
     {"key during pass 5", key_during_pass, 5},
 };
 
+// The sort changes nothing but the order of each face's indices and the sign of its normal,
+// and negates the normal exactly when the new order reverses the winding.
+void expect_only_windings_changed(const wfix_object& before, const wfix_object& after) {
+  ASSERT_EQ(object_record_bytes(after).size(), object_record_bytes(before).size());
+  ASSERT_EQ(after.vertices, before.vertices);
+  for (std::size_t i = 0; i < before.faces.size(); ++i) {
+    face_record a = before.faces[i], b = after.faces[i];
+    bool same_winding = false;
+    for (int turn = 0; turn < 3; ++turn) {
+      same_winding |= b == a;
+      std::rotate(a.begin(), a.begin() + 1, a.end());
+    }
+    zm_triple n = before.face_normals[i];
+    bool repeated = a[0] == a[1] || a[1] == a[2] || a[0] == a[2];  // either way round
+    if (same_winding && !repeated) {
+      EXPECT_EQ(after.face_normals[i], n) << "face " << i;
+    } else {
+      std::swap(a[1], a[2]);
+      bool reversed = false;
+      for (int turn = 0; turn < 3; ++turn) {
+        reversed |= b == a;
+        std::rotate(a.begin(), a.begin() + 1, a.end());
+      }
+      EXPECT_TRUE(reversed) << "face " << i;
+      zm_triple negated = n;
+      for (std::int16_t& c : negated) c = static_cast<std::int16_t>(-c);
+      if (repeated) {
+        EXPECT_TRUE(after.face_normals[i] == n || after.face_normals[i] == negated) << i;
+      } else {
+        EXPECT_EQ(after.face_normals[i], negated) << "face " << i;
+      }
+    }
+  }
+}
+
 TEST(SortCompare, IndexedSortMatchesTheReferenceOnGeneratedObjects) {
   for (const generated_case& c : CASES) {
     for (int variant = 0; variant < c.variants; ++variant) {
@@ -85,6 +121,7 @@ TEST(SortCompare, IndexedSortMatchesTheReferenceOnGeneratedObjects) {
         ASSERT_EQ(fast.object.sorted, reference.object.sorted);
         ASSERT_EQ(fast.rows, reference.rows);
         ASSERT_EQ(fast.output, reference.output);
+        expect_only_windings_changed(object, fast.object);
       }
     }
   }
