@@ -12,6 +12,10 @@
 
 void start_show(show_state& state, const std::string& data_file, std::string_view typed) {
   load_object(data_file, typed, state.object);
+  start_after_loading(state);
+}
+
+void start_after_loading(show_state& state) {
   state.phong_map.assign(MAP_BYTES, 0);
   console_end_line();
   build_ring_tables(state.rings);

@@ -35,6 +35,10 @@ struct show_state {
 // lines), opens the display, loads the palette and sets the start angles and clock.
 void start_show(show_state& state, const std::string& data_file, std::string_view typed);
 
+// The start-up after loading state.object: the map storage, the end of the loading line, the
+// ring tables and the phong map, the display, the palette and reset_frame_loop.
+void start_after_loading(show_state& state);
+
 // Sets the start angles, the frame count and the clock readings of the frame loop.
 void reset_frame_loop(show_state& state);
 
