@@ -262,6 +262,9 @@ void display_present(const std::uint8_t* pixels) {
     SDL_RenderCopy(renderer, frame_texture, nullptr, nullptr);
     SDL_SetRenderTarget(renderer, nullptr);
     shown = upscale_texture;
+  } else {
+    // No render target: one linear stretch, a little soft but with even rows.
+    SDL_SetTextureScaleMode(frame_texture, SDL_ScaleModeLinear);
   }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);

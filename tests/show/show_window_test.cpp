@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "format/zm.h"
+#include "viewer/display_headless.h"
+#include "viewer/phong.h"
 #include "tests/show/screenshot.h"
 #include "tests/show/x_session.h"
 #include "tests/support/process.h"
@@ -77,6 +79,18 @@ const rgb RAMP_SAMPLES[] = {palette_colour(5, 5, 5),    palette_colour(7, 4, 4),
                             palette_colour(50, 33, 26)};
 const rgb BRIGHTEST = palette_colour(50, 33, 26);
 
+// Every colour of the ramp as the window should show it: the viewer's palette, widened.
+std::vector<rgb> ramp_colours() {
+  headless_reset();
+  build_palette(16, 8, 8, 63, 32, 32, 63, 63, 32, 1, 63);
+  std::vector<rgb> colours;
+  for (int i = 1; i <= 63; ++i) {
+    const auto& e = headless_palette()[static_cast<std::size_t>(i)];
+    colours.push_back(palette_colour(e[0], e[1], e[2]));
+  }
+  return colours;
+}
+
 struct area {
   int x, y, w, h;
 };
@@ -97,7 +111,8 @@ std::string picture_faults(const picture& shot) {
   // Columns 256 to 319 of the picture are never drawn; one window pixel of blending is allowed
   // at the border.
   int first_blank = a.x + (256 * a.w + 320 - 1) / 320 + 1;
-  long brightest = 0;
+  static const std::vector<rgb> ramp = ramp_colours();
+  long brightest = 0, lit = 0, exact = 0;
   int lit_left = shot.width, lit_right = -1, lit_top = shot.height, lit_bottom = -1;
   bool seen[std::size(RAMP_SAMPLES)] = {};
   for (int y = 0; y < shot.height; ++y) {
@@ -120,6 +135,10 @@ std::string picture_faults(const picture& shot) {
         lit_top = std::min(lit_top, y);
         lit_bottom = std::max(lit_bottom, y);
       }
+      if (!(p == rgb{})) {
+        ++lit;
+        exact += std::find(ramp.begin(), ramp.end(), p) != ramp.end();
+      }
       if (p == BRIGHTEST) ++brightest;
       for (std::size_t i = 0; i < std::size(RAMP_SAMPLES); ++i) seen[i] |= p == RAMP_SAMPLES[i];
     }
@@ -135,6 +154,13 @@ std::string picture_faults(const picture& shot) {
     return "the sphere lies at columns " + std::to_string(left) + " to " + std::to_string(right) +
            ", rows " + std::to_string(top) + " to " + std::to_string(bottom);
   }
+  // Sharp, even rows: the whole-pixel upscale keeps most pixels exactly ramp colours (about
+  // 93 %), and the smooth last stage blends one window pixel at some borders. A single linear
+  // stretch blurs (below 60 % exact); a single nearest stretch blends nothing and gives rows
+  // of uneven height (100 %).
+  double sharp = static_cast<double>(exact) / static_cast<double>(lit);
+  if (sharp < 0.8 || sharp > 0.985)
+    return "of the lit pixels " + std::to_string(sharp * 100) + " % are exact ramp colours";
   int shades = 0;
   for (bool s : seen) shades += s;
   if (brightest < 100) return "the highlight is missing (" + std::to_string(brightest) + " pixels)";
