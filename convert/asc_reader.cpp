@@ -3,43 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
-#include "convert/decimal.h"
+#include "convert/asc_numbers.h"
 #include "format/zm.h"
 
 namespace {
 
 constexpr std::string_view READ_ERROR = "Error reading ASC file.";
-
-constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// Membership in NUMBER_CHARS.
-bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
-
-// The position of the first occurrence of text in line, or npos: memchr for the first
-// character, the few others compared in place.
-std::size_t find_text(std::string_view line, std::string_view text) {
-  if (text.empty()) return 0;
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  for (const char* p = begin; static_cast<std::size_t>(end - p) >= text.size(); ++p) {
-    p = static_cast<const char*>(
-        std::memchr(p, text[0], static_cast<std::size_t>(end - p) - text.size() + 1));
-    if (p == nullptr) break;
-    std::size_t k = 1;
-    while (k < text.size() && p[k] == text[k]) ++k;
-    if (k == text.size()) return static_cast<std::size_t>(p - begin);
-  }
-  return std::string_view::npos;
-}
 
 // "Vertex 12", "Face 7": a prefix followed by a number, built in a buffer of its own.
 struct numbered_text {
@@ -55,9 +30,17 @@ struct numbered_text {
   }
 };
 
+// Whether line holds text. Exported lines begin with the text searched for, so that place is
+// tried before the general search.
+bool holds(std::string_view line, std::string_view text) {
+  if (line.size() >= text.size() && std::memcmp(line.data(), text.data(), text.size()) == 0)
+    return true;
+  return find_text(line, text) != std::string_view::npos;
+}
+
 // Makes line the first line, from the current one onward, that holds text.
 void search(text_reader& in, std::string& line, std::string_view text) {
-  while (find_text(line, text) == std::string_view::npos) {
+  while (!holds(line, text)) {
     if (!in.read_line(line)) stop_with_message(READ_ERROR);
   }
 }
@@ -73,9 +56,8 @@ int count_after(std::string_view key, const std::string& line, const char* what)
   return static_cast<int>(count);
 }
 
-std::uint16_t index_after(std::string_view key, const std::string& line, int face,
-                          std::size_t vertex_count) {
-  double index = std::trunc(static_cast<double>(number_after(key, line)));
+std::uint16_t checked_index(float value, int face, std::size_t vertex_count) {
+  double index = std::trunc(static_cast<double>(value));
   if (!(index >= 0 && index < static_cast<double>(vertex_count))) {
     char message[160];
     std::snprintf(message, sizeof message,
@@ -95,61 +77,10 @@ int open_asc_input(const std::string& input_name, std::string_view typed) {
   return fd;
 }
 
-bool parse_asc_number(std::string_view text, float& value) {
-  std::size_t i = text.size() > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  std::size_t digits = 0, points = 0;
-  for (std::size_t k = i; k < text.size(); ++k) {
-    if (text[k] == '.') {
-      ++points;
-    } else if (text[k] >= '0' && text[k] <= '9') {
-      ++digits;
-    } else {
-      return false;  // a sign inside the number
-    }
-  }
-  if (points > 1 || digits + points == 0) return false;
-  value = static_cast<float>(decimal_value(text));  // a lone point stands for 0
-  return true;
-}
-
 float number_after(std::string_view key, std::string_view line) {
-  std::size_t at = find_text(line, key);
-  if (at != std::string_view::npos) line.remove_prefix(at + 1);
-  std::size_t start = 0;
-  while (start < line.size() && !is_number_char(line[start])) ++start;
-
-  // One pass over the run: its syntax, and its value where it has at most 15 significant
-  // digits and 22 decimals (exact as a double; one division rounds correctly).
-  bool sign_inside = false, negative = false;
-  int digits = 0, points = 0, significant = 0, decimals = 0;
-  std::uint64_t mantissa = 0;
-  std::size_t end = start;
-  for (; end < line.size(); ++end) {
-    const char c = line[end];
-    const unsigned digit = static_cast<unsigned char>(c) - '0';
-    if (digit <= 9) {
-      ++digits;
-      if ((mantissa != 0 || digit != 0) && ++significant <= 15) mantissa = mantissa * 10 + digit;
-      decimals += points;
-    } else if (c == '.') {
-      ++points;
-    } else if (c == '-' || c == '+') {
-      if (end != start) sign_inside = true;
-      negative = c == '-';
-    } else {
-      break;
-    }
-  }
-  if (end == start || sign_inside || points > 1 || digits + points == 0)
-    stop_with_message(READ_ERROR);
-  if (significant > 15 || decimals > 22) {
-    float value = 0;
-    parse_asc_number(line.substr(start, end - start), value);
-    return value;
-  }
-  double value = static_cast<double>(mantissa);
-  if (decimals > 0) value /= POWERS_OF_TEN[decimals];
-  return static_cast<float>(negative ? -value : value);
+  float value = 0;
+  if (!find_number_after(key, line, value)) stop_with_message(READ_ERROR);
+  return value;
 }
 
 void read_mesh(text_reader& in, converter_mesh& mesh) {
@@ -165,10 +96,9 @@ void read_mesh(text_reader& in, converter_mesh& mesh) {
   numbered_text vertex_line("Vertex ");
   for (int i = 0; i < vertex_count; ++i) {
     search(in, line, vertex_line(i));
-    float_triple& v = mesh.mesh_vertices[static_cast<std::size_t>(i)];
-    v[0] = number_after("X:", line);
-    v[1] = number_after("Y:", line);
-    v[2] = number_after("Z:", line);
+    float xyz[3];
+    if (find_numbers_after("XYZ", line, xyz) != 3) stop_with_message(READ_ERROR);
+    mesh.mesh_vertices[static_cast<std::size_t>(i)] = {xyz[0], xyz[1], xyz[2]};
   }
   console_line("Reading Facets");
 
@@ -178,9 +108,14 @@ void read_mesh(text_reader& in, converter_mesh& mesh) {
   for (int i = 0; i < face_count; ++i) {
     search(in, line, face_line(i));
     std::array<std::uint16_t, 4>& face = mesh.mesh_faces[static_cast<std::size_t>(i)];
-    face[0] = index_after("A:", line, i, mesh.mesh_vertices.size());
-    face[1] = index_after("B:", line, i, mesh.mesh_vertices.size());
-    face[2] = index_after("C:", line, i, mesh.mesh_vertices.size());
+    // Each index is checked before the next number is looked at, so a bad index is named
+    // even where a later number of the line does not convert.
+    float abc[3];
+    const int converted = find_numbers_after("ABC", line, abc);
+    for (int k = 0; k < 3; ++k) {
+      if (k == converted) stop_with_message(READ_ERROR);
+      face[static_cast<std::size_t>(k)] = checked_index(abc[k], i, mesh.mesh_vertices.size());
+    }
     face[3] = face[2];
   }
 }

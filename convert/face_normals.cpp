@@ -1,6 +1,7 @@
 // Face normals: the average of the unit cross products at two corners of each face.
 
 #include <cmath>
+#include <stdexcept>
 
 #include "common/console.h"
 #include "convert/mesh.h"
@@ -51,12 +52,17 @@ void compute_face_normals(converter_mesh& mesh) {
   for (std::size_t f = 0; f < mesh.mesh_faces.size(); ++f) {
     const std::array<std::uint16_t, 4>& face = mesh.mesh_faces[f];
     int n = mesh.corners_per_face == 4 && face[3] != face[2] ? 4 : 3;
-    float_triple p[4];
-    for (int c = 0; c < n; ++c) p[c] = mesh.mesh_vertices.at(face[c]);
+    // The corners are read in place: copies of them would cost more than the arithmetic.
+    const float_triple* p[4];
+    for (int c = 0; c < n; ++c) {
+      if (face[c] >= mesh.mesh_vertices.size())
+        throw std::out_of_range("face index not below the vertex count");
+      p[c] = &mesh.mesh_vertices[face[c]];
+    }
 
-    float_triple n1 = corner_product(p[0], p[1], p[n - 1]);
+    float_triple n1 = corner_product(*p[0], *p[1], *p[n - 1]);
     float l1 = length(n1);
-    float_triple n2 = corner_product(p[n - 2], p[n - 1], p[n - 3]);
+    float_triple n2 = corner_product(*p[n - 2], *p[n - 1], *p[n - 3]);
     float l2 = length(n2);
 
     float_triple normal{0.0f, 0.0f, 0.0f};

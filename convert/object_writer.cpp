@@ -14,13 +14,22 @@ namespace {
 
 constexpr error_site WRITE_SITE{0x0003, 0x0152};
 
-zm_triple stored_triple(const float_triple& v, double scale, const char* what) {
-  zm_triple t{};
+// Little-endian 16-bit fields straight into the preallocated file bytes.
+unsigned char* put_16(unsigned char* at, std::uint16_t value) {
+  at[0] = static_cast<unsigned char>(value & 0xFF);
+  at[1] = static_cast<unsigned char>(value >> 8);
+  return at + 2;
+}
+
+unsigned char* put_triple(unsigned char* at, const float_triple& v, double scale,
+                          const char* what) {
   for (int k = 0; k < 3; ++k) {
-    if (!round_to_int16(static_cast<double>(v[k]) * scale, t[k]))
+    std::int16_t c;
+    if (!round_to_int16(static_cast<double>(v[k]) * scale, c))
       throw std::out_of_range(std::string(what) + " does not fit in 16 bits");
+    at = put_16(at, static_cast<std::uint16_t>(c));
   }
-  return t;
+  return at;
 }
 
 std::int16_t stored_count(std::size_t count, const char* what) {
@@ -32,7 +41,11 @@ std::int16_t stored_count(std::size_t count, const char* what) {
 }  // namespace
 
 bool round_to_int16(double value, std::int16_t& out) {
-  double r = std::nearbyint(value);  // the default rounding mode: nearest, halves to even
+  // Within +-2^51, adding and taking away 1.5 * 2^52 rounds to an integer exactly as
+  // nearbyint does (both in the default mode: nearest, halves to even), without a call.
+  constexpr double SHIFTER = 6755399441055744.0;
+  double r = value > -65536.0 && value < 65536.0 ? (value + SHIFTER) - SHIFTER
+                                                   : std::nearbyint(value);
   if (!(r >= -32768.0 && r <= 32767.0)) return false;
   out = static_cast<std::int16_t>(r);
   return true;
@@ -56,27 +69,24 @@ std::vector<unsigned char> encode_object_file(const converter_mesh& mesh) {
   std::int16_t vertex_count = stored_count(mesh.mesh_vertices.size(), "vertex count");
   std::int16_t face_count = stored_count(mesh.mesh_faces.size(), "face count");
 
-  zm_writer out;
-  out.bytes.reserve(zm_file_size(7, mesh.mesh_vertices.size(), mesh.mesh_faces.size(),
-                                 mesh.corners_per_face));
-  out.put_u16(FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS);
-  out.put_i16(vertex_count);
-  for (const float_triple& v : mesh.mesh_vertices) {
-    for (std::int16_t c : stored_triple(v, VERTEX_SCALE, "vertex coordinate")) out.put_i16(c);
-  }
-  out.put_i16(face_count);
-  out.put_u8(mesh.corners_per_face);
+  std::vector<unsigned char> bytes(zm_file_size(7, mesh.mesh_vertices.size(),
+                                                mesh.mesh_faces.size(), mesh.corners_per_face));
+  unsigned char* at = put_16(bytes.data(), FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS);
+  at = put_16(at, static_cast<std::uint16_t>(vertex_count));
+  for (const float_triple& v : mesh.mesh_vertices)
+    at = put_triple(at, v, VERTEX_SCALE, "vertex coordinate");
+  at = put_16(at, static_cast<std::uint16_t>(face_count));
+  *at++ = mesh.corners_per_face;
   for (const std::array<std::uint16_t, 4>& face : mesh.mesh_faces) {
     for (int c = 0; c < mesh.corners_per_face; ++c) {
       if (face[c] >= mesh.mesh_vertices.size())
         throw std::out_of_range("face index not below the vertex count");
-      out.put_u16(face[c]);
+      at = put_16(at, face[c]);
     }
   }
-  for (const float_triple& n : mesh.mesh_normals) {
-    for (std::int16_t c : stored_triple(n, NORMAL_SCALE, "normal component")) out.put_i16(c);
-  }
-  return out.bytes;
+  for (const float_triple& n : mesh.mesh_normals)
+    at = put_triple(at, n, NORMAL_SCALE, "normal component");
+  return bytes;
 }
 
 void write_object_file(const converter_mesh& mesh, const std::string& output_name,

@@ -1,0 +1,146 @@
+#include "convert/asc_numbers.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "convert/decimal.h"
+
+namespace {
+
+constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Below this a mantissa has at most 15 digits: exact in a double, as is each power of ten up
+// to 1e22, so a single division rounds the decimal correctly.
+constexpr std::uint64_t EXACT_MANTISSA = 1000000000000000;
+
+// Membership in NUMBER_CHARS.
+bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
+
+unsigned digit_of(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
+
+// The general case of number_in: the run from start (a number character), its syntax, and its
+// value where it has at most 15 significant digits and 22 decimals, else the full conversion.
+bool general_number(const char* start, const char* end, float& value) {
+  bool sign_inside = false, negative = false;
+  int digits = 0, points = 0, significant = 0, decimals = 0;
+  std::uint64_t mantissa = 0;
+  const char* p = start;
+  for (; p != end; ++p) {
+    const char c = *p;
+    const unsigned digit = digit_of(c);
+    if (digit <= 9) {
+      ++digits;
+      if ((mantissa != 0 || digit != 0) && ++significant <= 15) mantissa = mantissa * 10 + digit;
+      decimals += points;
+    } else if (c == '.') {
+      ++points;
+    } else if (c == '-' || c == '+') {
+      if (p != start) sign_inside = true;
+      negative = c == '-';
+    } else {
+      break;
+    }
+  }
+  if (sign_inside || points > 1 || digits + points == 0) return false;
+  if (significant > 15 || decimals > 22)
+    return parse_asc_number(std::string_view(start, static_cast<std::size_t>(p - start)), value);
+  double v = static_cast<double>(mantissa);
+  if (decimals > 0) v /= POWERS_OF_TEN[decimals];
+  value = static_cast<float>(negative ? -v : v);
+  return true;
+}
+
+// The first run of NUMBER_CHARS in [p, end), converted. The common shape (a sign, digits, a
+// point and digits, then a character outside the run) is read in one pass; anything else goes
+// to general_number, which gives the same value for the common shape.
+bool number_in(const char* p, const char* end, float& value) {
+  while (p != end && !is_number_char(*p)) ++p;
+  if (p == end) return false;
+  const char* const start = p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  std::uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  for (; p != end && digit_of(*p) <= 9; ++p, ++digits) mantissa = mantissa * 10 + digit_of(*p);
+  if (p != end && *p == '.') {
+    for (++p; p != end && digit_of(*p) <= 9; ++p, ++decimals)
+      mantissa = mantissa * 10 + digit_of(*p);
+    digits += decimals;
+  }
+  // 19 digits cannot wrap the mantissa; then below EXACT_MANTISSA means at most 15
+  // significant digits, the fast case of general_number, computed the same way.
+  if (digits == 0 || digits > 19 || mantissa >= EXACT_MANTISSA ||
+      (p != end && is_number_char(*p)))
+    return general_number(start, end, value);
+  double v = static_cast<double>(mantissa);
+  if (decimals > 0) v /= POWERS_OF_TEN[decimals];
+  value = static_cast<float>(negative ? -v : v);
+  return true;
+}
+
+}  // namespace
+
+std::size_t find_text(std::string_view line, std::string_view text) {
+  // memchr finds the first character; the few others are compared in place.
+  if (text.empty()) return 0;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  for (const char* p = begin; static_cast<std::size_t>(end - p) >= text.size(); ++p) {
+    p = static_cast<const char*>(
+        std::memchr(p, text[0], static_cast<std::size_t>(end - p) - text.size() + 1));
+    if (p == nullptr) break;
+    std::size_t k = 1;
+    while (k < text.size() && p[k] == text[k]) ++k;
+    if (k == text.size()) return static_cast<std::size_t>(p - begin);
+  }
+  return std::string_view::npos;
+}
+
+bool parse_asc_number(std::string_view text, float& value) {
+  std::size_t i = text.size() > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  std::size_t digits = 0, points = 0;
+  for (std::size_t k = i; k < text.size(); ++k) {
+    if (text[k] == '.') {
+      ++points;
+    } else if (text[k] >= '0' && text[k] <= '9') {
+      ++digits;
+    } else {
+      return false;  // a sign inside the number
+    }
+  }
+  if (points > 1 || digits + points == 0) return false;
+  value = static_cast<float>(decimal_value(text));  // a lone point stands for 0
+  return true;
+}
+
+bool find_number_after(std::string_view key, std::string_view line, float& value) {
+  std::size_t at = find_text(line, key);
+  const char* p = line.data() + (at == std::string_view::npos ? 0 : at + 1);
+  return number_in(p, line.data() + line.size(), value);
+}
+
+int find_numbers_after(const char (&letters)[4], std::string_view line, float (&values)[3]) {
+  // The first occurrence of each key: the first colon with the key's letter before it.
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* at[3] = {begin, begin, begin};  // a missing key: the line's first number
+  bool found[3] = {false, false, false};
+  int missing = 3;
+  for (const char* p = begin + (line.empty() ? 0 : 1); missing > 0 && p < end; ++p) {
+    p = static_cast<const char*>(std::memchr(p, ':', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+    for (int k = 0; k < 3; ++k) {
+      if (!found[k] && p[-1] == letters[k]) {
+        found[k] = true;
+        at[k] = p;  // the key's first character dropped, its colon kept
+        --missing;
+      }
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (!number_in(at[k], end, values[k])) return k;
+  }
+  return 3;
+}
