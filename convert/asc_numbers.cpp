@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "convert/decimal.h"
 
@@ -80,22 +83,57 @@ bool number_in(const char* p, const char* end, float& value) {
   return true;
 }
 
+// Calls visit(i) for each position i, from from onward, where line holds the byte c, in
+// order, until visit returns false. Sixteen bytes are compared at a time where the machine
+// can; nothing outside the line is read.
+template <class Visit>
+void each_position(std::string_view line, std::size_t from, char c, Visit visit) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (std::size_t block = from; block < line.size(); block += 16) {
+    const std::size_t left = line.size() - block;
+    unsigned mask;
+    if (left >= 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + block));
+      mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+    } else if (line.size() >= 16) {  // the last sixteen bytes of the line, shifted into place
+      __m128i bytes =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + line.size() - 16));
+      mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))) >>
+             (16 - left);
+    } else {
+      alignas(16) char tail[16] = {};
+      std::memcpy(tail, line.data() + block, left);
+      __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+      mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))) &
+             ((1u << left) - 1);
+    }
+    for (; mask != 0; mask &= mask - 1) {
+      if (!visit(block + static_cast<std::size_t>(__builtin_ctz(mask)))) return;
+    }
+  }
+#else
+  for (std::size_t i = from; i < line.size(); ++i) {
+    if (line[i] == c && !visit(i)) return;
+  }
+#endif
+}
+
 }  // namespace
 
 std::size_t find_text(std::string_view line, std::string_view text) {
-  // memchr finds the first character; the few others are compared in place.
+  // Each place of the first character, the others compared in place.
   if (text.empty()) return 0;
-  const char* const begin = line.data();
-  const char* const end = begin + line.size();
-  for (const char* p = begin; static_cast<std::size_t>(end - p) >= text.size(); ++p) {
-    p = static_cast<const char*>(
-        std::memchr(p, text[0], static_cast<std::size_t>(end - p) - text.size() + 1));
-    if (p == nullptr) break;
+  std::size_t result = std::string_view::npos;
+  each_position(line, 0, text[0], [&](std::size_t i) {
+    if (line.size() - i < text.size()) return false;
     std::size_t k = 1;
-    while (k < text.size() && p[k] == text[k]) ++k;
-    if (k == text.size()) return static_cast<std::size_t>(p - begin);
-  }
-  return std::string_view::npos;
+    while (k < text.size() && line[i + k] == text[k]) ++k;
+    if (k < text.size()) return true;
+    result = i;
+    return false;
+  });
+  return result;
 }
 
 bool parse_asc_number(std::string_view text, float& value) {
@@ -128,17 +166,16 @@ int find_numbers_after(const char (&letters)[4], std::string_view line, float (&
   const char* at[3] = {begin, begin, begin};  // a missing key: the line's first number
   bool found[3] = {false, false, false};
   int missing = 3;
-  for (const char* p = begin + (line.empty() ? 0 : 1); missing > 0 && p < end; ++p) {
-    p = static_cast<const char*>(std::memchr(p, ':', static_cast<std::size_t>(end - p)));
-    if (p == nullptr) break;
+  each_position(line, 1, ':', [&](std::size_t i) {
     for (int k = 0; k < 3; ++k) {
-      if (!found[k] && p[-1] == letters[k]) {
+      if (!found[k] && line[i - 1] == letters[k]) {
         found[k] = true;
-        at[k] = p;  // the key's first character dropped, its colon kept
+        at[k] = begin + i;  // the key's first character dropped, its colon kept
         --missing;
       }
     }
-  }
+    return missing > 0;
+  });
   for (int k = 0; k < 3; ++k) {
     if (!number_in(at[k], end, values[k])) return k;
   }

@@ -33,8 +33,11 @@ struct numbered_text {
 // Whether line holds text. Exported lines begin with the text searched for, so that place is
 // tried before the general search.
 bool holds(std::string_view line, std::string_view text) {
-  if (line.size() >= text.size() && std::memcmp(line.data(), text.data(), text.size()) == 0)
-    return true;
+  if (line.size() >= text.size()) {
+    std::size_t k = 0;  // compared in place: a memcmp call costs more on these few bytes
+    while (k < text.size() && line[k] == text[k]) ++k;
+    if (k == text.size()) return true;
+  }
   return find_text(line, text) != std::string_view::npos;
 }
 
