@@ -23,6 +23,13 @@ bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '-' || c == 
 
 unsigned digit_of(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
 
+// Appends the run of decimal digits at p to mantissa (which wraps past 19 digits); returns
+// the end of the run.
+const char* append_digits(const char* p, const char* end, std::uint64_t& mantissa) {
+  for (; p != end && digit_of(*p) <= 9; ++p) mantissa = mantissa * 10 + digit_of(*p);
+  return p;
+}
+
 // The general case of number_in: the run from start (a number character), its syntax, and its
 // value where it has at most 15 significant digits and 22 decimals, else the full conversion.
 bool general_number(const char* start, const char* end, float& value) {
@@ -65,11 +72,14 @@ bool number_in(const char* p, const char* end, float& value) {
   const bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   std::uint64_t mantissa = 0;
-  int digits = 0, decimals = 0;
-  for (; p != end && digit_of(*p) <= 9; ++p, ++digits) mantissa = mantissa * 10 + digit_of(*p);
+  const char* const whole = p;
+  p = append_digits(p, end, mantissa);
+  long digits = p - whole;
+  int decimals = 0;
   if (p != end && *p == '.') {
-    for (++p; p != end && digit_of(*p) <= 9; ++p, ++decimals)
-      mantissa = mantissa * 10 + digit_of(*p);
+    const char* const fraction = p + 1;
+    p = append_digits(fraction, end, mantissa);
+    decimals = static_cast<int>(p - fraction);
     digits += decimals;
   }
   // 19 digits cannot wrap the mantissa; then below EXACT_MANTISSA means at most 15
@@ -101,12 +111,11 @@ void each_position(std::string_view line, std::size_t from, char c, Visit visit)
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + line.size() - 16));
       mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))) >>
              (16 - left);
-    } else {
-      alignas(16) char tail[16] = {};
-      std::memcpy(tail, line.data() + block, left);
-      __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
-      mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))) &
-             ((1u << left) - 1);
+    } else {  // a line shorter than sixteen bytes
+      for (std::size_t i = block; i < line.size(); ++i) {
+        if (line[i] == c && !visit(i)) return;
+      }
+      return;
     }
     for (; mask != 0; mask &= mask - 1) {
       if (!visit(block + static_cast<std::size_t>(__builtin_ctz(mask)))) return;

@@ -30,14 +30,35 @@ struct numbered_text {
   }
 };
 
+// Whether line begins with text: for 4 to 16 bytes two overlapping loads each, compared
+// without a call or a loop.
+bool same_bytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8) {
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 8), std::memcpy(&a1, a + n - 8, 8);
+    std::memcpy(&b0, b, 8), std::memcpy(&b1, b + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  if (n >= 4) {
+    std::uint32_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 4), std::memcpy(&a1, a + n - 4, 4);
+    std::memcpy(&b0, b, 4), std::memcpy(&b1, b + n - 4, 4);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  std::size_t k = 0;
+  while (k < n && a[k] == b[k]) ++k;
+  return k == n;
+}
+
+bool starts_with(std::string_view line, std::string_view text) {
+  if (text.size() > 16) return line.starts_with(text);
+  return same_bytes(line.data(), text.data(), text.size());
+}
+
 // Whether line holds text. Exported lines begin with the text searched for, so that place is
 // tried before the general search.
 bool holds(std::string_view line, std::string_view text) {
-  if (line.size() >= text.size()) {
-    std::size_t k = 0;  // compared in place: a memcmp call costs more on these few bytes
-    while (k < text.size() && line[k] == text[k]) ++k;
-    if (k == text.size()) return true;
-  }
+  if (line.size() >= text.size() && starts_with(line, text)) return true;
   return find_text(line, text) != std::string_view::npos;
 }
 
