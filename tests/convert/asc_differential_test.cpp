@@ -1,0 +1,331 @@
+// TRICONV's line scanning and whole conversions against a plain version written straight
+// from the reading rules: std::string_view::find, strtod, one expression per stored float,
+// std::nearbyint, and the format library's own writer. Random lines and files, many edge
+// cases among them; every float is compared bit for bit.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "common/console.h"
+#include "common/text.h"
+#include "convert/asc_reader.h"
+#include "format/zm.h"
+
+namespace {
+
+// --- The plain version --------------------------------------------------------------------
+
+bool plain_number_after(std::string_view key, std::string_view line, float& value) {
+  std::size_t at = line.find(key);
+  if (at != std::string_view::npos) line.remove_prefix(at + 1);
+  std::size_t start = line.find_first_of(NUMBER_CHARS);
+  if (start == std::string_view::npos) return false;
+  std::string run(line.substr(start, line.find_first_not_of(NUMBER_CHARS, start) - start));
+  std::size_t body = run[0] == '+' || run[0] == '-' ? 1 : 0;
+  if (run.size() == body || run.find_first_of("+-", body) != std::string::npos ||
+      run.find('.') != run.rfind('.'))
+    return false;
+  if (run.find_first_of("0123456789") == std::string::npos) run += '0';  // "." and "-." are 0
+  value = static_cast<float>(std::strtod(run.c_str(), nullptr));
+  return true;
+}
+
+struct plain_mesh {
+  std::vector<float_triple> vertices;
+  std::vector<std::array<std::uint16_t, 3>> faces;
+};
+
+float plain_number(std::string_view key, const std::string& line) {
+  float value = 0;
+  EXPECT_TRUE(plain_number_after(key, line, value)) << key << " in " << line;
+  return value;
+}
+
+// Reads a valid file: every search finds its line and every number converts.
+plain_mesh plain_read(const std::string& text) {
+  text_reader in(text);
+  std::string line;
+  auto search = [&](const std::string& part) {
+    while (line.find(part) == std::string::npos) {
+      if (!in.read_line(line)) {
+        ADD_FAILURE() << "no line holds " << part;
+        return;
+      }
+    }
+  };
+  plain_mesh mesh;
+  search("Tri-mesh");
+  int vertex_count = static_cast<int>(std::trunc(plain_number("Vertices", line)));
+  int face_count = static_cast<int>(std::trunc(plain_number("Faces", line)));
+  for (int i = 0; i < vertex_count; ++i) {
+    search("Vertex " + std::to_string(i));
+    mesh.vertices.push_back({plain_number("X:", line), plain_number("Y:", line),
+                             plain_number("Z:", line)});
+  }
+  for (int i = 0; i < face_count; ++i) {
+    search("Face " + std::to_string(i));
+    std::array<std::uint16_t, 3> face{};
+    const char* keys[] = {"A:", "B:", "C:"};
+    for (int k = 0; k < 3; ++k)
+      face[k] = static_cast<std::uint16_t>(std::trunc(plain_number(keys[k], line)));
+    mesh.faces.push_back(face);
+  }
+  return mesh;
+}
+
+float stored(double value) { return static_cast<float>(value); }
+
+float_triple corner_product(const float_triple& corner, const float_triple& next,
+                            const float_triple& previous) {
+  float_triple u, w;
+  for (int k = 0; k < 3; ++k) {
+    u[k] = stored(static_cast<double>(next[k]) - corner[k]);
+    w[k] = stored(static_cast<double>(previous[k]) - corner[k]);
+  }
+  return {stored(static_cast<double>(u[1]) * w[2] - static_cast<double>(u[2]) * w[1]),
+          stored(static_cast<double>(u[2]) * w[0] - static_cast<double>(u[0]) * w[2]),
+          stored(static_cast<double>(u[0]) * w[1] - static_cast<double>(u[1]) * w[0])};
+}
+
+float length(const float_triple& v) {
+  return stored(std::sqrt(static_cast<double>(v[0]) * v[0] + static_cast<double>(v[1]) * v[1] +
+                          static_cast<double>(v[2]) * v[2]));
+}
+
+std::vector<unsigned char> plain_object(const plain_mesh& mesh) {
+  zm_object object;
+  object.flags = FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS;
+  object.vertices_per_face = 3;
+  object.face_count = mesh.faces.size();
+  auto rounded = [](const float_triple& v, double scale) {
+    zm_triple t;
+    for (int k = 0; k < 3; ++k)
+      t[k] = static_cast<std::int16_t>(std::nearbyint(static_cast<double>(v[k]) * scale));
+    return t;
+  };
+  for (const float_triple& v : mesh.vertices) object.vertices.push_back(rounded(v, 1.0));
+  for (const auto& face : mesh.faces) {
+    object.face_indices.insert(object.face_indices.end(), face.begin(), face.end());
+    const float_triple &p0 = mesh.vertices[face[0]], &p1 = mesh.vertices[face[1]],
+                       &p2 = mesh.vertices[face[2]];
+    float_triple n1 = corner_product(p0, p1, p2), n2 = corner_product(p1, p2, p0), n{};
+    float l1 = length(n1), l2 = length(n2);
+    for (int k = 0; k < 3; ++k) {
+      if (l1 != 0 && l2 != 0) {
+        float sum = stored(static_cast<double>(stored(static_cast<double>(n1[k]) / l1)) +
+                           stored(static_cast<double>(n2[k]) / l2));
+        n[k] = stored(static_cast<double>(sum) / 2.0);
+      } else if (l1 != 0) {
+        n[k] = stored(static_cast<double>(n1[k]) / l1);
+      } else if (l2 != 0) {
+        n[k] = stored(static_cast<double>(n2[k]) / l2);
+      }
+    }
+    object.face_normals.push_back(rounded(n, 256.0));
+  }
+  return write_zm_object(object);
+}
+
+// --- Generators -----------------------------------------------------------------------------
+
+std::string digits(std::mt19937_64& random, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += static_cast<char>('0' + random() % 10);
+  return out;
+}
+
+// A number as exports write it, or in one of the shapes they seldom do; always valid.
+std::string coordinate(std::mt19937_64& random) {
+  std::string sign = random() % 3 == 0 ? "-" : random() % 9 == 0 ? "+" : "";
+  switch (random() % 8) {
+    case 0: return sign + "." + digits(random, 1 + static_cast<int>(random() % 6));
+    case 1: return sign + digits(random, 1 + static_cast<int>(random() % 4)) + ".";
+    case 2: return sign + digits(random, 1 + static_cast<int>(random() % 4));
+    case 3:  // more significant digits than a double holds
+      return sign + digits(random, 1 + static_cast<int>(random() % 4)) + "." +
+             digits(random, 12 + static_cast<int>(random() % 20));
+    case 4: return sign + "00" + digits(random, 3) + "." + digits(random, 3) + "000";
+    default:
+      return sign + std::to_string(random() % 32000) + "." + digits(random, 6);
+  }
+}
+
+// A line of pieces that stress the scanning: keys, doubled keys, bare colons, signs, points,
+// exponents, high bytes, digit runs, sometimes longer than a line may be.
+std::string scrambled_line(std::mt19937_64& random) {
+  static const char* const pieces[] = {
+      "X:", "Y:", "Z:", "A:", "B:", "C:", "AB:", "CA:", "XY:", ":", "X", "Z", " ", "   ",
+      "\t", "--1", "1.2.3", "+", "-", ".", "-.", "+.5", "5.", "1-2", "e5", "E-3", "Vertex ",
+      "Vertex 1", "Face ", "Faces", "Vertices", "Tri-mesh", "\x80\xff", "\x1f", "abc", "=",
+  };
+  std::string line;
+  const int count = static_cast<int>(random() % 24);
+  for (int i = 0; i < count; ++i) {
+    if (random() % 3 == 0)
+      line += digits(random, static_cast<int>(random() % (random() % 8 == 0 ? 40 : 8)));
+    else
+      line += pieces[random() % std::size(pieces)];
+  }
+  if (random() % 10 == 0) line += std::string(random() % 300, ' ') + "X:1.5 Z:-2";
+  return line;
+}
+
+const char* line_end(std::mt19937_64& random) {
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  return ends[random() % 3];
+}
+
+std::string key_field(std::mt19937_64& random, const std::string& key, const std::string& n) {
+  std::string gap = std::string(random() % 3, ' ');
+  return " " + key + gap + n + std::string(1 + random() % 4, ' ');
+}
+
+// A valid file: vertex and face lines in order, with passed-over lines between, extra
+// fields, keys in any order or twice, a missing key where the line's own number then fits,
+// and lines padded past 255 characters so that a late field is cut off.
+std::string scene(std::mt19937_64& random, int vertex_count, int face_count) {
+  std::string out = "Ambient light color: Red=0.3 Green=0.3 Blue=0.3\r\n";
+  out += "Named object: \"Thing\"" + std::string(line_end(random));
+  out += "Tri-mesh, Vertices: " + std::to_string(vertex_count) + (random() % 2 ? ".9" : "") +
+         "     Faces: " + std::to_string(face_count) + line_end(random);
+  out += "Vertex list:\r\n";
+  for (int v = 0; v < vertex_count; ++v) {
+    std::string fields[3];
+    const char* keys[] = {"X:", "Y:", "Z:"};
+    for (int k = 0; k < 3; ++k) fields[k] = key_field(random, keys[k], coordinate(random));
+    if (random() % 4 == 0) std::swap(fields[random() % 3], fields[random() % 3]);
+    std::string line = "Vertex " + std::to_string(v) + ":" + fields[0] + fields[1] + fields[2];
+    if (random() % 6 == 0) line += " U:" + coordinate(random) + " V:" + coordinate(random);
+    if (random() % 8 == 0) line += " X:" + coordinate(random);  // a key twice: the first counts
+    if (random() % 10 == 0) {  // Z: cut off or dropped: the vertex number is taken
+      line = "Vertex " + std::to_string(v) + ":" + fields[0] + fields[1];
+      if (random() % 2 == 0) line += std::string(MAX_TEXT, ' ') + fields[2];
+    }
+    out += line + line_end(random);
+    if (random() % 5 == 0) out += "Mapping: none" + std::string(line_end(random));
+  }
+  out += "Face list:\r\n";
+  for (int f = 0; f < face_count; ++f) {
+    std::string index[3];
+    for (std::string& i : index) {
+      i = std::to_string(random() % static_cast<unsigned>(vertex_count));
+      if (random() % 10 == 0) (i += '.') += digits(random, 1 + static_cast<int>(random() % 3));
+      if (random() % 15 == 0) i.insert(0, 1, '+');
+    }
+    std::string line = "Face " + std::to_string(f) + ":   " + key_field(random, "A:", index[0]) +
+                       key_field(random, "B:", index[1]) + key_field(random, "C:", index[2]);
+    if (random() % 2 == 0) line += "AB:1 BC:1 CA:0";
+    if (random() % 10 == 0 && f < vertex_count)  // C: missing: the face number is the index
+      line = "Face " + std::to_string(f) + ": A:" + index[0] + " B:" + index[1] + " AB:1";
+    out += line + line_end(random);
+    if (random() % 2 == 0) out += "Smoothing:  " + std::to_string(random() % 32) + line_end(random);
+    if (random() % 9 == 0) out += "Material:\"RED PLASTIC\"" + std::string(line_end(random));
+  }
+  return out;
+}
+
+void expect_same_bits(float a, float b, const std::string& where) {
+  std::uint32_t x, y;
+  std::memcpy(&x, &a, 4), std::memcpy(&y, &b, 4);
+  EXPECT_EQ(x, y) << where << ": " << a << " vs " << b;
+}
+
+}  // namespace
+
+TEST(AscDifferential, NumbersAndSearchesMatchThePlainVersion) {
+  std::mt19937_64 random(17);
+  const std::string_view keys[] = {"X:", "Y:", "Z:", "A:", "C:", "Vertices", "Faces", "",
+                                   "Vertex 1", ":", "zz"};
+  for (int n = 0; n < 20000; ++n) {
+    std::string whole = scrambled_line(random);
+    for (std::string_view line : {std::string_view(whole),
+                                  std::string_view(whole).substr(0, MAX_TEXT)}) {
+      for (std::string_view key : keys) {
+        EXPECT_EQ(find_text(line, key), line.find(key)) << key << " in " << line;
+        float value = 99, expected = 99;
+        bool ok = find_number_after(key, line, value);
+        ASSERT_EQ(ok, plain_number_after(key, line, expected)) << key << " in " << line;
+        expect_same_bits(value, expected, std::string(key) + " in " + std::string(line));
+      }
+      auto check_keys = [&](const char(&letters)[4]) {
+        float values[3] = {99, 99, 99};
+        int converted = find_numbers_after(letters, line, values);
+        int expected_converted = 3;
+        for (int k = 0; k < 3; ++k) {
+          float expected = 99;
+          const char key[] = {letters[k], ':'};
+          if (expected_converted == 3 &&
+              !plain_number_after(std::string_view(key, 2), line, expected))
+            expected_converted = k;
+          if (k < expected_converted)
+            expect_same_bits(values[k], expected, letters + std::string(" in ") + whole);
+        }
+        EXPECT_EQ(converted, expected_converted) << letters << " in " << line;
+      };
+      check_keys("XYZ");
+      check_keys("ABC");
+    }
+  }
+}
+
+TEST(AscDifferential, NumbersNextToHalfwayPointsRoundTwiceAsThePlainVersionDoes) {
+  // Decimal -> nearest double -> nearest float: near the midpoint of two floats a shortcut
+  // that rounds once, or rounds a long mantissa before dividing, gives another float.
+  std::mt19937_64 random(41);
+  for (int n = 0; n < 20000; ++n) {
+    const int scale = -static_cast<int>(random() % 34);
+    float f = std::ldexp(static_cast<float>(random() % (1u << 24)), scale);
+    double half = (static_cast<double>(f) + std::nextafter(f, 1e9f)) / 2;  // exact
+    char exact[96];
+    std::snprintf(exact, sizeof exact, "%.60f", half);
+    std::string run = exact;
+    run.erase(run.find_last_not_of('0') + 1);
+    switch (random() % 4) {
+      case 0: break;  // the tie itself
+      case 1: run.resize(std::min(run.size(), 14 + random() % 12)); break;       // just below
+      case 2: run += digits(random, 1 + static_cast<int>(random() % 4)); break;  // above
+      default: run.back() = static_cast<char>(run.back() - 1); break;           // below
+    }
+    if (run.back() == '.') run += '5';
+    if (random() % 2 == 0) run.insert(0, 1, '-');
+    const std::string line = "Vertex 0:  X:" + run + " Y:0";
+    float value = 0, expected = 0;
+    ASSERT_TRUE(find_number_after("X:", line, value)) << line;
+    ASSERT_TRUE(plain_number_after("X:", line, expected)) << line;
+    expect_same_bits(value, expected, line);
+  }
+}
+
+TEST(AscDifferential, WholeConversionsMatchThePlainVersion) {
+  console_open(console_mode::capture);
+  std::mt19937_64 random(29);
+  for (int n = 0; n < 40; ++n) {
+    const int vertex_count = 1 + static_cast<int>(random() % 300);
+    const int face_count = static_cast<int>(random() % 300);
+    const std::string text = scene(random, vertex_count, face_count);
+
+    text_reader in(text);
+    converter_mesh mesh;
+    read_mesh(in, mesh);
+    plain_mesh expected = plain_read(text);
+    ASSERT_EQ(mesh.mesh_vertices.size(), expected.vertices.size());
+    ASSERT_EQ(mesh.mesh_faces.size(), expected.faces.size());
+    for (std::size_t v = 0; v < expected.vertices.size(); ++v) {
+      for (int k = 0; k < 3; ++k)
+        expect_same_bits(mesh.mesh_vertices[v][k], expected.vertices[v][k],
+                         "vertex " + std::to_string(v));
+    }
+    for (std::size_t f = 0; f < expected.faces.size(); ++f) {
+      const auto& face = mesh.mesh_faces[f];
+      EXPECT_EQ((std::array<std::uint16_t, 3>{face[0], face[1], face[2]}), expected.faces[f]);
+    }
+    compute_face_normals(mesh);
+    ASSERT_EQ(encode_object_file(mesh), plain_object(expected)) << "file " << n;
+  }
+}
