@@ -32,7 +32,8 @@ const char* append_digits(const char* p, const char* end, std::uint64_t& mantiss
 
 // The general case of number_in: the run from start (a number character), its syntax, and its
 // value where it has at most 15 significant digits and 22 decimals, else the full conversion.
-bool general_number(const char* start, const char* end, float& value) {
+// Kept out of line so that number_in's common path stays short.
+[[gnu::noinline]] bool general_number(const char* start, const char* end, float& value) {
   bool sign_inside = false, negative = false;
   int digits = 0, points = 0, significant = 0, decimals = 0;
   std::uint64_t mantissa = 0;

@@ -41,8 +41,9 @@ std::int16_t stored_count(std::size_t count, const char* what) {
 }  // namespace
 
 bool round_to_int16(double value, std::int16_t& out) {
-  // Within +-2^51, adding and taking away 1.5 * 2^52 rounds to an integer exactly as
-  // nearbyint does (both in the default mode: nearest, halves to even), without a call.
+  // For a value this small, adding and taking away 1.5 * 2^52 rounds it to an integer
+  // exactly as nearbyint does (both in the default mode: nearest, halves to even), without
+  // the call. Anything larger, infinite or not a number takes nearbyint itself.
   constexpr double SHIFTER = 6755399441055744.0;
   double r = value > -65536.0 && value < 65536.0 ? (value + SHIFTER) - SHIFTER
                                                    : std::nearbyint(value);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 #include "common/console.h"
@@ -69,6 +70,21 @@ TEST(ObjectFile, RoundsHalvesToEven) {
     std::int16_t out = 99;
     EXPECT_FALSE(round_to_int16(value, out)) << value;
     EXPECT_EQ(out, 99);
+  }
+  // Quarters (every kind of half) and random values across and beyond the range, against
+  // nearbyint itself.
+  std::mt19937_64 random(3);
+  for (int n = 0; n < 200000; ++n) {
+    const double quarters = static_cast<double>(static_cast<int>(random() % 280000) - 140000);
+    const double fine = std::ldexp(static_cast<double>(random() % (1u << 30)), -13);
+    const double value = n % 2 == 0 ? quarters / 4 : random() % 2 ? fine : -fine;
+    const double r = std::nearbyint(value);
+    const bool fits = r >= -32768 && r <= 32767;
+    std::int16_t out = 99;
+    ASSERT_EQ(round_to_int16(value, out), fits) << value;
+    if (fits) {
+      ASSERT_EQ(out, r) << value;
+    }
   }
 }
 
