@@ -1,0 +1,31 @@
+#pragma once
+// TRICONV's reader: the first Tri-mesh of an ASCII scene export, found line by line with
+// substring searches (case-sensitive). The header gives the counts, then each "Vertex i" line
+// its X:, Y: and Z: values and each "Face i" line its A:, B: and C: indices.
+
+#include <string>
+#include <string_view>
+
+#include "common/text_reader.h"
+#include "convert/mesh.h"
+
+inline constexpr std::string_view NUMBER_CHARS = "0123456789-+.";
+
+// Opens the file; where it cannot be opened prints "Counld not open ASC file." and ends the
+// program with status 1. Returns the descriptor.
+int open_asc_input(const std::string& input_name, std::string_view typed);
+
+// The number after the first occurrence of key in line (or, without key, the line's first
+// number): the run of NUMBER_CHARS that follows, so exponents are not read. Where no number
+// follows, or the run does not convert, prints "Error reading ASC file." and ends the program
+// with status 1.
+float number_after(std::string_view key, std::string_view line);
+
+// Converts a run of NUMBER_CHARS: an optional sign, then digits with at most one point, at
+// least one digit or point. The decimal value rounded to a 32-bit float.
+bool parse_asc_number(std::string_view text, float& value);
+
+// Reads the first Tri-mesh into mesh (corners_per_face 3), printing its progress lines. Ends
+// the program with status 1 and one line where the text ends before a line it needs, where a
+// count lies outside 0 to 32767 or where a face names a vertex the mesh does not have.
+void read_mesh(text_reader& in, converter_mesh& mesh);

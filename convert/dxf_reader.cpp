@@ -1,0 +1,146 @@
+#include "convert/dxf_reader.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+
+#include "common/console.h"
+#include "common/files.h"
+#include "common/runtime_error.h"
+
+namespace {
+
+constexpr error_site CODE_FORMAT_SITE{0x0004, 0x00A6};
+constexpr error_site CODE_RANGE_SITE{0x0004, 0x00B1};
+constexpr error_site VERTEX_LIMIT_SITE{0x0004, 0x0214};
+constexpr error_site FACE_LIMIT_SITE{0x0004, 0x0262};
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// Length of the digit run at the front of text.
+std::size_t digits_at(std::string_view text, std::size_t from) {
+  std::size_t i = from;
+  while (i < text.size() && is_digit(text[i])) ++i;
+  return i - from;
+}
+
+}  // namespace
+
+int open_dxf_input(const std::string& input_name, std::string_view typed) {
+  int error = 0;
+  int fd = open_input(input_name, error, typed);
+  if (fd < 0) stop_with_message("Counld not open DXF file.");
+  return fd;
+}
+
+void read_pair(text_reader& in, dxf_pair& pair) {
+  while (in.peek() >= 0 && in.peek() <= ' ') in.get();
+  // The group-code token, up to the next blank or control byte: a sign and decimal digits.
+  bool any = false, negative = false, digits = false, malformed = false;
+  long code = 0;
+  for (int c = in.peek(); c > ' '; c = in.peek()) {
+    in.get();
+    if (!any && (c == '+' || c == '-')) {
+      negative = c == '-';
+    } else if (is_digit(c)) {
+      digits = true;
+      if (code <= 32768) code = code * 10 + (c - '0');
+    } else {
+      malformed = true;
+    }
+    any = true;
+  }
+  if (any && (malformed || !digits)) runtime_error(106, CODE_FORMAT_SITE);
+  if (negative) code = -code;
+  if (code < -32768 || code > 32767) runtime_error(201, CODE_RANGE_SITE);
+  pair.code = static_cast<std::int16_t>(code);  // 0 where the text has ended
+  in.skip_line();
+  in.read_line(pair.value);
+}
+
+void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
+  do {
+    read_pair(in, pair);
+  } while (pair.value != text && !in.at_end());
+}
+
+bool parse_dxf_number(std::string_view text, float& value) {
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  std::size_t i = start;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t mantissa_digits = digits_at(text, i);
+  i += mantissa_digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    std::size_t fraction = digits_at(text, i);
+    i += fraction;
+    mantissa_digits += fraction;
+  }
+  if (mantissa_digits == 0) return false;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t exponent_digits = digits_at(text, i);
+    if (exponent_digits == 0) return false;
+    i += exponent_digits;
+  }
+  if (i != text.size()) return false;
+
+  // The decimal value, correctly rounded to a double, then to a float.
+  std::size_t from = text[start] == '+' ? start + 1 : start;
+  double number = 0;
+  std::from_chars_result r =
+      std::from_chars(text.data() + from, text.data() + text.size(), number);
+  if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) {
+    // Beyond the range of a double: strtod gives the infinity or the tiny value.
+    std::string copy(text.substr(start));
+    number = std::strtod(copy.c_str(), nullptr);
+  }
+  value = static_cast<float>(number);
+  return true;
+}
+
+void read_face(dxf_reader& reader) {
+  std::uint16_t corners[4];
+  for (int c = 0; c < 4; ++c) {
+    float_triple corner{};
+    for (int k = 0; k < 3; ++k) {
+      do {
+        read_pair(reader.in, reader.pair);
+      } while ((reader.pair.code < 10 || reader.pair.code > 59) && !reader.in.at_end());
+      if (reader.in.at_end()) {
+        reader.end_of_input = true;
+        return;
+      }
+      if (!parse_dxf_number(reader.pair.value, corner[k]))
+        stop_with_message("Could not convert vertex.");
+    }
+    std::optional<std::size_t> found =
+        find_vertex(reader.index, reader.mesh.mesh_vertices, corner);
+    if (!found) {
+      if (reader.mesh.mesh_vertices.size() == DXF_TABLE_SIZE) {
+        console_warning("The drawing needs more than 5001 vertices, the most FACECONV holds.");
+        runtime_error(201, VERTEX_LIMIT_SITE);
+      }
+      found = add_vertex(reader.index, reader.mesh.mesh_vertices, corner);
+    }
+    corners[c] = static_cast<std::uint16_t>(*found);
+  }
+  if (reader.mesh.mesh_faces.size() == DXF_TABLE_SIZE) {
+    console_warning("The drawing needs more than 5001 faces, the most FACECONV holds.");
+    runtime_error(201, FACE_LIMIT_SITE);
+  }
+  reader.mesh.mesh_faces.push_back({corners[0], corners[1], corners[2], corners[3]});
+}
+
+void read_drawing(text_reader& in, converter_mesh& mesh) {
+  dxf_reader reader{in, mesh, vertex_index(DXF_TABLE_SIZE), dxf_pair{}, false, 0};
+  do {
+    skip_to_value(in, reader.pair, "3DFACE");
+    console_move_to_column(1);
+    console_write(PROGRESS_CHARS.substr(static_cast<std::size_t>(reader.progress_index), 1));
+    reader.progress_index = (reader.progress_index + 1) % 32;
+    read_face(reader);
+  } while (!reader.end_of_input);
+}

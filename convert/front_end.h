@@ -1,0 +1,38 @@
+#pragma once
+// The converters' shared front end: banner, usage and the names of the files to read and
+// write, derived from the command line.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct converter_program {
+  std::string_view banner;
+  std::string_view usage;
+  std::string_view input_extension;
+};
+
+inline constexpr converter_program FACECONV_PROGRAM{
+    "DXF -> ZM  v0.90                 Tessellarium 8/25/95",
+    "Usage: FACECONV  <infile[.DXF]> [<outfile>]", ".DXF"};
+inline constexpr converter_program TRICONV_PROGRAM{
+    "ASC -> ZM  v0.90                 Tessellarium 8/25/95",
+    "Usage: TRICONV  <infile[.ASC]> [<outfile>]", ".ASC"};
+
+struct converter_names {
+  std::string input_name;   // upper case, always holds the input extension
+  std::string output_name;  // upper case
+  // The arguments in the user's own spelling (the derived output name: the first argument cut
+  // back to its last dot), hints for choosing among names that differ only in case.
+  std::string input_typed;
+  std::string output_typed;
+};
+
+// The names that the arguments (program name not counted) give; needs at least one argument.
+converter_names derive_names(const std::vector<std::string>& arguments,
+                             std::string_view input_extension);
+
+// Prints the banner; with no argument, or "--help" alone, prints the usage line and ends the
+// program with status 0; otherwise returns the derived names.
+converter_names parse_arguments(const std::vector<std::string>& arguments,
+                                const converter_program& program);

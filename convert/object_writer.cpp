@@ -1,0 +1,98 @@
+// The ZM file of a converted mesh: flags 7, vertices, faces, face normals.
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "common/console.h"
+#include "common/files.h"
+#include "common/runtime_error.h"
+#include "convert/mesh.h"
+#include "format/zm.h"
+
+namespace {
+
+constexpr error_site WRITE_SITE{0x0003, 0x0152};
+
+zm_triple stored_triple(const float_triple& v, double scale, const char* what) {
+  zm_triple t{};
+  for (int k = 0; k < 3; ++k) {
+    if (!round_to_int16(static_cast<double>(v[k]) * scale, t[k]))
+      throw std::out_of_range(std::string(what) + " does not fit in 16 bits");
+  }
+  return t;
+}
+
+std::int16_t stored_count(std::size_t count, const char* what) {
+  if (count > static_cast<std::size_t>(MAX_COUNT))
+    throw std::out_of_range(std::string(what) + " above 32767");
+  return static_cast<std::int16_t>(count);
+}
+
+}  // namespace
+
+bool round_to_int16(double value, std::int16_t& out) {
+  double r = std::nearbyint(value);  // the default rounding mode: nearest, halves to even
+  if (!(r >= -32768.0 && r <= 32767.0)) return false;
+  out = static_cast<std::int16_t>(r);
+  return true;
+}
+
+std::optional<std::size_t> first_vertex_out_of_range(const converter_mesh& mesh) {
+  for (std::size_t i = 0; i < mesh.mesh_vertices.size(); ++i) {
+    for (float c : mesh.mesh_vertices[i]) {
+      std::int16_t ignored;
+      if (!round_to_int16(static_cast<double>(c) * VERTEX_SCALE, ignored)) return i;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<unsigned char> encode_object_file(const converter_mesh& mesh) {
+  if (mesh.corners_per_face != 3 && mesh.corners_per_face != 4)
+    throw std::out_of_range("corners per face must be 3 or 4");
+  if (mesh.mesh_normals.size() != mesh.mesh_faces.size())
+    throw std::out_of_range("one normal per face is needed");
+  std::int16_t vertex_count = stored_count(mesh.mesh_vertices.size(), "vertex count");
+  std::int16_t face_count = stored_count(mesh.mesh_faces.size(), "face count");
+
+  zm_writer out;
+  out.bytes.reserve(zm_file_size(7, mesh.mesh_vertices.size(), mesh.mesh_faces.size(),
+                                 mesh.corners_per_face));
+  out.put_u16(FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS);
+  out.put_i16(vertex_count);
+  for (const float_triple& v : mesh.mesh_vertices) {
+    for (std::int16_t c : stored_triple(v, VERTEX_SCALE, "vertex coordinate")) out.put_i16(c);
+  }
+  out.put_i16(face_count);
+  out.put_u8(mesh.corners_per_face);
+  for (const std::array<std::uint16_t, 4>& face : mesh.mesh_faces) {
+    for (int c = 0; c < mesh.corners_per_face; ++c) {
+      if (face[c] >= mesh.mesh_vertices.size())
+        throw std::out_of_range("face index not below the vertex count");
+      out.put_u16(face[c]);
+    }
+  }
+  for (const float_triple& n : mesh.mesh_normals) {
+    for (std::int16_t c : stored_triple(n, NORMAL_SCALE, "normal component")) out.put_i16(c);
+  }
+  return out.bytes;
+}
+
+void write_object_file(const converter_mesh& mesh, const std::string& output_name,
+                       std::string_view typed) {
+  if (std::optional<std::size_t> bad = first_vertex_out_of_range(mesh)) {
+    const float_triple& v = mesh.mesh_vertices[*bad];
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "Vertex %zu (%.9g, %.9g, %.9g) is outside the range -32768 to 32767 of a ZM "
+                  "file.",
+                  *bad, static_cast<double>(v[0]), static_cast<double>(v[1]),
+                  static_cast<double>(v[2]));
+    console_warning(line);
+    end_program(201);
+  }
+  std::vector<unsigned char> bytes = encode_object_file(mesh);
+  int error = write_file_atomically(output_name, bytes, typed);
+  if (error != 0) runtime_error(error, WRITE_SITE);
+}

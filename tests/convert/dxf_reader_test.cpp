@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "common/console.h"
+#include "convert/dxf_reader.h"
+
+namespace {
+
+using corner_values = std::array<const char*, 3>;
+
+// One 3DFACE entity with the usual group codes; the fourth corner repeats the third when only
+// three are given.
+std::string dxf_face(std::vector<corner_values> corners, const std::string& layer = "0") {
+  if (corners.size() == 3) corners.push_back(corners[2]);
+  std::string out = "  0\n3DFACE\n  8\n" + layer + "\n";
+  for (int c = 0; c < 4; ++c) {
+    for (int k = 0; k < 3; ++k) {
+      out += ' ';
+      out += std::to_string(10 * (k + 1) + c);
+      out += '\n';
+      out += corners[c][k];
+      out += '\n';
+    }
+  }
+  return out;
+}
+
+std::string drawing(const std::string& entities) {
+  return "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+converter_mesh read_text(const std::string& text) {
+  console_open(console_mode::capture);
+  text_reader in(text);
+  converter_mesh mesh;
+  mesh.corners_per_face = 4;
+  read_drawing(in, mesh);
+  return mesh;
+}
+
+using face = std::array<std::uint16_t, 4>;
+
+}  // namespace
+
+TEST(DxfReader, ReadsPairsWithAlignedCodesAndEveryLineEnd) {
+  text_reader in(std::string_view("  10\r\n1.5\r\n 20 \n-2\r  0\r\n\r\n\n 0\nEOF"));
+  dxf_pair pair;
+  const std::pair<int, std::string> expected[] = {{10, "1.5"}, {20, "-2"}, {0, ""}, {0, "EOF"}};
+  for (const auto& [code, value] : expected) {
+    ASSERT_FALSE(in.at_end());
+    read_pair(in, pair);
+    EXPECT_EQ(pair.code, code);
+    EXPECT_EQ(pair.value, value);
+  }
+  EXPECT_TRUE(in.at_end());
+  read_pair(in, pair);  // past the end: code 0, empty value, no error
+  EXPECT_EQ(pair.code, 0);
+  EXPECT_EQ(pair.value, "");
+}
+
+TEST(DxfReader, NumberSyntax) {
+  const std::pair<const char*, float> good[] = {
+      {"1", 1.0f},          {"1.000", 1.0f},   {"+1.5", 1.5f},      {"-0.25", -0.25f},
+      {"   7", 7.0f},       {".5", 0.5f},      {"5.", 5.0f},        {"1e3", 1000.0f},
+      {"-1.5E-2", -0.015f}, {"2e+1", 20.0f},   {"0.1", 0.1f},       {"16777217", 16777216.0f},
+      {"1e-60", 0.0f},      {"1e60", INFINITY}, {"-1e400", -INFINITY}, {"1e-400", 0.0f}};
+  for (auto [text, expected] : good) {
+    float value = 12345;
+    EXPECT_TRUE(parse_dxf_number(text, value)) << text;
+    EXPECT_EQ(value, expected) << text;
+  }
+  float minus_zero = 1;
+  ASSERT_TRUE(parse_dxf_number("-0.0", minus_zero));
+  EXPECT_TRUE(std::signbit(minus_zero));
+
+  const char* const bad[] = {"",     " ",     "1.0 ",  "\t1.0", "1.0\t", "+",    "-",
+                             ".",    "1e",    "1e+",   "e5",    "1.2.3", "--1",  "+-1",
+                             "1,5",  "0x10",  "nan",   "inf",   "1 2",   "1e5x", "1d3"};
+  for (const char* text : bad) {
+    float value = 12345;
+    EXPECT_FALSE(parse_dxf_number(text, value)) << '"' << text << '"';
+    EXPECT_EQ(value, 12345);
+  }
+}
+
+TEST(DxfReader, MergesCornersThatAreEqualAs32BitFloats) {
+  converter_mesh mesh = read_text(drawing(
+      dxf_face({{"0", "0", "0"}, {"1.0", "0", "0"}, {"1.0", "1", "0"}}) +
+      dxf_face({{"0.0", "-0", "0"}, {"1.000", "1", "0.000"}, {"0", "1", "-0.0"}}) +
+      // 16777217 rounds to the float 16777216; 16777218 is a float of its own.
+      dxf_face({{"16777216", "0", "0"}, {"16777217", "0", "0"}, {"16777218", "0", "0"}})));
+  ASSERT_EQ(mesh.mesh_vertices.size(), 6u);
+  EXPECT_EQ(mesh.mesh_vertices[3], (float_triple{0, 1, 0}));
+  EXPECT_EQ(mesh.mesh_faces,
+            (std::vector<face>{{0, 1, 2, 2}, {0, 2, 3, 3}, {4, 4, 5, 5}}));
+}
+
+TEST(DxfReader, OnlyAValueLineOfExactly3DFACEStartsAFace) {
+  const std::string corners = " 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n"
+                              " 12\n7\n 22\n8\n 32\n9\n 13\n7\n 23\n8\n 33\n9\n";
+  struct start_case {
+    std::string header;
+    std::size_t faces;
+  };
+  const start_case cases[] = {
+      {"  0\n3DFACE\n", 1},
+      {"  0\n3dface\n", 0},
+      {"  0\n3DFACE \n", 0},
+      {"  0\n 3DFACE\n", 0},
+      {"  2\n3DFACE\n", 1},                        // a block named 3DFACE
+      {"  0\nLINE\n  8\n3DFACE\n", 1},             // a layer named 3DFACE
+      {"  0\n3DFACE\r\n", 1},
+  };
+  for (const start_case& c : cases) {
+    converter_mesh mesh = read_text(c.header + corners + "  0\nEOF\n");
+    ASSERT_EQ(mesh.mesh_faces.size(), c.faces) << c.header;
+    if (c.faces == 1) {
+      EXPECT_EQ(mesh.mesh_faces[0], (face{0, 1, 2, 2})) << c.header;
+    }
+  }
+}
+
+TEST(DxfReader, TakesTheNextTwelveCoordinateValuesWhateverTheirCodes) {
+  // Other groups between the corners are passed over; codes 10 to 59 are taken by position.
+  converter_mesh mesh = read_text(
+      "0\n3DFACE\n8\n0\n62\n1\n10\n1\n9\nX\n20\n2\n59\n3\n70\n15\n"
+      "40\n4\n50\n5\n 9\n6\n 60\n99\n11\n6\n12\n7\n22\n8\n32\n9\n13\n10\n23\n11\n33\n12\n"
+      "0\nEOF\n");
+  ASSERT_EQ(mesh.mesh_vertices.size(), 4u);
+  EXPECT_EQ(mesh.mesh_vertices[0], (float_triple{1, 2, 3}));
+  EXPECT_EQ(mesh.mesh_vertices[1], (float_triple{4, 5, 6}));
+  EXPECT_EQ(mesh.mesh_vertices[3], (float_triple{10, 11, 12}));
+}
+
+TEST(DxfReader, AFaceCutOffByTheEndIsDroppedButItsCornersStay) {
+  std::string full = dxf_face({{"0", "0", "0"}, {"1", "0", "0"}, {"1", "1", "0"}, {"0", "1", "0"}});
+  // Two corners and the x of the third read, then the end.
+  std::string cut = full.substr(0, full.find(" 22\n"));
+  converter_mesh mesh = read_text(drawing(dxf_face({{"0", "0", "0"}, {"2", "0", "0"},
+                                                    {"2", "2", "0"}})) +
+                                  cut);
+  EXPECT_EQ(mesh.mesh_faces, (std::vector<face>{{0, 1, 2, 2}}));
+  ASSERT_EQ(mesh.mesh_vertices.size(), 4u);  // (1,0,0) is new and stays unused
+  EXPECT_EQ(mesh.mesh_vertices[3], (float_triple{1, 0, 0}));
+
+  // The last pair of the text ends the reading too, even when it completes the face.
+  std::string bare = dxf_face({{"0", "0", "0"}, {"1", "0", "0"}, {"1", "1", "0"}});
+  EXPECT_TRUE(read_text(bare).mesh_faces.empty());
+  EXPECT_EQ(read_text(bare + "0\nEOF\n").mesh_faces.size(), 1u);
+}
+
+TEST(DxfReader, ShowsOneProgressCharacterPerFaceAndOneForTheEnd) {
+  converter_mesh empty = read_text("0\nSECTION\n0\nEOF\n");
+  EXPECT_TRUE(empty.mesh_vertices.empty());
+  EXPECT_EQ(console_rows(), std::vector<std::string>{"/"});
+  EXPECT_TRUE(read_text("").mesh_faces.empty());
+
+  std::string faces;
+  for (int i = 0; i < 33; ++i) {
+    std::string x = std::to_string(i);
+    faces += dxf_face({{x.c_str(), "0", "0"}, {x.c_str(), "1", "0"}, {x.c_str(), "1", "1"}});
+  }
+  EXPECT_EQ(read_text(drawing(faces)).mesh_faces.size(), 33u);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 34; ++i) expected.push_back(std::string(1, PROGRESS_CHARS[i % 32]));
+  EXPECT_EQ(console_rows(), expected);
+  EXPECT_EQ(PROGRESS_CHARS.size(), 32u);
+  EXPECT_EQ(PROGRESS_CHARS.substr(14, 4), "||\\\\");
+}
+
+TEST(DxfReader, LineEndsAndCtrlZGiveTheSameMesh) {
+  std::string lf = drawing(dxf_face({{"0", "0", "0"}, {"10", "0", "0"}, {"0", "10", "0"}}) +
+                           dxf_face({{"0", "0", "0"}, {"0", "10", "0"}, {"0", "0", "10"}}));
+  auto with_ends = [&](const std::string& end) {
+    std::string out;
+    for (char c : lf) out += c == '\n' ? end : std::string(1, c);
+    return out;
+  };
+  converter_mesh reference = read_text(lf);
+  ASSERT_EQ(reference.mesh_faces.size(), 2u);
+  for (const std::string& text : {with_ends("\r\n"), with_ends("\r"), lf + "\x1a" + "garbage"}) {
+    converter_mesh mesh = read_text(text);
+    EXPECT_EQ(mesh.mesh_vertices, reference.mesh_vertices);
+    EXPECT_EQ(mesh.mesh_faces, reference.mesh_faces);
+  }
+}
+
+TEST(VertexIndex, FindsWhatALinearScanFinds) {
+  // Many repeats among few distinct values, 0 and -0 among them.
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1e-40f, -1e-40f, 16777216.0f,
+                          3.4e38f, -INFINITY, INFINITY, 2.0f};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
+  vertex_index index(DXF_TABLE_SIZE);
+  std::vector<float_triple> vertices;
+  for (int n = 0; n < 20000; ++n) {
+    float_triple v{values[pick(random)], values[pick(random)], values[pick(random)]};
+    std::optional<std::size_t> scanned;
+    for (std::size_t i = 0; i < vertices.size() && !scanned; ++i) {
+      if (vertices[i][0] == v[0] && vertices[i][1] == v[1] && vertices[i][2] == v[2]) scanned = i;
+    }
+    std::optional<std::size_t> found = find_vertex(index, vertices, v);
+    ASSERT_EQ(found, scanned) << n;
+    if (!found) add_vertex(index, vertices, v);
+  }
+  EXPECT_LE(vertices.size(), DXF_TABLE_SIZE);
+  EXPECT_GT(vertices.size(), 1000u);
+}

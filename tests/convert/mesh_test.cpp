@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "common/console.h"
+#include "convert/mesh.h"
+#include "format/zm.h"
+
+namespace {
+
+using bytes = std::vector<unsigned char>;
+
+converter_mesh worked_triangle(std::uint8_t corners) {
+  converter_mesh mesh;
+  mesh.mesh_vertices = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+  mesh.mesh_faces = {{0, 1, 2, 2}};
+  mesh.corners_per_face = corners;
+  return mesh;
+}
+
+float_triple normal_of(std::vector<float_triple> corners) {
+  converter_mesh mesh;
+  mesh.mesh_vertices = corners;
+  mesh.corners_per_face = 4;
+  mesh.mesh_faces = {{0, 1, 2, static_cast<std::uint16_t>(corners.size() - 1)}};
+  compute_face_normals(mesh);
+  return mesh.mesh_normals[0];
+}
+
+}  // namespace
+
+TEST(ObjectFile, WorkedTriangleBytes) {
+  const bytes three = {0x07, 0, 0x03, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0x0A,
+                       0, 0, 0, 0x01, 0, 0x03, 0, 0, 0x01, 0, 0x02, 0, 0, 0, 0, 0, 0, 0x01};
+  bytes four(three.begin(), three.begin() + 22);
+  for (unsigned char b : {0x01, 0x00, 0x04, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x02, 0x00})
+    four.push_back(b);
+  four.insert(four.end(), three.end() - 6, three.end());
+
+  console_open(console_mode::capture);
+  for (auto [corners, expected] : {std::pair{3, three}, std::pair{4, four}}) {
+    converter_mesh mesh = worked_triangle(static_cast<std::uint8_t>(corners));
+    compute_face_normals(mesh);
+    EXPECT_EQ(encode_object_file(mesh), expected) << corners << " corners";
+  }
+  EXPECT_EQ(three.size(), 37u);
+  EXPECT_EQ(four.size(), 39u);
+  EXPECT_EQ(console_output(), "");  // no warning for a sound face
+}
+
+TEST(ObjectFile, EmptyMeshIsSevenBytes) {
+  converter_mesh mesh;
+  mesh.corners_per_face = 4;
+  EXPECT_EQ(encode_object_file(mesh), (bytes{7, 0, 0, 0, 0, 0, 4}));
+}
+
+TEST(ObjectFile, RoundsHalvesToEven) {
+  const std::pair<double, int> cases[] = {
+      {2.5, 2},   {3.5, 4},         {-2.5, -2},      {-3.5, -4},     {0.5, 0},
+      {-0.5, 0},  {1.5, 2},         {2.4999, 2},     {-0.0, 0},      {32767.4, 32767},
+      {-32768.5, -32768}, {256.0 / 512.0, 0}, {153.6, 154}, {204.8, 205}};
+  for (auto [value, expected] : cases) {
+    std::int16_t out = 99;
+    ASSERT_TRUE(round_to_int16(value, out)) << value;
+    EXPECT_EQ(out, expected) << value;
+  }
+  for (double value : {32767.5, -32768.6, 1e10, double(INFINITY), -double(INFINITY), double(NAN)}) {
+    std::int16_t out = 99;
+    EXPECT_FALSE(round_to_int16(value, out)) << value;
+    EXPECT_EQ(out, 99);
+  }
+}
+
+TEST(ObjectFile, CoordinatesAreRoundedNotTruncated) {
+  converter_mesh mesh;
+  mesh.mesh_vertices = {{2.5f, -3.5f, 0.5f}, {-2.5f, 3.5f, 1.5f}};
+  mesh.corners_per_face = 3;
+  zm_object object;
+  ASSERT_EQ(read_zm_object(encode_object_file(mesh), object), zm_read_result::ok);
+  EXPECT_EQ(object.vertices[0], (zm_triple{2, -4, 0}));
+  EXPECT_EQ(object.vertices[1], (zm_triple{-2, 4, 2}));
+}
+
+TEST(ObjectFile, MeshesThatCannotBeStoredAreRefusedNotWrapped) {
+  converter_mesh wide;
+  wide.mesh_vertices = {{0, 0, 0}, {32767.5f, 0, 0}};
+  EXPECT_EQ(first_vertex_out_of_range(wide), std::optional<std::size_t>(1));
+  EXPECT_THROW(encode_object_file(wide), std::out_of_range);
+
+  converter_mesh fits;
+  fits.mesh_vertices = {{32767.4f, -32768.5f, 0}};
+  EXPECT_EQ(first_vertex_out_of_range(fits), std::nullopt);
+
+  converter_mesh bad_index = worked_triangle(3);
+  bad_index.mesh_faces[0][2] = 3;
+  EXPECT_THROW(compute_face_normals(bad_index), std::out_of_range);
+  bad_index.mesh_normals.assign(1, float_triple{0, 0, 1});
+  EXPECT_THROW(encode_object_file(bad_index), std::out_of_range);
+}
+
+TEST(FaceNormals, CornerProductsAndTheirAverage) {
+  struct normal_case {
+    const char* what;
+    std::vector<float_triple> corners;  // the fourth index repeats the last listed corner
+    float_triple expected;
+  };
+  const normal_case cases[] = {
+      {"triangle", {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {0, 0, 1}},
+      {"clockwise triangle", {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}}, {0, 0, -1}},
+      {"planar quad", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {0, 0, 1}},
+      // Fourth corner equal to the first: corner 0 gives nothing, corner 2 the normal.
+      {"quad closing on itself", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 0, 0}}, {0, 0, 1}},
+      // First two corners equal: only the product at corner 2 remains.
+      {"quad with a doubled first corner", {{0, 0, 0}, {0, 0, 0}, {0, 5, 5}, {0, 5, 0}},
+       {-1, 0, 0}},
+  };
+  for (const normal_case& c : cases) EXPECT_EQ(normal_of(c.corners), c.expected) << c.what;
+}
+
+TEST(FaceNormals, TwistedQuadIsThePlainAverageOfTwoUnitProducts) {
+  // Corner 0: (1,0,0) x (0,1,0) = (0,0,1). Corner 2: (-1,0,-1) x (0,-1,-1) = (-1,-1,1).
+  float l2 = static_cast<float>(std::sqrt(3.0));
+  float t = static_cast<float>(1.0 / l2);
+  float half_sum_xy = static_cast<float>(static_cast<double>(-t) / 2);
+  float half_sum_z = static_cast<float>(static_cast<double>(static_cast<float>(1.0 + t)) / 2);
+  float_triple n = normal_of({{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 0}});
+  EXPECT_EQ(n, (float_triple{half_sum_xy, half_sum_xy, half_sum_z}));
+  EXPECT_LT(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 0.9f);
+}
+
+TEST(FaceNormals, DegenerateFacesWarnAndGetZero) {
+  converter_mesh mesh;
+  mesh.mesh_vertices = {{1, 1, 1}, {0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {20, 0, 0}};
+  mesh.corners_per_face = 4;
+  mesh.mesh_faces = {{0, 0, 0, 0}, {1, 2, 4, 4}, {1, 2, 3, 3}};  // all equal; collinear; sound
+  console_open(console_mode::capture);
+  compute_face_normals(mesh);
+  EXPECT_EQ(console_output(),
+            "Could not normalize normal vector.\nCould not normalize normal vector.\n");
+  EXPECT_EQ(mesh.mesh_normals[0], (float_triple{0, 0, 0}));
+  EXPECT_EQ(mesh.mesh_normals[1], (float_triple{0, 0, 0}));
+  EXPECT_EQ(mesh.mesh_normals[2], (float_triple{0, 0, 1}));
+}
