@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "common/console.h"
+#include "tests/viewer/viewer_fixtures.h"
+#include "tools/samples/sample_objects.h"
+#include "viewer/display.h"
+#include "viewer/display_headless.h"
+#include "viewer/frame_loop.h"
+#include "viewer/show_program.h"
+
+TEST(ParseCommandLine, UpperCasesAndAppendsZm) {
+  struct example {
+    std::vector<std::string> args;
+    std::string name;
+  };
+  const example examples[] = {
+      {{"cube"}, "CUBE.ZM"},
+      {{"cube.zm"}, "CUBE.ZM"},
+      {{"ship.dat"}, "SHIP.DAT.ZM"},
+      {{"c:\\models\\a.zmx"}, "C:\\MODELS\\A.ZMX"},
+      {{"models/Torus", "ignored"}, "MODELS/TORUS.ZM"},
+      {{"--help", "x"}, "--HELP.ZM"},  // only "--help" alone asks for the usage
+      {{"\xe9t\xe9"}, "\xe9T\xe9.ZM"},  // bytes above 127 stay as they are
+  };
+  for (const example& e : examples) {
+    std::vector<char*> argv = {const_cast<char*>("show")};
+    for (const std::string& a : e.args) argv.push_back(const_cast<char*>(a.c_str()));
+    EXPECT_EQ(parse_command_line(static_cast<int>(argv.size()), argv.data()), e.name);
+  }
+}
+
+TEST(ParseCommandLine, UsageEndsWithStatusZero) {
+  char show[] = "show";
+  char help[] = "--help";
+  char* alone[] = {show, nullptr};
+  char* with_help[] = {show, help, nullptr};
+  EXPECT_EXIT(parse_command_line(1, alone), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(parse_command_line(2, with_help), testing::ExitedWithCode(0), "");
+}
+
+TEST(FrameRate, ReportFormats) {
+  struct example {
+    std::uint32_t frames, ticks;
+    double seconds;
+    const char* text;
+  };
+  const example examples[] = {
+      {91, 50, 2.75, "33.12 fps"},   // 91 x 18.2 / 50 = 33.124
+      {95, 182, 10.0, " 9.50 fps"},  // at least 5 characters
+      {123456, 0, 1000.0, "123.46 fps"},  // no tick elapsed: the monotonic seconds
+      {1, 0, 0.0, " 0.00 fps"},      // no time at all: never a division by zero
+      {1, 0xFFFFFFFFu, 1.0, " 0.00 fps"},
+  };
+  for (const example& e : examples)
+    EXPECT_EQ(frame_rate_text(e.frames, e.ticks, e.seconds), e.text) << e.frames;
+}
+
+TEST(FrameLoop, EscapeAlreadyDownDrawsOneFrame) {
+  show_state state;
+  start_for_test(state, make_cube(50), 1);
+  run_frame_loop(state);
+  EXPECT_EQ(state.frame_count, 1u);
+  EXPECT_EQ(headless_presented_count(), 1u);
+  // The first frame turns view_vector by 127, 225 and 511.
+  EXPECT_EQ(state.view_vector, (vec3{-197, -473, 5}));
+  EXPECT_EQ(state.rotation, (rotation_matrix{-3822, 1474, 0, 0, 0, 4096, 1474, 3822, 0}));
+  // The back buffer is clear after presenting; what was presented is not.
+  for (std::uint8_t p : state.back_buffer) ASSERT_EQ(p, 0);
+  int lit = 0;
+  for (int i = 0; i < SCREEN_BYTES; ++i) lit += headless_last_frame()[i] != 0;
+  EXPECT_GT(lit, 1000);
+}
+
+TEST(FrameLoop, AnglesAreBackAfter512Frames) {
+  show_state state;
+  start_for_test(state, make_cube(50), 512);
+  run_frame_loop(state);
+  EXPECT_EQ(state.frame_count, 512u);
+  EXPECT_EQ(state.angle_x, 384);
+  EXPECT_EQ(state.angle_y, 286);
+  EXPECT_EQ(state.angle_z, 0);
+}
+
+TEST(FrameLoop, NothingIsDrawnRightOfColumn255) {
+  show_state state;
+  start_for_test(state, make_cube(50), 1);  // its near corners reach past column 255
+  std::uint64_t columns_255 = 0;
+  for (int frame = 0; frame < 64; ++frame) {
+    draw_frame(state);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      columns_255 += state.back_buffer[static_cast<std::size_t>(y * SCREEN_WIDTH + 255)] != 0;
+      for (int x = 256; x < SCREEN_WIDTH; ++x)
+        ASSERT_EQ(state.back_buffer[static_cast<std::size_t>(y * SCREEN_WIDTH + x)], 0);
+    }
+    std::fill(state.back_buffer.begin(), state.back_buffer.end(), std::uint8_t{0});
+    advance_angles(state);
+  }
+  EXPECT_GT(columns_255, 0u);
+}
+
+TEST(FrameLoop, ReportAfterShutdown) {
+  show_state state;
+  start_for_test(state, make_cube(50), 3);
+  run_frame_loop(state);
+  console_open(console_mode::capture);
+  finish_show(state);
+  const std::string out = console_output();
+  ASSERT_EQ(out.rfind("Verts: 8   Faces: 12\n", 0), 0u) << out;
+  EXPECT_NE(out.find(" fps\n\n"), std::string::npos) << out;
+  EXPECT_FALSE(headless_is_open());
+  EXPECT_TRUE(state.back_buffer.empty());
+  EXPECT_TRUE(state.phong_map.empty());
+}
+
+// Whole frames of the sample objects, pinned by their hashes: a change to any per-frame value
+// of the pipeline shows here.
+TEST(FrameLoop, FramesOfTheSampleObjectsStayPixelExact) {
+  struct example {
+    const char* what;
+    zm_object object;
+    std::uint64_t hash;
+  };
+  const example examples[] = {
+      {"cube", make_cube(50), 0xf208b2e84c3dd432},
+      {"sphere", make_sphere(100, 40, 26), 0x587e9a7f7ee121ef},
+      {"torus", make_torus(70, 30, 150, 100), 0x203012ceedb35ee3},
+  };
+  for (const example& e : examples) {
+    show_state state;
+    start_for_test(state, e.object, 1);
+    std::uint64_t h = 14695981039346656037ull;
+    for (int frame = 0; frame < 160; ++frame) {
+      draw_frame(state);
+      h = hash_bytes(state.back_buffer.data(), state.back_buffer.size(), h);
+      std::fill(state.back_buffer.begin(), state.back_buffer.end(), std::uint8_t{0});
+      advance_angles(state);
+    }
+    EXPECT_EQ(h, e.hash) << e.what << std::hex << " 0x" << h;
+  }
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "viewer/geometry.h"
+#include "viewer/trig_tables.h"
+
+TEST(TrigTables, EveryEntryIsTheRoundedSineAndCosine) {
+  for (int i = 0; i < ANGLE_STEPS; ++i) {
+    const long double a = 2 * std::numbers::pi_v<long double> * i / ANGLE_STEPS;
+    EXPECT_EQ(sine_table[static_cast<std::size_t>(i)], std::llround(4096 * std::sin(a))) << i;
+    EXPECT_EQ(cosine_table[static_cast<std::size_t>(i)], std::llround(4096 * std::cos(a))) << i;
+  }
+  struct entry {
+    int index, sine, cosine;
+  };
+  for (entry e : {entry{0, 0, 4096}, {1, 50, 4096}, {64, 2896, 2896}, {128, 4096, 0},
+                  {256, 0, -4096}, {286, -1474, -3822}, {384, -4096, 0}}) {
+    EXPECT_EQ(sine_table[static_cast<std::size_t>(e.index)], e.sine) << e.index;
+    EXPECT_EQ(cosine_table[static_cast<std::size_t>(e.index)], e.cosine) << e.index;
+  }
+}
+
+TEST(BuildRotation, MatricesOfKnownAngles) {
+  struct example {
+    int ax, ay, az;
+    rotation_matrix m;
+  };
+  const example examples[] = {
+      {0, 0, 0, {4096, 0, 0, 0, 4096, 0, 0, 0, 4096}},
+      {128, 0, 0, {4096, 0, 0, 0, 0, -4096, 0, 4096, 0}},
+      {384, 286, 0, {-3822, 1474, 0, 0, 0, 4096, 1474, 3822, 0}},
+      {0, 1, 0, {4096, 0, 50, 0, 4096, 0, -50, 0, 4096}},
+      // The shifts round toward minus infinity: (-2896 x 2896) >> 12 = -2047.56 becomes -2048.
+      {64, 0, 448, {2896, 2896, 0, -2048, 2047, -2896, -2048, 2047, 2896}},
+  };
+  for (const example& e : examples)
+    EXPECT_EQ(build_rotation(e.ax, e.ay, e.az), e.m) << e.ax << " " << e.ay << " " << e.az;
+}
+
+TEST(TransformVertices, RotatesMovesAndProjects) {
+  const rotation_matrix identity = build_rotation(0, 0, 0);
+  struct example {
+    rotation_matrix m;
+    vec3 vertex, offset, view;
+    screen_point screen;
+  };
+  const example examples[] = {
+      {identity, {100, 0, 0}, {0, 0, 300}, {100, 0, 300}, {245, 100}},
+      {identity, {-300, 0, 0}, {0, 0, 512}, {-300, 0, 512}, {10, 100}},
+      {identity, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {416, -156}},  // Z = 0: no division
+      {build_rotation(128, 0, 0), {0, 100, 0}, {0, 0, 0}, {0, 0, 100}, {160, 100}},
+      // Quotients truncate toward zero: -256 / 300 is 0, not -1.
+      {identity, {-1, -1, 0}, {0, 0, 300}, {-1, -1, 300}, {160, 100}},
+      // The row sums shift toward minus infinity: (1 x -3822) >> 12 is -1.
+      {build_rotation(0, 286, 0), {1, 0, 0}, {0, 0, 256}, {-1, 0, 256}, {159, 100}},
+      // Only the low 16 bits of a screen point are kept: 200 x 256 / 1 + 160 = 51360.
+      {identity, {200, 0, 1}, {0, 0, 0}, {200, 0, 1}, {-14176, 100}},
+  };
+  for (const example& e : examples) {
+    vec3 view{};
+    screen_point screen{};
+    const std::uint8_t used = 1;
+    transform_vertices(&e.vertex, &view, &screen, &used, 1, e.offset.x, e.offset.y, e.offset.z,
+                       e.m);
+    EXPECT_EQ(view, e.view) << e.vertex.x << " " << e.vertex.y << " " << e.vertex.z;
+    EXPECT_EQ(screen, e.screen) << e.vertex.x << " " << e.vertex.y << " " << e.vertex.z;
+  }
+}
+
+TEST(TransformVertices, UnusedVerticesKeepTheirEntries) {
+  const vec3 vertices[2] = {{10, 20, 30}, {40, 50, 60}};
+  vec3 view[2] = {{7, 7, 7}, {8, 8, 8}};
+  screen_point screen[2] = {{1, 2}, {3, 4}};
+  const std::uint8_t used[2] = {0, 1};
+  transform_vertices(vertices, view, screen, used, 2, 0, 0, 100, build_rotation(0, 0, 0));
+  EXPECT_EQ(view[0], (vec3{7, 7, 7}));
+  EXPECT_EQ(screen[0], (screen_point{1, 2}));
+  EXPECT_EQ(view[1], (vec3{40, 50, 160}));
+}
+
+TEST(RotateVector, TurnsAboutYThenXThenZ) {
+  struct example {
+    vec3 v;
+    int a, b, c;
+    vec3 expected;
+  };
+  const example examples[] = {
+      {{0, 0, -512}, 0, 0, 0, {0, 0, -512}},
+      {{0, 0, -512}, 0, 128, 0, {-512, 0, 0}},
+      {{0, 0, -512}, 127, 225, 511, {-197, -473, 5}},  // view_vector in the first frame
+      {{0, -512, 0}, 128, 0, 0, {0, 0, -512}},
+      {{-512, 0, 0}, 0, 0, 128, {0, -512, 0}},
+  };
+  for (example e : examples) {
+    rotate_vector(e.v, e.a, e.b, e.c);
+    EXPECT_EQ(e.v, e.expected) << e.a << " " << e.b << " " << e.c;
+  }
+}
+
+TEST(ScaledDot, ShiftsTheLow32BitsOfTheSum) {
+  struct example {
+    vec3 p, q;
+    std::int32_t expected;
+  };
+  const example examples[] = {
+      {{0, 0, -512}, {0, 0, -512}, 512},
+      {{512, 0, 0}, {0, 512, 0}, 0},
+      {{-1, 0, 0}, {1, 0, 0}, -1},              // arithmetic shift
+      {{0, 0, -511}, {0, 0, -1}, 0},            // 511 >> 9
+      {{65536, 0, 0}, {65536, 0, 0}, 0},        // 2^32 keeps its low 32 bits: 0
+      {{65536, 1024, 0}, {32768, 1024, 0}, -4194304 + 2048},  // 2^31 + 2^20 wraps negative
+  };
+  for (const example& e : examples) EXPECT_EQ(scaled_dot(e.p, e.q), e.expected);
+}

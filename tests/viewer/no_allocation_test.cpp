@@ -1,0 +1,44 @@
+// The frame loop allocates nothing: every operator new is counted while frames run.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/viewer/viewer_fixtures.h"
+#include "tools/samples/sample_objects.h"
+#include "viewer/frame_loop.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+TEST(FrameLoop, AllocatesNothing) {
+  const long probe = allocations.load();
+  void* volatile probe_block = ::operator new(16);
+  ::operator delete(probe_block);
+  ASSERT_EQ(allocations.load() - probe, 1);  // the counting operator new is the one in use
+
+  const zm_object objects[] = {make_cube(50), make_sphere(100, 40, 26),
+                               make_torus(70, 30, 150, 100)};
+  for (const zm_object& object : objects) {
+    show_state state;
+    start_for_test(state, object, 300);
+    const long before = allocations.load();
+    run_frame_loop(state);
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(state.frame_count, 300u);
+  }
+}

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "viewer/phong.h"
+#include "viewer/visibility.h"
+
+namespace {
+
+// An object of count vertices and faces, every face (0, 1, 2) unless set otherwise.
+viewer_object blank_object(int vertices, int faces) {
+  viewer_object object;
+  allocate_object_arrays(object, vertices, faces);
+  for (face_record& f : object.faces) f = {0, 1, 2, 2};
+  return object;
+}
+
+const vec3 VIEW{0, 0, 1};
+const vec3 U{512, 0, 0};
+const vec3 V{0, 512, 0};
+
+// The face indices in the order draw_faces would draw them, read from the sorted buckets.
+std::vector<int> drawing_order(const viewer_object& object) {
+  std::vector<int> order;
+  for (int h = DEPTH_BUCKETS - 1; h >= 0; --h)
+    for (std::int32_t r = object.depth_buckets[static_cast<std::size_t>(h)]; r != NO_RECORD;
+         r = object.draw_records[static_cast<std::size_t>(r)].next)
+      order.push_back(object.draw_records[static_cast<std::size_t>(r)].face);
+  return order;
+}
+
+}  // namespace
+
+TEST(MarkVisibleFaces, CullsUnlessTheRawDotReaches512) {
+  // With view_vector (0, 0, 1) the raw dot product is the normal's z.
+  const std::int32_t zs[] = {-512, 0, 1, 511, 512, 1024};
+  const bool visible[] = {false, false, false, false, true, true};
+  viewer_object object = blank_object(3, 6);
+  for (int f = 0; f < 6; ++f) object.face_normals[static_cast<std::size_t>(f)] = {0, 0, zs[f]};
+  ASSERT_EQ(mark_visible_faces(object, VIEW, U, V), 2);
+  EXPECT_EQ(object.draw_records[0].face, 4);
+  EXPECT_EQ(object.draw_records[1].face, 5);
+  for (int f = 0; f < 6; ++f) {
+    viewer_object one = blank_object(3, 1);
+    one.face_normals[0] = {0, 0, zs[f]};
+    EXPECT_EQ(mark_visible_faces(one, VIEW, U, V), visible[f] ? 1 : 0) << zs[f];
+  }
+}
+
+TEST(MarkVisibleFaces, MarksOnlyTheFirstThreeVerticesOfFrontFaces) {
+  viewer_object object = blank_object(8, 2);
+  object.faces[0] = {0, 1, 2, 3};  // four indices: vertex 3 is not part of the drawn triangle
+  object.faces[1] = {4, 5, 6, 7};  // culled
+  object.face_normals[0] = {0, 0, 512};
+  object.face_normals[1] = {0, 0, -512};
+  object.vertex_used.assign(8, 1);  // last frame's marks are cleared
+  ASSERT_EQ(mark_visible_faces(object, VIEW, U, V), 1);
+  EXPECT_EQ(object.vertex_used, (std::vector<std::uint8_t>{1, 1, 1, 0, 0, 0, 0, 0}));
+}
+
+TEST(MarkVisibleFaces, MapCoordinatesFromTheVertexNormals) {
+  struct example {
+    std::int32_t product;  // the scaled dot with u_vector (512, 0, 0): the normal's x
+    std::uint8_t coordinate;
+  };
+  // (product >> 2) + 128, modulo 256: 512 gives 256, stored as 0.
+  const example examples[] = {{512, 0}, {-512, 0}, {0, 128}, {4, 129}, {-4, 127}, {-1, 127},
+                              {511, 255}, {300, 203}};
+  for (const example& e : examples) {
+    viewer_object object = blank_object(3, 1);
+    object.face_normals[0] = {0, 0, 512};
+    object.vertex_normals[0] = {e.product, 0, 0};
+    object.vertex_normals[1] = {0, e.product, 0};
+    object.vertex_normals[2] = {e.product, e.product, 0};
+    ASSERT_EQ(mark_visible_faces(object, VIEW, U, V), 1);
+    const draw_record& r = object.draw_records[0];
+    EXPECT_EQ(r.map_u0, e.coordinate) << e.product;
+    EXPECT_EQ(r.map_v0, 128) << e.product;
+    EXPECT_EQ(r.map_u1, 128) << e.product;
+    EXPECT_EQ(r.map_v1, e.coordinate) << e.product;
+    EXPECT_EQ(r.map_u2, e.coordinate) << e.product;
+    EXPECT_EQ(r.map_v2, e.coordinate) << e.product;
+  }
+}
+
+TEST(ComputeDepthKeys, KeepsTheLow16BitsOfTheSum) {
+  struct example {
+    std::int32_t z0, z1, z2;
+    std::uint32_t key;
+  };
+  const example examples[] = {{100, 200, 300, 600},
+                              {30000, 30000, 10000, 70000 - 65536},  // wraps among near faces
+                              {-1, 0, 0, 0xFFFF},
+                              {65536, 65536, 7, 7},
+                              {0x7FFFFFFF, 1, 0, 0}};  // the 32-bit sum wraps too
+  for (const example& e : examples) {
+    viewer_object object = blank_object(3, 1);
+    object.view_vertices = {{0, 0, e.z0}, {0, 0, e.z1}, {0, 0, e.z2}};
+    object.draw_records[0].face = 0;
+    compute_depth_keys(object, 1);
+    EXPECT_EQ(object.draw_records[0].depth_key, e.key) << e.z0 << " " << e.z1 << " " << e.z2;
+  }
+}
+
+TEST(SortByDepth, FarToNearAndEqualKeysInFaceOrder) {
+  const std::uint32_t keys[] = {5, 0x0305, 5, 0xFF00, 0x0305, 0x0304, 0x0405, 0};
+  viewer_object object = blank_object(3, 8);
+  for (int r = 0; r < 8; ++r) {
+    object.draw_records[static_cast<std::size_t>(r)].face = static_cast<std::int16_t>(r);
+    object.draw_records[static_cast<std::size_t>(r)].depth_key = keys[r];
+  }
+  sort_by_depth(object, 8);
+  EXPECT_EQ(drawing_order(object), (std::vector<int>{3, 6, 1, 4, 5, 0, 2, 7}));
+
+  sort_by_depth(object, 0);  // no visible face: every bucket is empty
+  EXPECT_TRUE(drawing_order(object).empty());
+}
+
+TEST(DrawFaces, DrawsInDepthOrderAndEmptiesTheBuckets) {
+  // Two overlapping triangles with equal depth: the later face ends up on top.
+  viewer_object object = blank_object(3, 2);
+  object.screen_points = {{10, 10}, {30, 10}, {10, 30}};
+  std::vector<std::uint8_t> map(MAP_BYTES, 0);
+  map[0 * 256 + 0] = 11;
+  map[1 * 256 + 1] = 22;
+  for (int r = 0; r < 2; ++r) {
+    draw_record& record = object.draw_records[static_cast<std::size_t>(r)];
+    record.face = static_cast<std::int16_t>(r);
+    record.depth_key = 300;
+    record.map_u0 = record.map_v0 = record.map_u1 = record.map_v1 = record.map_u2 =
+        record.map_v2 = static_cast<std::uint8_t>(r);
+  }
+  sort_by_depth(object, 2);
+  std::vector<std::uint8_t> pixels(64000, 0);
+  draw_faces(object, render_target{pixels.data(), map.data()});
+  EXPECT_EQ(pixels[15 * 320 + 15], 22);
+  EXPECT_TRUE(drawing_order(object).empty());
+}

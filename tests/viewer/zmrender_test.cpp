@@ -1,0 +1,292 @@
+// zmrender as a user runs it: its console lines and failures, and its files read back with
+// the image libraries and compared with the back buffers of the same frames.
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstring>
+
+#include <gif_lib.h>
+#include <png.h>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+#include "tests/viewer/viewer_fixtures.h"
+#include "tools/samples/sample_objects.h"
+#include "viewer/display.h"
+#include "viewer/display_headless.h"
+
+namespace {
+
+struct indexed_image {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::array<std::uint8_t, 3>> palette;
+};
+
+struct png_source {
+  const std::string* bytes;
+  std::size_t position;
+};
+
+void read_png_bytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* source = static_cast<png_source*>(png_get_io_ptr(png));
+  if (source->position + length > source->bytes->size()) png_error(png, "short");
+  std::memcpy(out, source->bytes->data() + source->position, length);
+  source->position += length;
+}
+
+bool read_png(const std::string& bytes, indexed_image& image) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_source source{&bytes, 0};
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &source, read_png_bytes);
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
+      png_get_bit_depth(png, info) != 8)
+    png_error(png, "not 8-bit indexed");
+  image.width = static_cast<int>(png_get_image_width(png, info));
+  image.height = static_cast<int>(png_get_image_height(png, info));
+  png_colorp colours = nullptr;
+  int count = 0;
+  png_get_PLTE(png, info, &colours, &count);
+  image.palette.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i)
+    image.palette[static_cast<std::size_t>(i)] = {colours[i].red, colours[i].green, colours[i].blue};
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+  for (int y = 0; y < image.height; ++y)
+    png_read_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+struct gif_source {
+  const std::string* bytes;
+  std::size_t position;
+};
+
+int read_gif_bytes(GifFileType* gif, GifByteType* out, int length) {
+  auto* source = static_cast<gif_source*>(gif->UserData);
+  const std::size_t n =
+      std::min(static_cast<std::size_t>(length), source->bytes->size() - source->position);
+  std::memcpy(out, source->bytes->data() + source->position, n);
+  source->position += n;
+  return static_cast<int>(n);
+}
+
+struct gif_animation {
+  std::vector<indexed_image> frames;
+  bool loops = false;
+  int delay = -1;
+};
+
+bool read_gif(const std::string& bytes, gif_animation& animation) {
+  gif_source source{&bytes, 0};
+  int error = 0;
+  GifFileType* gif = DGifOpen(&source, read_gif_bytes, &error);
+  if (gif == nullptr) return false;
+  if (DGifSlurp(gif) != GIF_OK) {
+    DGifCloseFile(gif, &error);
+    return false;
+  }
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& saved = gif->SavedImages[i];
+    indexed_image image;
+    image.width = saved.ImageDesc.Width;
+    image.height = saved.ImageDesc.Height;
+    image.pixels.assign(saved.RasterBits, saved.RasterBits + image.width * image.height);
+    const ColorMapObject* map = gif->SColorMap;
+    for (int c = 0; c < map->ColorCount; ++c)
+      image.palette.push_back({map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue});
+    for (int e = 0; e < saved.ExtensionBlockCount; ++e) {
+      const ExtensionBlock& block = saved.ExtensionBlocks[e];
+      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+          std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0)
+        animation.loops = true;
+    }
+    GraphicsControlBlock timing;
+    if (DGifSavedExtensionToGCB(gif, i, &timing) == GIF_OK) animation.delay = timing.DelayTime;
+    animation.frames.push_back(std::move(image));
+  }
+  DGifCloseFile(gif, &error);
+  return true;
+}
+
+// The frames the viewer presents for an object, and its palette, run in this process.
+struct reference_run {
+  std::vector<std::vector<std::uint8_t>> frames;
+  palette_levels palette;
+};
+
+reference_run run_here(const zm_object& object, std::uint32_t frames) {
+  show_state state;
+  start_for_test(state, object, frames);
+  headless_keep_frames(frames);
+  run_frame_loop(state);
+  reference_run run;
+  for (std::size_t i = 0; i < headless_kept_count(); ++i)
+    run.frames.emplace_back(headless_kept_frame(i), headless_kept_frame(i) + SCREEN_BYTES);
+  run.palette = headless_palette();
+  return run;
+}
+
+std::uint8_t widened(std::uint8_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
+
+// Checks an image against a frame enlarged scale times, and its palette.
+void expect_image_of(const indexed_image& image, const std::vector<std::uint8_t>& frame,
+                     const palette_levels& palette, int scale) {
+  ASSERT_EQ(image.width, SCREEN_WIDTH * scale);
+  ASSERT_EQ(image.height, SCREEN_HEIGHT * scale);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      ASSERT_EQ(image.pixels[static_cast<std::size_t>(y * image.width + x)],
+                frame[static_cast<std::size_t>((y / scale) * SCREEN_WIDTH + x / scale)])
+          << x << ", " << y;
+  ASSERT_EQ(image.palette.size(), 256u);
+  for (std::size_t i = 0; i < 256; ++i)
+    EXPECT_EQ(image.palette[i], (std::array<std::uint8_t, 3>{widened(palette[i][0]),
+                                                           widened(palette[i][1]),
+                                                           widened(palette[i][2])}))
+        << i;
+}
+
+process_result zmrender(const temp_dir& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {program_path("zmrender")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  process_options options;
+  options.cwd = dir.path;
+  return run_process(argv, options);
+}
+
+const std::string LOADING =
+    "Reading ZM file\n[....]\nCreating Phong Intensity Table\n[" + std::string(64, '.') + "]\n";
+
+}  // namespace
+
+TEST(Zmrender, RawFramesAreTheBackBuffersAsPresented) {
+  temp_dir dir;
+  const zm_object torus = make_torus(70, 30, 150, 100);
+  dir.write("torus.zm", write_zm_object(torus));
+  const process_result r = zmrender(dir, {"--frames", "5", "--output", "spin.raw", "torus"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string raw = dir.read("spin.raw");
+  const reference_run here = run_here(torus, 5);
+  ASSERT_EQ(raw.size(), 5u * SCREEN_BYTES);
+  ASSERT_EQ(here.frames.size(), 5u);
+  for (std::size_t f = 0; f < 5; ++f)
+    EXPECT_EQ(0, std::memcmp(raw.data() + f * SCREEN_BYTES, here.frames[f].data(), SCREEN_BYTES))
+        << "frame " << f + 1;
+  EXPECT_NE(here.frames[0], here.frames[1]);
+}
+
+TEST(Zmrender, PngIsTheLastFrameWithThePalette) {
+  temp_dir dir;
+  const zm_object sphere = make_sphere(100, 40, 26);
+  dir.write("Sphere.ZM", write_zm_object(sphere));
+  const reference_run here = run_here(sphere, 3);
+  for (int scale : {1, 3}) {
+    const process_result r =
+        zmrender(dir, {"--scale", std::to_string(scale), "--frames", "3", "--output", "s.png",
+                       "sphere"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    indexed_image image;
+    ASSERT_TRUE(read_png(dir.read("s.png"), image));
+    expect_image_of(image, here.frames[2], here.palette, scale);
+  }
+}
+
+TEST(Zmrender, GifHoldsEveryFrameAndLoops) {
+  temp_dir dir;
+  const zm_object cube = make_cube(50);
+  dir.write("CUBE.ZM", write_zm_object(cube));
+  const process_result r = zmrender(dir, {"--frames", "4", "--scale", "2", "--output",
+                                          "cube.GIF", "cube"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  gif_animation animation;
+  ASSERT_TRUE(read_gif(dir.read("cube.GIF"), animation));
+  const reference_run here = run_here(cube, 4);
+  ASSERT_EQ(animation.frames.size(), 4u);
+  for (std::size_t f = 0; f < 4; ++f)
+    expect_image_of(animation.frames[f], here.frames[f], here.palette, 2);
+  EXPECT_TRUE(animation.loops);
+  EXPECT_GT(animation.delay, 0);
+}
+
+TEST(Zmrender, PrintsShowsLinesAndWritesTheDefaultName) {
+  temp_dir dir;
+  dir.write("cube.zm", write_zm_object(make_cube(50)));
+  const process_result r = zmrender(dir, {"cube"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.out.rfind(LOADING + "Verts: 8   Faces: 12\n", 0), 0u) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - 6), " fps\n\n") << r.out;
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"cube.png", "cube.zm"}));
+}
+
+TEST(Zmrender, CommandLineProblems) {
+  temp_dir dir;
+  dir.write("cube.zm", write_zm_object(make_cube(50)));
+  struct example {
+    std::vector<std::string> args;
+    std::string first_line;
+  };
+  const example examples[] = {
+      {{}, "No data file given"},
+      {{"--frames", "0", "cube"}, "--frames needs a whole number from 1 to 100000"},
+      {{"--frames", "12x", "cube"}, "--frames needs a whole number from 1 to 100000"},
+      {{"--scale", "17", "cube"}, "--scale needs a whole number from 1 to 16"},
+      {{"--output", "cube.bmp", "cube"}, "The output file must end in .png, .gif or .raw: cube.bmp"},
+      {{"cube", "--output"}, "--output needs a value"},
+      {{"--fast", "cube"}, "Unknown option: --fast"},
+      {{"cube", "sphere"}, "Only one data file can be rendered: sphere"},
+  };
+  for (const example& e : examples) {
+    const process_result r = zmrender(dir, e.args);
+    EXPECT_EQ(r.status, 1) << e.first_line;
+    EXPECT_EQ(r.out, "") << e.first_line;
+    EXPECT_EQ(r.err, e.first_line +
+                         "\nUsage: zmrender [--frames N] [--scale K] [--output FILE] <datafile>\n");
+  }
+  const process_result help = zmrender(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, "Usage: zmrender [--frames N] [--scale K] [--output FILE] <datafile>\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"cube.zm"}));
+}
+
+TEST(Zmrender, FilesTheViewerCannotShow) {
+  temp_dir dir;
+  zm_object triangle = triangle_object({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {0, 1, 2}, {{0, 0, 256}});
+  std::vector<unsigned char> bytes = write_zm_object(triangle);
+  // Cut inside the face records: one dot for the vertices, then the read fails.
+  dir.write("short.zm", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 25));
+  std::vector<unsigned char> five = bytes;
+  five[24] = 5;  // vertices_per_face
+  dir.write("five.zm", five);
+  zm_object bad_index = triangle;
+  bad_index.face_indices = {0, 1, 9};
+  dir.write("index.zm", write_zm_object(bad_index));
+  struct example {
+    std::string name, out, err;
+    int status;
+  };
+  const example examples[] = {
+      {"short", "Reading ZM file\n[.   ]\n", "Runtime error 100 at 0002:0077.\n", 100},
+      {"missing", "", "Error reading data file\n", 1},
+      {"five", "Reading ZM file\n[.   ]\n",
+       "Faces with 5 vertex indices cannot be shown (only 3 or 4)\n", 1},
+      {"index", "Reading ZM file\n[.   ]\n", "Face 0 uses vertex 9, but the object has 3 vertices\n",
+       1},
+  };
+  for (const example& e : examples) {
+    const process_result r = zmrender(dir, {e.name});
+    EXPECT_EQ(r.status, e.status) << e.name;
+    EXPECT_EQ(r.out, e.out) << e.name;
+    EXPECT_EQ(r.err, e.err) << e.name;
+  }
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"five.zm", "index.zm", "short.zm"}));
+}

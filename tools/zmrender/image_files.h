@@ -1,0 +1,25 @@
+#pragma once
+// zmrender's output files, encoded in memory: an 8-bit indexed PNG of one frame, an animated
+// looping GIF of several, and the raw frames. Frames are 320 x 200 palette indices; scale
+// enlarges each pixel to scale x scale (nearest neighbour).
+
+#include <cstdint>
+#include <vector>
+
+#include "viewer/display_headless.h"
+
+// A 6-bit palette level widened to 8 bits: (v << 2) | (v >> 4).
+inline std::uint8_t widen_level(std::uint8_t level) {
+  return static_cast<std::uint8_t>((level << 2) | (level >> 4));
+}
+
+// The frame enlarged scale times in each direction, row by row.
+std::vector<std::uint8_t> scale_frame(const std::uint8_t* frame, int scale);
+
+// Returns false only where the library fails (memory).
+bool encode_png(const std::uint8_t* frame, const palette_levels& palette, int scale,
+                std::vector<unsigned char>& out);
+
+// Each frame shown for delay_centiseconds, the animation looping for ever.
+bool encode_gif(const std::vector<const std::uint8_t*>& frames, const palette_levels& palette,
+                int scale, int delay_centiseconds, std::vector<unsigned char>& out);

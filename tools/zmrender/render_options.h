@@ -1,0 +1,32 @@
+#pragma once
+// zmrender's command line: [--frames N] [--scale K] [--output FILE] <datafile>.
+
+#include <cstdint>
+#include <string>
+
+inline constexpr const char* ZMRENDER_USAGE =
+    "Usage: zmrender [--frames N] [--scale K] [--output FILE] <datafile>";
+inline constexpr std::uint32_t MAX_FRAMES = 100000;
+inline constexpr int MAX_SCALE = 16;
+
+enum class output_kind { png, gif, raw };
+
+struct render_options {
+  std::uint32_t frames = 1;
+  int scale = 1;
+  std::string output;     // empty: the default name, from the data file
+  output_kind kind = output_kind::png;
+  std::string data_file;  // upper case, ".ZM" appended unless present (show's rule)
+  std::string typed;      // the data-file argument as given
+  bool help = false;      // "--help" alone
+};
+
+// Parses the arguments. Returns false with one line saying what is wrong in problem.
+bool parse_render_options(int argc, char** argv, render_options& options, std::string& problem);
+
+// The output kind that a name's extension asks for (ignoring case); false for any other.
+bool output_kind_of(const std::string& name, output_kind& kind);
+
+// The default output: the data file's own name in the current directory, its extension
+// replaced by ".png" ("models/torus.zm" gives "torus.png").
+std::string default_output_name(const std::string& data_path);

@@ -1,0 +1,103 @@
+// The display without a window: presenting copies the frame into memory, the palette is kept,
+// the Escape test turns true after a chosen number of frames, and the clock is monotonic.
+
+#include "viewer/display_headless.h"
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "viewer/display.h"
+
+namespace {
+
+struct headless_state {
+  bool open = false;
+  std::uint32_t escape_after = 1;
+  std::uint32_t escape_tests = 0;
+  std::uint64_t presented = 0;
+  std::vector<std::uint8_t> last = std::vector<std::uint8_t>(SCREEN_BYTES, 0);
+  std::vector<std::uint8_t> kept;
+  std::size_t kept_capacity = 0;
+  std::size_t kept_count = 0;
+  palette_levels palette{};
+};
+
+headless_state& state() {
+  static headless_state s;
+  return s;
+}
+
+double clock_seconds() {
+  using namespace std::chrono;
+  static const steady_clock::time_point origin = steady_clock::now();
+  return duration<double>(steady_clock::now() - origin).count();
+}
+
+}  // namespace
+
+void headless_reset() { state() = headless_state{}; }
+
+void headless_set_escape_after(std::uint32_t frames) {
+  state().escape_after = frames == 0 ? 1 : frames;
+  state().escape_tests = 0;
+}
+
+void headless_keep_frames(std::size_t capacity) {
+  headless_state& s = state();
+  s.kept.assign(capacity * SCREEN_BYTES, 0);
+  s.kept_capacity = capacity;
+  s.kept_count = 0;
+}
+
+std::size_t headless_kept_count() { return state().kept_count; }
+
+const std::uint8_t* headless_kept_frame(std::size_t index) {
+  return state().kept.data() + index * SCREEN_BYTES;
+}
+
+const std::uint8_t* headless_last_frame() { return state().last.data(); }
+
+std::uint64_t headless_presented_count() { return state().presented; }
+
+const palette_levels& headless_palette() { return state().palette; }
+
+bool headless_is_open() { return state().open; }
+
+bool display_open(std::string& /*failure*/) {
+  headless_state& s = state();
+  s.open = true;
+  s.palette = palette_levels{};  // setting the mode loads a palette whose entry 0 is black
+  return true;
+}
+
+void display_close() { state().open = false; }
+
+void display_present(const std::uint8_t* pixels) {
+  headless_state& s = state();
+  std::memcpy(s.last.data(), pixels, SCREEN_BYTES);
+  if (s.kept_count < s.kept_capacity) {
+    std::memcpy(s.kept.data() + s.kept_count * SCREEN_BYTES, pixels, SCREEN_BYTES);
+    ++s.kept_count;
+  }
+  ++s.presented;
+}
+
+void display_set_palette(int index, int red, int green, int blue) {
+  if (index < 0 || index > 255) return;
+  state().palette[static_cast<std::size_t>(index)] = {static_cast<std::uint8_t>(red & 63),
+                                                      static_cast<std::uint8_t>(green & 63),
+                                                      static_cast<std::uint8_t>(blue & 63)};
+}
+
+bool display_escape() {
+  headless_state& s = state();
+  ++s.escape_tests;
+  return s.escape_tests >= s.escape_after;
+}
+
+std::uint32_t display_ticks() {
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(clock_seconds() * 18.2));
+}
+
+double display_seconds() { return clock_seconds(); }

@@ -1,0 +1,100 @@
+#include "viewer/frame_loop.h"
+
+#include <cstdio>
+
+#include "common/console.h"
+#include "viewer/display.h"
+#include "viewer/load_object.h"
+#include "viewer/rasterizer.h"
+#include "viewer/screen.h"
+#include "viewer/trig_tables.h"
+#include "viewer/visibility.h"
+
+void start_show(show_state& state, const std::string& data_file, std::string_view typed) {
+  load_object(data_file, typed, state.object);
+  start_after_loading(state);
+}
+
+void start_after_loading(show_state& state) {
+  state.phong_map.assign(MAP_BYTES, 0);
+  console_end_line();
+  build_ring_tables(state.rings);
+  build_phong_map(state.rings, state.phong_map.data());
+  open_display(state.back_buffer);
+  build_palette(16, 8, 8, 63, 32, 32, 63, 63, 32, 1, 63);
+  reset_frame_loop(state);
+}
+
+void reset_frame_loop(show_state& state) {
+  state.angle_x = START_ANGLE_X;
+  state.angle_y = START_ANGLE_Y;
+  state.angle_z = START_ANGLE_Z;
+  state.frame_count = 0;
+  state.start_ticks = display_ticks();
+  state.start_seconds = display_seconds();
+}
+
+void draw_frame(show_state& state) {
+  viewer_object& object = state.object;
+  const int last = ANGLE_STEPS - 1;
+  state.view_vector = {0, 0, -512};
+  state.u_vector = {-512, 0, 0};
+  state.v_vector = {0, -512, 0};
+  rotate_vector(state.view_vector, last - state.angle_x, last - state.angle_y,
+                last - state.angle_z);
+  rotate_vector(state.u_vector, last - state.angle_x, last - state.angle_y, last - state.angle_z);
+  rotate_vector(state.v_vector, last - state.angle_x, last - state.angle_y, last - state.angle_z);
+  state.visible_count =
+      mark_visible_faces(object, state.view_vector, state.u_vector, state.v_vector);
+  state.rotation = build_rotation(state.angle_x, state.angle_y, state.angle_z);
+  transform_vertices(object.vertices.data(), object.view_vertices.data(),
+                     object.screen_points.data(), object.vertex_used.data(), object.vertex_count,
+                     0, 0, object.depth_offset, state.rotation);
+  compute_depth_keys(object, state.visible_count);
+  sort_by_depth(object, state.visible_count);
+  draw_faces(object, render_target{state.back_buffer.data(), state.phong_map.data()});
+}
+
+void advance_angles(show_state& state) {
+  state.angle_x = static_cast<std::int16_t>((state.angle_x + 1) % ANGLE_STEPS);
+  state.angle_y = static_cast<std::int16_t>((state.angle_y + 2) % ANGLE_STEPS);
+  state.angle_z = static_cast<std::int16_t>((state.angle_z + 4) % ANGLE_STEPS);
+}
+
+void run_frame_loop(show_state& state) {
+  for (;;) {
+    ++state.frame_count;
+    draw_frame(state);
+    present_frame(state.back_buffer.data());
+    clear_frame(state.back_buffer.data());
+    advance_angles(state);
+    if (display_escape()) break;
+  }
+}
+
+std::string frame_rate_text(std::uint32_t frames, std::uint32_t ticks, double seconds) {
+  double rate = 0;
+  if (ticks != 0)
+    rate = frames * 18.2 / ticks;
+  else if (seconds > 0)
+    rate = frames / seconds;  // no tick elapsed: the monotonic clock's own time
+  char text[64];
+  std::snprintf(text, sizeof text, "%5.2f fps", rate);
+  return text;
+}
+
+void finish_show(show_state& state) {
+  state.end_ticks = display_ticks();
+  state.end_seconds = display_seconds();
+  state.phong_map.clear();
+  state.phong_map.shrink_to_fit();
+  close_display(state.back_buffer);
+  const int vertex_count = state.object.vertex_count;
+  const int face_count = state.object.face_count;
+  state.object = viewer_object{};
+  console_line("Verts: " + std::to_string(vertex_count) + "   Faces: " +
+               std::to_string(face_count));
+  console_line(frame_rate_text(state.frame_count, state.end_ticks - state.start_ticks,
+                               state.end_seconds - state.start_seconds));
+  console_line("");
+}

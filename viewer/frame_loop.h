@@ -1,0 +1,61 @@
+#pragma once
+// The viewer's run: start-up after the command line, the frame loop that spins the object
+// until Escape, and the shutdown with its report. Everything goes through the display of
+// display.h, so the same code drives a window or no window at all.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewer/geometry.h"
+#include "viewer/object.h"
+#include "viewer/phong.h"
+
+inline constexpr int START_ANGLE_X = 384;
+inline constexpr int START_ANGLE_Y = 286;
+inline constexpr int START_ANGLE_Z = 0;
+
+// Everything the viewer owns for the whole run.
+struct show_state {
+  viewer_object object;
+  ring_tables rings;
+  std::vector<std::uint8_t> phong_map;    // MAP_BYTES, from start-up to shutdown
+  std::vector<std::uint8_t> back_buffer;  // SCREEN_BYTES while the display is open
+  std::int16_t angle_x = START_ANGLE_X, angle_y = START_ANGLE_Y, angle_z = START_ANGLE_Z;
+  std::uint32_t frame_count = 0;
+  std::uint32_t start_ticks = 0, end_ticks = 0;
+  double start_seconds = 0, end_seconds = 0;
+  vec3 view_vector, u_vector, v_vector;
+  std::int16_t visible_count = 0;
+  rotation_matrix rotation{};
+};
+
+// Start-up: loads the data file, builds the ring tables and the phong map (with their console
+// lines), opens the display, loads the palette and sets the start angles and clock.
+void start_show(show_state& state, const std::string& data_file, std::string_view typed);
+
+// The start-up after loading state.object: the map storage, the end of the loading line, the
+// ring tables and the phong map, the display, the palette and reset_frame_loop.
+void start_after_loading(show_state& state);
+
+// Sets the start angles, the frame count and the clock readings of the frame loop.
+void reset_frame_loop(show_state& state);
+
+// Draws one frame into the back buffer: the reference vectors, culling, rotation and
+// projection, depth order and the triangles. Does not present or clear.
+void draw_frame(show_state& state);
+
+// The angles' step after a frame: 1, 2 and 4, modulo 512.
+void advance_angles(show_state& state);
+
+// The frame loop: draw, present, clear, step the angles, until the Escape test is true (at
+// least one frame). Allocates nothing.
+void run_frame_loop(show_state& state);
+
+// Shutdown and report: the clock reading, the display closed, the tables released, then the
+// lines "Verts: V   Faces: F", the frame rate and an empty line.
+void finish_show(show_state& state);
+
+// "33.12 fps": frames x 18.2 / ticks, or from the seconds where no tick elapsed.
+std::string frame_rate_text(std::uint32_t frames, std::uint32_t ticks, double seconds);

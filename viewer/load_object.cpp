@@ -1,0 +1,242 @@
+#include "viewer/load_object.h"
+
+#include <cmath>
+#include <unistd.h>
+
+#include "common/console.h"
+#include "common/files.h"
+#include "common/runtime_error.h"
+#include "format/zm.h"
+
+namespace {
+
+constexpr error_site READ_FILE_SITE{0x0002, 0x0040};
+constexpr error_site READ_VERTICES_SITE{0x0002, 0x0052};
+constexpr error_site READ_FACES_SITE{0x0002, 0x0077};
+constexpr error_site READ_FACE_NORMALS_SITE{0x0002, 0x00A3};
+constexpr error_site READ_VERTEX_NORMALS_SITE{0x0002, 0x00C1};
+
+void draw_progress_bar() {
+  console_write("[");
+  console_move_to_column(6);
+  console_write("]");
+  console_move_to_column(2);
+}
+
+std::int16_t read_i16(zm_reader& in, error_site site) {
+  std::int16_t value;
+  if (!in.read_i16(value)) runtime_error(100, site);
+  return value;
+}
+
+std::uint16_t read_u16(zm_reader& in, error_site site) {
+  std::uint16_t value;
+  if (!in.read_u16(value)) runtime_error(100, site);
+  return value;
+}
+
+std::int16_t read_count(zm_reader& in, error_site site, const char* what) {
+  std::int16_t count = read_i16(in, site);
+  if (count < 0)
+    stop_with_message(std::string("The ") + what + " count " +
+                      std::to_string(static_cast<std::uint16_t>(count)) +
+                      " is above the limit of 32767");
+  return count;
+}
+
+// A normal as the file stores it (times 256), doubled so that a unit normal has length 512.
+vec3 read_doubled_triple(zm_reader& in, error_site site) {
+  vec3 n;
+  n.x = 2 * read_i16(in, site);
+  n.y = 2 * read_i16(in, site);
+  n.z = 2 * read_i16(in, site);
+  return n;
+}
+
+void check_face_indices(const viewer_object& object) {
+  for (int f = 0; f < object.face_count; ++f) {
+    const face_record& face = object.faces[static_cast<std::size_t>(f)];
+    for (int slot = 0; slot < object.vertices_per_face; ++slot) {
+      if (face[static_cast<std::size_t>(slot)] >= object.vertex_count)
+        stop_with_message("Face " + std::to_string(f) + " uses vertex " +
+                          std::to_string(face[static_cast<std::size_t>(slot)]) +
+                          ", but the object has " + std::to_string(object.vertex_count) +
+                          " vertices");
+    }
+  }
+}
+
+void compute_missing_face_normals(viewer_object& object) {
+  for (std::size_t f = 0; f < object.faces.size(); ++f) {
+    const face_record& face = object.faces[f];
+    int n = object.vertices_per_face == 4 && face[3] != face[2] ? 4 : 3;
+    vec3 corners[4];
+    for (int c = 0; c < n; ++c) corners[c] = object.vertices[face[static_cast<std::size_t>(c)]];
+    vec3 normal = corner_face_normal(corners, n);
+    object.face_normals[f] = {2 * normal.x, 2 * normal.y, 2 * normal.z};
+  }
+}
+
+}  // namespace
+
+void load_object(const std::string& name, std::string_view typed, viewer_object& object) {
+  int error_number = 0;
+  int fd = open_input(name, error_number, typed);
+  if (fd < 0) stop_with_message("Error reading data file");
+  std::vector<unsigned char> bytes;
+  int status = read_all(fd, bytes);
+  ::close(fd);
+  if (status != 0) runtime_error(status, READ_FILE_SITE);
+  load_object_bytes(bytes, object);
+}
+
+void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& object) {
+  object = viewer_object{};
+  console_line("Reading ZM file");
+  draw_progress_bar();
+
+  zm_reader in(bytes);
+  const std::uint16_t flags = read_u16(in, READ_VERTICES_SITE);
+  std::int32_t largest = 0;
+
+  if (has_flag(flags, FLAG_VERTICES)) {
+    object.vertex_count = read_count(in, READ_VERTICES_SITE, "vertex");
+    const auto v = static_cast<std::size_t>(object.vertex_count);
+    object.vertices.assign(v, vec3{});
+    object.view_vertices.assign(v, vec3{});
+    object.screen_points.assign(v, screen_point{});
+    for (vec3& p : object.vertices) {
+      p.x = read_i16(in, READ_VERTICES_SITE);
+      p.y = read_i16(in, READ_VERTICES_SITE);
+      p.z = read_i16(in, READ_VERTICES_SITE);
+      if (p.x > largest) largest = p.x;
+      if (p.y > largest) largest = p.y;
+      if (p.z > largest) largest = p.z;
+    }
+  }
+  console_write(".");
+
+  if (has_flag(flags, FLAG_FACES)) {
+    object.face_count = read_count(in, READ_FACES_SITE, "face");
+    object.faces.assign(static_cast<std::size_t>(object.face_count), face_record{});
+    std::uint8_t per_face;
+    if (!in.read_u8(per_face)) runtime_error(100, READ_FACES_SITE);
+    if (per_face != 3 && per_face != 4)
+      stop_with_message("Faces with " + std::to_string(per_face) +
+                        " vertex indices cannot be shown (only 3 or 4)");
+    object.vertices_per_face = per_face;
+    for (face_record& face : object.faces) {
+      for (int slot = 0; slot < per_face; ++slot)
+        face[static_cast<std::size_t>(slot)] = read_u16(in, READ_FACES_SITE);
+      if (per_face == 3) face[3] = face[2];
+    }
+    check_face_indices(object);
+  }
+  console_write(".");
+
+  object.face_normals.assign(static_cast<std::size_t>(object.face_count), vec3{});
+  if (has_flag(flags, FLAG_FACE_NORMALS)) {
+    for (vec3& n : object.face_normals) n = read_doubled_triple(in, READ_FACE_NORMALS_SITE);
+  } else {
+    compute_missing_face_normals(object);
+  }
+
+  // A vertex-normal section is read, so that a short file still fails, but the normals that
+  // shade the object are always computed from the faces.
+  object.vertex_normals.assign(static_cast<std::size_t>(object.vertex_count), vec3{});
+  if (has_flag(flags, FLAG_VERTEX_NORMALS)) {
+    for (vec3& n : object.vertex_normals) n = read_doubled_triple(in, READ_VERTEX_NORMALS_SITE);
+  }
+  compute_vertex_normals(object);
+  console_write(".");
+
+  object.draw_records.assign(static_cast<std::size_t>(object.face_count), draw_record{});
+  object.vertex_used.assign(static_cast<std::size_t>(object.vertex_count), 0);
+  object.vertex_shades.assign(static_cast<std::size_t>(object.vertex_count), vertex_shade{});
+  object.low_buckets.fill(NO_RECORD);
+  object.depth_buckets.fill(NO_RECORD);
+  console_write(".");
+
+  object.depth_offset = 3 * largest;
+}
+
+void compute_vertex_normals(viewer_object& object) {
+  const auto v = static_cast<std::size_t>(object.vertex_count);
+  // Each face adds its normal once to every distinct vertex among its first three indices;
+  // integer sums do not depend on the order, so this equals testing every face per vertex.
+  std::vector<std::uint32_t> sums(3 * v, 0);
+  std::vector<std::uint32_t> uses(v, 0);
+  for (std::size_t f = 0; f < object.faces.size(); ++f) {
+    const face_record& face = object.faces[f];
+    const vec3& n = object.face_normals[f];
+    for (int c = 0; c < 3; ++c) {
+      const std::uint16_t w = face[static_cast<std::size_t>(c)];
+      if ((c >= 1 && w == face[0]) || (c == 2 && w == face[1])) continue;
+      sums[3 * w] += static_cast<std::uint32_t>(n.x);
+      sums[3 * w + 1] += static_cast<std::uint32_t>(n.y);
+      sums[3 * w + 2] += static_cast<std::uint32_t>(n.z);
+      ++uses[w];
+    }
+  }
+  object.vertex_normals.assign(v, vec3{});
+  for (std::size_t i = 0; i < v; ++i) {
+    if (uses[i] == 0) continue;
+    const double sx = static_cast<std::int32_t>(sums[3 * i]);
+    const double sy = static_cast<std::int32_t>(sums[3 * i + 1]);
+    const double sz = static_cast<std::int32_t>(sums[3 * i + 2]);
+    const double length = std::sqrt(sx * sx + sy * sy + sz * sz);
+    if (length == 0) continue;
+    object.vertex_normals[i] = {static_cast<std::int32_t>(std::round(sx / length * 512)),
+                                static_cast<std::int32_t>(std::round(sy / length * 512)),
+                                static_cast<std::int32_t>(std::round(sz / length * 512))};
+  }
+}
+
+vec3 corner_face_normal(const vec3* corners, int n) {
+  // Every stored intermediate is a 32-bit float, each expression evaluated in double.
+  struct fv {
+    float x, y, z;
+  };
+  auto point = [&](int i) {
+    return fv{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y),
+              static_cast<float>(corners[i].z)};
+  };
+  auto minus = [](fv a, fv b) {
+    return fv{static_cast<float>(double(a.x) - b.x), static_cast<float>(double(a.y) - b.y),
+              static_cast<float>(double(a.z) - b.z)};
+  };
+  auto cross = [](fv a, fv b) {
+    return fv{static_cast<float>(double(a.y) * b.z - double(a.z) * b.y),
+              static_cast<float>(double(a.z) * b.x - double(a.x) * b.z),
+              static_cast<float>(double(a.x) * b.y - double(a.y) * b.x)};
+  };
+  auto length = [](fv a) {
+    return static_cast<float>(
+        std::sqrt(double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z));
+  };
+  auto scaled = [](fv a, float l) {
+    return fv{static_cast<float>(double(a.x) / l), static_cast<float>(double(a.y) / l),
+              static_cast<float>(double(a.z) / l)};
+  };
+  const fv n1 = cross(minus(point(1), point(0)), minus(point(n - 1), point(0)));
+  const fv n2 = cross(minus(point(n - 1), point(n - 2)), minus(point(n - 3), point(n - 2)));
+  const float l1 = length(n1);
+  const float l2 = length(n2);
+  fv normal{0, 0, 0};
+  if (l1 != 0 && l2 != 0) {
+    const fv a = scaled(n1, l1);
+    const fv b = scaled(n2, l2);
+    const fv sum{static_cast<float>(double(a.x) + b.x), static_cast<float>(double(a.y) + b.y),
+                 static_cast<float>(double(a.z) + b.z)};
+    normal = {static_cast<float>(sum.x / 2.0), static_cast<float>(sum.y / 2.0),
+              static_cast<float>(sum.z / 2.0)};
+  } else if (l1 != 0) {
+    normal = scaled(n1, l1);
+  } else if (l2 != 0) {
+    normal = scaled(n2, l2);
+  }
+  // Halves to even, the converters' rounding (the default rounding mode).
+  return {static_cast<std::int32_t>(std::nearbyint(double(normal.x) * 256)),
+          static_cast<std::int32_t>(std::nearbyint(double(normal.y) * 256)),
+          static_cast<std::int32_t>(std::nearbyint(double(normal.z) * 256))};
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Reading a ZM object file into the viewer's arrays, with the "Reading ZM file" progress bar,
+// and the vertex normals that shade the object.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewer/object.h"
+
+// Reads the named file (resolved ignoring case; typed is the argument as given) into object
+// and prints its progress. Returns only on success. A file that cannot be opened ends the
+// program with "Error reading data file" (status 1); a file that ends inside a section with
+// run-time error 100; a layout the viewer cannot show with one line saying why (status 1).
+void load_object(const std::string& name, std::string_view typed, viewer_object& object);
+
+// The same from file bytes already in memory: everything after the opening of the file.
+void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& object);
+
+// Fills vertex_normals: each vertex gets the sum of the normals of the faces that name it
+// among their first three indices, scaled to length 512 (halves rounded away from zero), or
+// 0, 0, 0 when no face names it or the sum is zero.
+void compute_vertex_normals(viewer_object& object);
+
+// The normal a converter writes for a face with these corners (n = 3 or 4), in file units
+// (times 256, halves to even), for files whose faces come without normals.
+vec3 corner_face_normal(const vec3* corners, int n);

@@ -1,0 +1,62 @@
+#pragma once
+// The viewer's object: the arrays that loading fills once and that every frame reads and
+// refills. Each array is sized from the file's counts when the object is loaded and is not
+// resized afterwards; nothing here is allocated inside the frame loop.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct vec3 {
+  std::int32_t x = 0, y = 0, z = 0;
+  bool operator==(const vec3&) const = default;
+};
+
+struct screen_point {
+  std::int16_t x = 0, y = 0;
+  bool operator==(const screen_point&) const = default;
+};
+
+// Four vertex indices; a face read with three indices repeats its third in the fourth slot.
+using face_record = std::array<std::uint16_t, 4>;
+
+inline constexpr std::int32_t NO_RECORD = -1;
+
+// One front-facing face of the current frame, chained into its depth bucket through next.
+struct draw_record {
+  std::uint32_t depth_key = 0;  // only the low 16 bits are ever set
+  std::int32_t next = NO_RECORD;  // index into draw_records, or NO_RECORD
+  std::int16_t face = 0;
+  std::uint8_t map_u0 = 0, map_v0 = 0, map_u1 = 0, map_v1 = 0, map_u2 = 0, map_v2 = 0;
+};
+
+// The two scaled dot products of a vertex normal with u_vector and v_vector.
+struct vertex_shade {
+  std::int32_t u = 0, v = 0;
+};
+
+inline constexpr int DEPTH_BUCKETS = 256;
+
+struct viewer_object {
+  std::int16_t vertex_count = 0;
+  std::int16_t face_count = 0;
+  std::int16_t vertices_per_face = 0;
+  std::int32_t depth_offset = 0;
+
+  std::vector<vec3> vertices;
+  std::vector<vec3> view_vertices;
+  std::vector<screen_point> screen_points;
+  std::vector<face_record> faces;
+  std::vector<vec3> face_normals;
+  std::vector<vec3> vertex_normals;
+  std::vector<draw_record> draw_records;
+  std::vector<std::uint8_t> vertex_used;
+  std::vector<vertex_shade> vertex_shades;
+
+  // The heads of the depth sort's two passes (indices into draw_records, or NO_RECORD).
+  std::array<std::int32_t, DEPTH_BUCKETS> low_buckets{};
+  std::array<std::int32_t, DEPTH_BUCKETS> depth_buckets{};
+};
+
+// Sizes every array for the given counts (all entries zero) and empties the buckets.
+void allocate_object_arrays(viewer_object& object, int vertex_count, int face_count);

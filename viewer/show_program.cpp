@@ -1,0 +1,28 @@
+#include "viewer/show_program.h"
+
+#include <string_view>
+
+#include "common/console.h"
+#include "common/runtime_error.h"
+#include "common/text.h"
+#include "viewer/frame_loop.h"
+
+std::string parse_command_line(int argc, char** argv) {
+  if (argc < 2 || (argc == 2 && std::string_view(argv[1]) == "--help")) {
+    console_line(" Useage: Show <datafile> ");
+    end_program(0);
+  }
+  std::string name = upper_string(std::string_view(argv[1]).substr(0, MAX_TEXT));
+  if (!contains(name, ".ZM")) name += ".ZM";
+  return name;
+}
+
+int run_show(int argc, char** argv) {
+  start_program();
+  const std::string data_file = parse_command_line(argc, argv);
+  show_state state;
+  start_show(state, data_file, argv[1]);
+  run_frame_loop(state);
+  finish_show(state);
+  return 0;
+}

@@ -1,0 +1,102 @@
+#include "viewer/visibility.h"
+
+#include <algorithm>
+
+#include "viewer/fixed_point.h"
+#include "viewer/geometry.h"
+
+namespace {
+inline std::uint8_t map_coordinate(std::int32_t product, std::int32_t centre) {
+  return static_cast<std::uint8_t>(static_cast<std::uint32_t>(add32(product >> 2, centre)));
+}
+}  // namespace
+
+std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
+                                const vec3& u_vector, const vec3& v_vector) {
+  std::fill(object.vertex_used.begin(), object.vertex_used.end(), std::uint8_t{0});
+  const int face_count = object.face_count;
+  std::uint8_t* used = object.vertex_used.data();
+  draw_record* records = object.draw_records.data();
+  int k = 0;
+  for (int f = 0; f < face_count; ++f) {
+    if (scaled_dot(object.face_normals[static_cast<std::size_t>(f)], view_vector) <= 0) continue;
+    const face_record& face = object.faces[static_cast<std::size_t>(f)];
+    records[k].face = static_cast<std::int16_t>(f);
+    records[k].next = NO_RECORD;
+    used[face[0]] = 1;
+    used[face[1]] = 1;
+    used[face[2]] = 1;
+    ++k;
+  }
+  const int vertex_count = object.vertex_count;
+  for (int w = 0; w < vertex_count; ++w) {
+    if (used[w] != 1) continue;
+    const vec3& n = object.vertex_normals[static_cast<std::size_t>(w)];
+    object.vertex_shades[static_cast<std::size_t>(w)] = {scaled_dot(n, u_vector),
+                                                         scaled_dot(n, v_vector)};
+  }
+  const vertex_shade* shades = object.vertex_shades.data();
+  for (int r = 0; r < k; ++r) {
+    draw_record& record = records[r];
+    const face_record& face = object.faces[static_cast<std::size_t>(record.face)];
+    const vertex_shade& s0 = shades[face[0]];
+    const vertex_shade& s1 = shades[face[1]];
+    const vertex_shade& s2 = shades[face[2]];
+    record.map_u0 = map_coordinate(s0.u, MAP_CENTRE_U);
+    record.map_v0 = map_coordinate(s0.v, MAP_CENTRE_V);
+    record.map_u1 = map_coordinate(s1.u, MAP_CENTRE_U);
+    record.map_v1 = map_coordinate(s1.v, MAP_CENTRE_V);
+    record.map_u2 = map_coordinate(s2.u, MAP_CENTRE_U);
+    record.map_v2 = map_coordinate(s2.v, MAP_CENTRE_V);
+  }
+  return static_cast<std::int16_t>(k);
+}
+
+void compute_depth_keys(viewer_object& object, int count) {
+  const vec3* view = object.view_vertices.data();
+  for (int r = 0; r < count; ++r) {
+    draw_record& record = object.draw_records[static_cast<std::size_t>(r)];
+    const face_record& face = object.faces[static_cast<std::size_t>(record.face)];
+    const std::int32_t sum = add32(add32(view[face[0]].z, view[face[1]].z), view[face[2]].z);
+    record.depth_key = static_cast<std::uint32_t>(sum) & 0xFFFFu;
+  }
+}
+
+void sort_by_depth(viewer_object& object, int count) {
+  object.low_buckets.fill(NO_RECORD);
+  object.depth_buckets.fill(NO_RECORD);
+  if (count <= 0) return;
+  draw_record* records = object.draw_records.data();
+  for (int r = 0; r < count; ++r) {
+    const std::uint32_t b = records[r].depth_key & 0xFFu;
+    records[r].next = object.low_buckets[b];
+    object.low_buckets[b] = r;
+  }
+  for (int b = 0; b < DEPTH_BUCKETS; ++b) {
+    while (object.low_buckets[static_cast<std::size_t>(b)] != NO_RECORD) {
+      const std::int32_t r = object.low_buckets[static_cast<std::size_t>(b)];
+      object.low_buckets[static_cast<std::size_t>(b)] = records[r].next;
+      const std::uint32_t h = (records[r].depth_key >> 8) & 0xFFu;
+      records[r].next = object.depth_buckets[h];
+      object.depth_buckets[h] = r;
+    }
+  }
+}
+
+void draw_faces(viewer_object& object, const render_target& target) {
+  const draw_record* records = object.draw_records.data();
+  const screen_point* points = object.screen_points.data();
+  for (int h = DEPTH_BUCKETS - 1; h >= 0; --h) {
+    std::int32_t& head = object.depth_buckets[static_cast<std::size_t>(h)];
+    while (head != NO_RECORD) {
+      const draw_record& r = records[head];
+      const face_record& face = object.faces[static_cast<std::size_t>(r.face)];
+      const screen_point p0 = points[face[0]];
+      const screen_point p1 = points[face[1]];
+      const screen_point p2 = points[face[2]];
+      draw_clipped_triangle(target, p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, r.map_u0, r.map_v0,
+                            r.map_u1, r.map_v1, r.map_u2, r.map_v2);
+      head = r.next;
+    }
+  }
+}

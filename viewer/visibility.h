@@ -1,0 +1,27 @@
+#pragma once
+// Once per frame: which faces face the viewer, the phong-map coordinates of their corners,
+// their depth keys, the two-pass bucket sort far to near, and the drawing in that order.
+
+#include <cstdint>
+
+#include "viewer/object.h"
+#include "viewer/rasterizer.h"
+
+inline constexpr std::int32_t MAP_CENTRE_U = 128;
+inline constexpr std::int32_t MAP_CENTRE_V = 128;
+
+// Culls back faces against view_vector, marks the vertices of the front faces in vertex_used,
+// fills one draw record per front face (in face order) with its corners' map coordinates from
+// u_vector and v_vector. Returns the number of front faces (visible_count).
+std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
+                                const vec3& u_vector, const vec3& v_vector);
+
+// depth_key of the first count records: the low 16 bits of the sum of their corners' view z.
+void compute_depth_keys(viewer_object& object, int count);
+
+// Sorts the first count records into depth_buckets by depth_key, in two passes of 256
+// buckets; equal keys keep face order.
+void sort_by_depth(viewer_object& object, int count);
+
+// Draws the sorted records far to near into the target, emptying depth_buckets.
+void draw_faces(viewer_object& object, const render_target& target);
