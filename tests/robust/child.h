@@ -1,0 +1,13 @@
+#pragma once
+// A program started in the background, for tests that stop it from outside.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// Starts argv in cwd with standard input, output and error on /dev/null.
+pid_t start_child(const std::vector<std::string>& argv, const std::string& cwd);
+
+// Waits for the child; the raw status as waitpid gives it.
+int wait_child(pid_t pid);
