@@ -1,12 +1,9 @@
 #include "convert/dxf_reader.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cstdlib>
-
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
+#include "convert/decimal.h"
 
 namespace {
 
@@ -88,16 +85,7 @@ bool parse_dxf_number(std::string_view text, float& value) {
   if (i != text.size()) return false;
 
   // The decimal value, correctly rounded to a double, then to a float.
-  std::size_t from = text[start] == '+' ? start + 1 : start;
-  double number = 0;
-  std::from_chars_result r =
-      std::from_chars(text.data() + from, text.data() + text.size(), number);
-  if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) {
-    // Beyond the range of a double: strtod gives the infinity or the tiny value.
-    std::string copy(text.substr(start));
-    number = std::strtod(copy.c_str(), nullptr);
-  }
-  value = static_cast<float>(number);
+  value = static_cast<float>(decimal_value(text.substr(start)));
   return true;
 }
 

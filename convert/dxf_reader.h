@@ -52,6 +52,6 @@ bool parse_dxf_number(std::string_view text, float& value);
 // ends it with run-time error 201 after a line naming the limit.
 void read_face(dxf_reader& reader);
 
-// The reading loop: every 3DFACE up to the end of the text, with the spinning progress
-// character in column 1 of the current row.
+// The reading loop: every 3DFACE up to the end of the text into mesh (which starts empty),
+// with the spinning progress character in column 1 of the current row.
 void read_drawing(text_reader& in, converter_mesh& mesh);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "common/console.h"
 #include "convert/asc_reader.h"
 
@@ -56,6 +58,23 @@ TEST(AscReader, NumberAfterAKey) {
     float value = 99;
     EXPECT_FALSE(parse_asc_number(text, value)) << text;
     EXPECT_EQ(value, 99);
+  }
+}
+
+TEST(AscReader, NumberAfterAgreesWithTheFullConversion) {
+  // number_after computes short numbers itself; its value must be the full conversion's.
+  std::mt19937_64 random(5);
+  for (int n = 0; n < 20000; ++n) {
+    std::string run = random() % 3 == 0 ? "-" : random() % 5 == 0 ? "+" : "";
+    int whole = static_cast<int>(random() % 14), fraction = static_cast<int>(random() % 26);
+    for (int i = 0; i < whole; ++i) run += static_cast<char>('0' + random() % 10);
+    if (fraction > 0 || whole == 0) run += '.';
+    for (int i = 0; i < fraction; ++i) run += static_cast<char>('0' + random() % 10);
+    float expected = 0;
+    ASSERT_TRUE(parse_asc_number(run, expected)) << run;
+    float value = number_after("X:", "Vertex 9:  X:" + run + "  Y:1");
+    EXPECT_EQ(std::signbit(value), std::signbit(expected)) << run;
+    EXPECT_EQ(value, expected) << run;
   }
 }
 

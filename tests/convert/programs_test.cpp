@@ -127,7 +127,8 @@ TEST(Programs, RealDrawingsConvert) {
     ASSERT_EQ(r.status, 0) << c.file << r.err;
     EXPECT_EQ(r.out, FACECONV_RUN);
     std::string warnings;
-    for (std::size_t i = 0; i < c.degenerate; ++i) warnings += "Could not normalize normal vector.\n";
+    for (std::size_t i = 0; i < c.degenerate; ++i)
+      warnings += "Could not normalize normal vector.\n";
     EXPECT_EQ(r.err, warnings) << c.file;
 
     std::string name = std::filesystem::path(c.file).stem().string();
@@ -155,7 +156,8 @@ TEST(Programs, RealDrawingsConvert) {
         }
       }
       EXPECT_EQ(edges.size(), 552u);
-      for (const auto& [edge, count] : edges) EXPECT_EQ(count, 2) << edge.first << "-" << edge.second;
+      for (const auto& [edge, count] : edges)
+        EXPECT_EQ(count, 2) << edge.first << "-" << edge.second;
     }
   }
 }
@@ -221,6 +223,9 @@ TEST(Programs, BadInputIsRefusedBeforeAnyFileIsWritten) {
     std::string err;
   };
   const std::string tail = "0\nEOF\n";
+  auto triangle_with = [](const std::string& face_line) {
+    return asc_mesh(ASC_TRIANGLE_HEADER, with(ASC_TRIANGLE_VERTICES, face_line));
+  };
   const refusal_case cases[] = {
       {"FACECONV", dxf_triangle("0", "10 ", "0") + tail, 1, "Could not convert vertex.\n"},
       {"FACECONV", dxf_triangle("0", "\t10", "0") + tail, 1, "Could not convert vertex.\n"},
@@ -231,20 +236,21 @@ TEST(Programs, BadInputIsRefusedBeforeAnyFileIsWritten) {
        "Runtime error 201 at 0004:00B1.\n"},
       {"FACECONV", dxf_triangle("0", "32767.5", "0") + tail, 201,
        "Vertex 1 (32767.5, 0, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
+      {"FACECONV", dxf_triangle("0", "1e39", "0") + tail, 201,
+       "Vertex 1 (inf, 0, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
       {"TRICONV", "no mesh here\r\n", 1, "Error reading ASC file.\n"},
       {"TRICONV", asc_mesh(ASC_TRIANGLE_HEADER, {"Vertex 0:  X:0 Y:0 Z:0"}), 1,
        "Error reading ASC file.\n"},
       {"TRICONV", asc_mesh(ASC_TRIANGLE_HEADER, ASC_TRIANGLE_VERTICES), 1,
        "Error reading ASC file.\n"},
-      {"TRICONV", asc_mesh(ASC_TRIANGLE_HEADER, with(ASC_TRIANGLE_VERTICES, "Face 0: A:0 B:1 C:")),
-       1, "Error reading ASC file.\n"},
+      {"TRICONV", triangle_with("Face 0: A:0 B:1 C:"), 1, "Error reading ASC file.\n"},
       {"TRICONV", asc_mesh(ASC_TRIANGLE_HEADER, {"Vertex 0:  X:1-2 Y:0 Z:0"}), 1,
        "Error reading ASC file.\n"},
       {"TRICONV", asc_mesh("Tri-mesh, Vertices:", {}), 1, "Error reading ASC file.\n"},
-      {"TRICONV", asc_mesh(ASC_TRIANGLE_HEADER, with(ASC_TRIANGLE_VERTICES, "Face 0: A:0 B:3 C:1")),
-       1, "Face 0 uses vertex 3, but the Tri-mesh has 3 vertices.\n"},
-      {"TRICONV", asc_mesh(ASC_TRIANGLE_HEADER, with(ASC_TRIANGLE_VERTICES, "Face 0: A:-1 B:0 C:1")),
-       1, "Face 0 uses vertex -1, but the Tri-mesh has 3 vertices.\n"},
+      {"TRICONV", triangle_with("Face 0: A:0 B:3 C:1"), 1,
+       "Face 0 uses vertex 3, but the Tri-mesh has 3 vertices.\n"},
+      {"TRICONV", triangle_with("Face 0: A:-1 B:0 C:1"), 1,
+       "Face 0 uses vertex -1, but the Tri-mesh has 3 vertices.\n"},
       {"TRICONV", asc_mesh("Tri-mesh, Vertices: -3 Faces: 1", {}), 1,
        "The Tri-mesh has -3 vertices; a ZM file holds 0 to 32767.\n"},
       {"TRICONV", asc_mesh("Tri-mesh, Vertices: 3 Faces: 32768", {}), 1,

@@ -2,6 +2,7 @@
 //   zmsamples [-o DIR] [torus|sphere|cube|all]...
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     }
   }
   if (names.empty()) names.assign(SAMPLE_NAMES.begin(), SAMPLE_NAMES.end());
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);  // a failure shows when writing
 
   for (const std::string& name : names) {
     sample_model model = *make_sample(name);

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+#include "tools/zmsamples/sample_models.h"
+
+namespace {
+
+using point = std::array<double, 3>;
+
+point minus(const point& a, const point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+point cross(const point& a, const point& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double dot(const point& a, const point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+point rounded(const point& p) {
+  return {std::nearbyint(p[0]), std::nearbyint(p[1]), std::nearbyint(p[2])};
+}
+
+}  // namespace
+
+TEST(SampleModels, ClosedWoundOutwardAndSoundAfterRounding) {
+  for (std::string_view name : SAMPLE_NAMES) {
+    sample_model model = *make_sample(name);
+    // Closed and consistently wound: every directed edge once, its reverse once.
+    std::map<std::pair<int, int>, int> directed;
+    for (const std::array<int, 4>& f : model.faces) {
+      int n = f[3] == f[2] ? 3 : 4;
+      for (int k = 0; k < n; ++k) ++directed[{f[k], f[(k + 1) % n]}];
+    }
+    for (const auto& [edge, count] : directed) {
+      EXPECT_EQ(count, 1) << name;
+      EXPECT_EQ(directed.count({edge.second, edge.first}), 1u) << name;
+    }
+    // Counter-clockwise seen from outside: the enclosed volume comes out positive. After
+    // rounding to integers every triangle keeps an area and the same orientation.
+    double volume = 0;
+    for (const std::array<int, 3>& t : triangles_of(model)) {
+      const point& a = model.vertices[static_cast<std::size_t>(t[0])];
+      const point& b = model.vertices[static_cast<std::size_t>(t[1])];
+      const point& c = model.vertices[static_cast<std::size_t>(t[2])];
+      volume += dot(a, cross(b, c)) / 6;
+      point exact = cross(minus(b, a), minus(c, a));
+      point after = cross(minus(rounded(b), rounded(a)), minus(rounded(c), rounded(a)));
+      EXPECT_GT(dot(exact, after), 0) << name;
+    }
+    EXPECT_GT(volume, 0) << name;
+  }
+}
+
+TEST(SampleModels, WritesBothFilesWithCrLfLineEnds) {
+  temp_dir dir;  // the output directory is made where missing
+  process_result r =
+      run_process({program_path("zmsamples"), "-o", dir.file("new/out"), "torus", "cube"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file("new/out")))
+    written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"CUBE.ASC", "CUBE.DXF", "TORUS.ASC", "TORUS.DXF"}));
+  sample_model cube = make_cube();
+  EXPECT_EQ(dir.read("new/out/CUBE.DXF"), dxf_text(cube));
+  EXPECT_EQ(dir.read("new/out/CUBE.ASC"), asc_text(cube));
+  for (const std::string& file : written) {
+    std::string text = dir.read("new/out/" + file);
+    std::size_t lf = 0, crlf = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') ++lf;
+      if (text[i] == '\n' && i > 0 && text[i - 1] == '\r') ++crlf;
+    }
+    EXPECT_GT(lf, 10u) << file;
+    EXPECT_EQ(crlf, lf) << file;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << file;
+  }
+  process_result bad = run_process({program_path("zmsamples"), "-o", dir.path, "teapot"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("teapot"), std::string::npos);
+}
