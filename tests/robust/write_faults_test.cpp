@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +122,21 @@ TEST(WriteFaults, EachProgramStopsWithItsNumberAndLosesNothing) {
       EXPECT_EQ(names_in(out_dir), before) << where;
       EXPECT_EQ(dir.read(w.input), w.input_bytes) << where;
     }
+  }
+}
+
+// An output named as a null device, as a user checking that a file converts would name it:
+// the program writes into the device and the node stays a device.
+TEST(WriteFaults, OutputToANullDeviceKeepsTheDevice) {
+  for (const writer& w : writers()) {
+    temp_dir dir;
+    dir.write(w.input, w.input_bytes);
+    if (mknod(dir.file(w.target).c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+      GTEST_SKIP() << "cannot make a device node here (needs root)";
+    const process_result r = run_process(w.argv(dir.file(w.input), dir.file(w.target)));
+    EXPECT_EQ(r.status, 0) << w.program << r.err;
+    EXPECT_TRUE(std::filesystem::is_character_file(dir.file(w.target))) << w.program;
+    EXPECT_EQ(dir.entries().size(), 2u) << w.program;
   }
 }
 
