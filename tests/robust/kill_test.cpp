@@ -78,4 +78,49 @@ TEST(Killed, TheTargetIsOldOrNewAndNothingElseIsLeft) {
   }
 }
 
+// A file-size limit stops the program inside its write of the output: by SIGXFSZ, which
+// kills it there, or, with that signal ignored, by a write that fails. Either way the old
+// target is whole and nothing else is left; the failed write gives run-time error 101.
+TEST(Killed, StoppedInsideTheWriteOfALargeOutput) {
+  const zm_object strip = long_strip(MAX_COUNT);
+  const std::string strip_bytes = text_of(write_zm_object(strip));
+  const std::string old_bytes = text_of(write_zm_object(octahedron(zm_layouts()[0])));
+  struct write_case {
+    const char* program;
+    std::vector<std::string> argv;
+    const char* site;
+  };
+  const write_case cases[] = {
+      {"TRICONV", {program_path("TRICONV"), "big", "out.zm"}, "0003:0152"},
+      {"WFIX", {program_path("WFIX"), "out.zm"}, "0041:01B4"},
+  };
+  for (const write_case& c : cases) {
+    for (bool ignored : {false, true}) {
+      temp_dir dir;
+      dir.write("BIG.ASC", as_asc(strip));
+      const std::string old_target = std::string(c.program) == "WFIX" ? strip_bytes : old_bytes;
+      dir.write("OUT.ZM", old_target);
+      const std::string where = std::string(c.program) + (ignored ? ", EFBIG" : ", SIGXFSZ");
+      if (!ignored) {
+        child_limits limits;
+        limits.file_size = 64 * 1024;  // far below the 589813 bytes of the output
+        const int status = wait_child(start_child(c.argv, dir.path, limits));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << where << status;
+      } else {
+        // The same limit set by a shell that ignores the signal, to see the error line.
+        const std::string command = "ulimit -f 64 && trap '' XFSZ && exec '" + c.argv[0] + "'" +
+                                    (c.argv.size() > 1 ? " " + c.argv[1] : "") +
+                                    (c.argv.size() > 2 ? " " + c.argv[2] : "");
+        process_options in_dir;
+        in_dir.cwd = dir.path;
+        const process_result r = run_process({"/bin/sh", "-c", command}, in_dir);
+        EXPECT_EQ(r.status, 101) << where << r.err;
+        EXPECT_EQ(r.err, "Runtime error 101 at " + std::string(c.site) + ".\n") << where;
+      }
+      EXPECT_TRUE(dir.read("OUT.ZM") == old_target) << where;
+      EXPECT_EQ(dir.entries(), (std::vector<std::string>{"BIG.ASC", "OUT.ZM"})) << where;
+    }
+  }
+}
+
 }  // namespace
