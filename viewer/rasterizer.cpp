@@ -1,9 +1,11 @@
 #include "viewer/rasterizer.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "viewer/display.h"
 #include "viewer/fixed_point.h"
+#include "viewer/small_division.h"
 
 namespace {
 
@@ -11,32 +13,67 @@ struct corner {
   std::int32_t x, y, u, v;
 };
 
-// One scan line from the left edge (xL, uL, vL) to the right edge xR, 8 fractional bits each.
-inline void draw_row(const render_target& target, std::int32_t y, std::int32_t xL,
-                     std::int32_t uL, std::int32_t vL, std::int32_t xR, std::int32_t du,
+// The map coordinates u and v of a point travel together in one 64-bit word: u in bits 32 to
+// 63, v in bits 0 to 15, and bits 16 to 31 a buffer that takes v's carries and borrows. The
+// buffer starts at 0x8000, and a triangle adds or takes far fewer than 0x8000 to it, so that
+// nothing ever passes into u. A map cell needs only bits 8 to 15 of each coordinate, and the
+// word keeps the low 16 bits of both exactly under addition and subtraction.
+using packed_uv = std::uint64_t;
+constexpr packed_uv UV_BUFFER = packed_uv{0x8000} << 16;
+
+inline packed_uv pack_uv(std::int32_t u, std::int32_t v) {
+  return (packed_uv{static_cast<std::uint32_t>(u)} << 32) | UV_BUFFER |
+         (static_cast<std::uint32_t>(v) & 0xFFFFu);
+}
+inline packed_uv pack_step(std::int32_t du, std::int32_t dv) {
+  return (packed_uv{static_cast<std::uint32_t>(du)} << 32) | (static_cast<std::uint32_t>(dv) & 0xFFFFu);
+}
+inline std::int32_t u_of(packed_uv p) { return static_cast<std::int32_t>(p >> 32); }
+inline std::int32_t v_of(packed_uv p) { return static_cast<std::int32_t>(p & 0xFFFFu); }
+
+// The cell in row (u >> 8) mod 256 and column (v >> 8) mod 256.
+inline std::uint8_t map_cell(const std::uint8_t* map, packed_uv p) {
+  return map[((p >> 32) & 0xFF00u) | ((p >> 8) & 0xFFu)];
+}
+
+// One scan line from the left edge (xL, 8 fractional bits; its map coordinates uv) to the right
+// edge xR, the map coordinates stepping by duv from pixel to pixel.
+inline void draw_row(std::uint8_t* row_start, const std::uint8_t* map, std::int32_t xL,
+                     packed_uv uv, std::int32_t xR, packed_uv duv, std::int32_t du,
                      std::int32_t dv) {
   std::int32_t first = add32(xL, 128) >> 8;
   std::int32_t last = add32(xR, 128) >> 8;
-  if (last < first || y < 0 || y > CLIP_BOTTOM) return;
-  std::int32_t k = 0;
-  if (first < 0) k = -first;  // never for corners inside the rectangle; keeps writes in it
-  if (last > CLIP_RIGHT) last = CLIP_RIGHT;
-  std::uint8_t* row = target.pixels + y * SCREEN_WIDTH + first;
-  const std::uint8_t* map = target.map;
-  std::uint32_t u = static_cast<std::uint32_t>(add32(uL, mul32(k, du)));
-  std::uint32_t v = static_cast<std::uint32_t>(add32(vL, mul32(k, dv)));
-  const std::uint32_t su = static_cast<std::uint32_t>(du);
-  const std::uint32_t sv = static_cast<std::uint32_t>(dv);
-  for (std::int32_t n = last - first; k <= n; ++k) {
-    row[k] = map[((u >> 8) & 0xFFu) << 8 | ((v >> 8) & 0xFFu)];
-    u += su;
-    v += sv;
+  // Never for corners inside the rectangle; keeps every write inside it whatever the input.
+  if (first < 0 || last > CLIP_RIGHT) [[unlikely]] {
+    if (first < 0 && last >= 0) {
+      uv = pack_uv(add32(u_of(uv), mul32(-first, du)), add32(v_of(uv), mul32(-first, dv)));
+      first = 0;
+    }
+    if (last > CLIP_RIGHT) last = CLIP_RIGHT;
+    if (first < 0 || first > CLIP_RIGHT) return;
   }
+  if (last < first) return;
+  std::uint8_t* row = row_start + first;
+  const std::int32_t count = last - first + 1;
+  // The first four pixels as one word, merged into the row under the mask of the span's own
+  // pixels: most spans are that short, and this way they take no loop. The row has room for
+  // the word, since first <= 255.
+  std::uint32_t word = map_cell(map, uv);
+  word |= static_cast<std::uint32_t>(map_cell(map, uv + duv)) << 8;
+  word |= static_cast<std::uint32_t>(map_cell(map, uv + 2 * duv)) << 16;
+  word |= static_cast<std::uint32_t>(map_cell(map, uv + 3 * duv)) << 24;
+  const std::uint32_t mask = count >= 4 ? ~0u : (1u << (8 * count)) - 1;
+  std::uint32_t old;
+  std::memcpy(&old, row, 4);
+  old = (old & ~mask) | (word & mask);
+  std::memcpy(row, &old, 4);
+  uv += 4 * duv;
+  for (std::int32_t k = 4; k < count; ++k, uv += duv) row[k] = map_cell(map, uv);
 }
 
 // The row step of an edge: (difference x 256) / (rows + 1), truncated.
 inline std::int32_t edge_step(std::int32_t to, std::int32_t from, std::int32_t rows_plus_one) {
-  return div32(mul32(sub32(to, from), 256), rows_plus_one);
+  return divide_small(mul32(sub32(to, from), 256), rows_plus_one);
 }
 
 }  // namespace
@@ -64,9 +101,12 @@ void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0
     c = c2;
   }
   if (b.y == a.y) return;
+  // Rows outside the rectangle: never for corners inside it; nothing is drawn then.
+  if (a.y < 0 || b.y > CLIP_BOTTOM) [[unlikely]]
+    return;
 
   // The point of the long edge A-B on the middle corner's row.
-  const std::int32_t t = div32(mul32(c.y - a.y, 256), b.y - a.y);
+  const std::int32_t t = divide_small(mul32(c.y - a.y, 256), b.y - a.y);
   const std::int32_t dx = add32(a.x, mul32(b.x - a.x, t) >> 8);
   const std::int32_t du_d = add32(a.u, mul32(b.u - a.u, t) >> 8);
   const std::int32_t dv_d = add32(a.v, mul32(b.v - a.v, t) >> 8);
@@ -74,58 +114,55 @@ void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0
   const std::int32_t upper_rows = c.y - a.y + 1;
   const std::int32_t lower_rows = b.y - c.y + 1;
   const std::int32_t long_rows = b.y - a.y + 1;
-  std::int32_t xL = a.x * 256, uL = mul32(a.u, 256), vL = mul32(a.v, 256);
-  std::int32_t xR = a.x * 256;
-  std::int32_t sxL, suL, svL, sxR, du, dv;
-
-  if (c.x < dx) {
-    // Middle corner left of the long edge: the left edge breaks at C.
-    du = div32(mul32(sub32(du_d, c.u), 256), dx - c.x + 1);
-    dv = div32(mul32(sub32(dv_d, c.v), 256), dx - c.x + 1);
+  // The middle corner left of the long edge breaks the left edge at C; on or right of it, the
+  // right edge. Both parts are drawn by the one loop below; the row C.y is drawn by each.
+  const bool middle_left = c.x < dx;
+  std::int32_t du, dv, sxL, suL, svL, sxR;
+  if (middle_left) {
+    du = divide_small(mul32(sub32(du_d, c.u), 256), dx - c.x + 1);
+    dv = divide_small(mul32(sub32(dv_d, c.v), 256), dx - c.x + 1);
     sxL = edge_step(c.x, a.x, upper_rows);
     suL = edge_step(c.u, a.u, upper_rows);
     svL = edge_step(c.v, a.v, upper_rows);
     sxR = edge_step(b.x, a.x, long_rows);
-    for (std::int32_t y = a.y; y <= c.y; ++y) {
-      draw_row(target, y, xL, uL, vL, xR, du, dv);
-      xL = add32(xL, sxL);
-      uL = add32(uL, suL);
-      vL = add32(vL, svL);
-      xR = add32(xR, sxR);
-    }
-    xR = sub32(xR, sxR);
-    xL = c.x * 256;
-    uL = mul32(c.u, 256);
-    vL = mul32(c.v, 256);
-    sxL = edge_step(b.x, c.x, lower_rows);
-    suL = edge_step(b.u, c.u, lower_rows);
-    svL = edge_step(b.v, c.v, lower_rows);
   } else {
-    // Middle corner on or right of the long edge: the right edge breaks at C.
-    du = div32(mul32(sub32(c.u, du_d), 256), c.x - dx + 1);
-    dv = div32(mul32(sub32(c.v, dv_d), 256), c.x - dx + 1);
+    du = divide_small(mul32(sub32(c.u, du_d), 256), c.x - dx + 1);
+    dv = divide_small(mul32(sub32(c.v, dv_d), 256), c.x - dx + 1);
     sxL = edge_step(b.x, a.x, long_rows);
     suL = edge_step(b.u, a.u, long_rows);
     svL = edge_step(b.v, a.v, long_rows);
     sxR = edge_step(c.x, a.x, upper_rows);
-    for (std::int32_t y = a.y; y <= c.y; ++y) {
-      draw_row(target, y, xL, uL, vL, xR, du, dv);
+  }
+  const packed_uv duv = pack_step(du, dv);
+  std::int32_t xL = a.x * 256, xR = a.x * 256;
+  packed_uv uvL = pack_uv(mul32(a.u, 256), mul32(a.v, 256));
+  packed_uv suvL = pack_step(suL, svL);
+  std::int32_t y = a.y, end = c.y;
+  std::uint8_t* row_start = target.pixels + a.y * SCREEN_WIDTH;
+  for (int part = 0; part < 2; ++part) {
+    for (; y <= end; ++y, row_start += SCREEN_WIDTH) {
+      draw_row(row_start, target.map, xL, uvL, xR, duv, du, dv);
       xL = add32(xL, sxL);
-      uL = add32(uL, suL);
-      vL = add32(vL, svL);
+      uvL += suvL;
       xR = add32(xR, sxR);
     }
-    xL = sub32(xL, sxL);
-    uL = sub32(uL, suL);
-    vL = sub32(vL, svL);
-    sxR = edge_step(b.x, c.x, lower_rows);
-  }
-  for (std::int32_t y = c.y; y <= b.y; ++y) {
-    draw_row(target, y, xL, uL, vL, xR, du, dv);
-    xL = add32(xL, sxL);
-    uL = add32(uL, suL);
-    vL = add32(vL, svL);
-    xR = add32(xR, sxR);
+    if (part == 1) break;
+    if (middle_left) {
+      // The right edge takes its last step back; the left edge starts again at C exactly.
+      xR = sub32(xR, sxR);
+      xL = c.x * 256;
+      uvL = pack_uv(mul32(c.u, 256), mul32(c.v, 256));
+      sxL = edge_step(b.x, c.x, lower_rows);
+      suvL = pack_step(edge_step(b.u, c.u, lower_rows), edge_step(b.v, c.v, lower_rows));
+    } else {
+      // The left edge takes its last step back; the right edge goes on from where it stands.
+      xL = sub32(xL, sxL);
+      uvL -= suvL;
+      sxR = edge_step(b.x, c.x, lower_rows);
+    }
+    y = c.y;
+    end = b.y;
+    row_start = target.pixels + c.y * SCREEN_WIDTH;
   }
 }
 

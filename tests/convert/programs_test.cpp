@@ -170,7 +170,8 @@ TEST(Programs, SampleModelsConvertWithTheExpectedSizes) {
   dir.write("SPHERE.ASC", asc_text(sphere));
   ASSERT_EQ(run(dir, "FACECONV", {"torus"}).status, 0);
   ASSERT_EQ(run(dir, "TRICONV", {"sphere"}).status, 0);
-  EXPECT_EQ(dir.read("TORUS.ZM").size(), 7 + 6 * torus.vertices.size() + 14 * torus.faces.size());
+  EXPECT_EQ(dir.read("TORUS.ZM").size(),
+            7 + 6 * torus.vertices.size() + 14 * triangles_of(torus).size());
   EXPECT_EQ(dir.read("SPHERE.ZM").size(),
             7 + 6 * sphere.vertices.size() + 12 * triangles_of(sphere).size());
   // Every face of the closed models keeps a sound normal after rounding.
@@ -211,7 +212,7 @@ TEST(Programs, LineEndsDoNotChangeTheObject) {
       EXPECT_EQ(object, reference) << name << extension;
     }
   }
-  EXPECT_EQ(reference_dxf.size(), 7u + 6 * 8 + 14 * 6);
+  EXPECT_EQ(reference_dxf.size(), 7u + 6 * 8 + 14 * 12);  // the cube as 12 triangles
   EXPECT_EQ(reference_asc.size(), 7u + 6 * 8 + 12 * 12);
 }
 
@@ -312,7 +313,7 @@ TEST(Programs, NamesAreResolvedIgnoringCase) {
   process_result r = run(dir, "FACECONV", {"CUBE"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"cube.dxf", "cube.zm"}));
-  EXPECT_EQ(dir.read("cube.zm").size(), 139u);
+  EXPECT_EQ(dir.read("cube.zm").size(), 223u);
 
   process_result missing_dir = run(dir, "FACECONV", {"cube", "nodir/out"});
   EXPECT_EQ(missing_dir.status, 3);

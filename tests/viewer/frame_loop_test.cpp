@@ -2,7 +2,7 @@
 
 #include "common/console.h"
 #include "tests/viewer/viewer_fixtures.h"
-#include "tools/samples/sample_objects.h"
+#include "tools/zmshapes/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "viewer/display.h"
 #include "viewer/phong.h"
 #include "viewer/rasterizer.h"
+#include "viewer/small_division.h"
 
 namespace {
 
@@ -144,4 +146,20 @@ TEST(DrawClippedTriangle, NothingOutsideTheDrawableRectangle) {
   EXPECT_EQ(whole.at(0, 0), 9);
   EXPECT_EQ(whole.at(255, 199), 9);
   EXPECT_EQ(whole.at(128, 100), 9);
+}
+
+TEST(DivideSmall, EqualsTruncatingDivision) {
+  // Every divisor the filler uses, with every numerator up to 2^17 of either sign, and the
+  // operands beyond the reciprocal's range, which take the ordinary division.
+  for (std::int32_t d = 1; d <= SMALL_DIVISOR_LIMIT; ++d) {
+    for (std::int32_t n = 0; n <= (1 << 17); ++n) {
+      ASSERT_EQ(divide_small(n, d), n / d) << n << " / " << d;
+      ASSERT_EQ(divide_small(-n, d), -n / d) << -n << " / " << d;
+    }
+    for (std::int32_t n : {(1 << 23) - 1, 1 << 23, 123456789, INT32_MAX, INT32_MIN, -(1 << 23)})
+      ASSERT_EQ(divide_small(n, d), n / d) << n << " / " << d;
+  }
+  for (std::int32_t d : {513, 1000, 65536, INT32_MAX})
+    for (std::int32_t n : {0, 1, -1, 65280, -65280, INT32_MIN, INT32_MAX})
+      EXPECT_EQ(divide_small(n, d), n / d) << n << " / " << d;
 }

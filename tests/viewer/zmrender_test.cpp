@@ -12,7 +12,7 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/viewer_fixtures.h"
-#include "tools/samples/sample_objects.h"
+#include "tools/zmshapes/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 

@@ -60,10 +60,16 @@ TEST(WfixTerminal, KeyStopsTheRepeatingPassesAndStaysPending) {
   EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0);
   ASSERT_EQ(write(master, "k\n", 2), 2);
   EXPECT_TRUE(read_until(master, shown, "after:k", 20000)) << shown;
+  // The shell may still be on its way out after its last line: give it time, then stop it.
   int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    usleep(10 * 1000);
   }
   close(master);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

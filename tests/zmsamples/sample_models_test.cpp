@@ -7,6 +7,7 @@
 
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tools/zmsamples/exchange_formats.h"
 #include "tools/zmsamples/sample_models.h"
 
 namespace {
@@ -63,11 +64,15 @@ TEST(SampleModels, WritesBothFilesWithCrLfLineEnds) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.file("new/out")))
     written.push_back(entry.path().filename().string());
   std::sort(written.begin(), written.end());
-  EXPECT_EQ(written, (std::vector<std::string>{"CUBE.ASC", "CUBE.DXF", "TORUS.ASC", "TORUS.DXF"}));
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"CUBE.ASC", "CUBE.DXF", "CUBE.OBJ", "CUBE.STL", "TORUS.ASC",
+                                      "TORUS.DXF", "TORUS.OBJ", "TORUS.STL"}));
   sample_model cube = make_cube();
   EXPECT_EQ(dir.read("new/out/CUBE.DXF"), dxf_text(cube));
   EXPECT_EQ(dir.read("new/out/CUBE.ASC"), asc_text(cube));
-  for (const std::string& file : written) {
+  EXPECT_EQ(dir.read("new/out/CUBE.OBJ"), obj_text(cube));  // the exchange formats, for zmimport
+  EXPECT_EQ(dir.read("new/out/CUBE.STL"), stl_bytes(cube));
+  for (std::string file : {"CUBE.DXF", "CUBE.ASC", "TORUS.DXF", "TORUS.ASC"}) {
     std::string text = dir.read("new/out/" + file);
     std::size_t lf = 0, crlf = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -109,11 +109,13 @@ std::string dxf_text(const sample_model& model) {
   append_pair(out, "999", "Sample model " + model.name);
   append_pair(out, "  0", "SECTION");
   append_pair(out, "  2", "ENTITIES");
-  for (const std::array<int, 4>& f : model.faces) {
+  // Triangles only, each written with its third corner repeated as the fourth: the viewer
+  // draws a face from its first three corners, so a quad would show as half of itself.
+  for (const std::array<int, 3>& f : triangles_of(model)) {
     append_pair(out, "  0", "3DFACE");
     append_pair(out, "  8", "0");
     for (int c = 0; c < 4; ++c) {
-      const std::array<double, 3>& p = model.vertices[static_cast<std::size_t>(f[c])];
+      const std::array<double, 3>& p = model.vertices[static_cast<std::size_t>(f[c < 3 ? c : 2])];
       for (int k = 0; k < 3; ++k) {
         std::string value;
         append_number(value, p[k]);

@@ -31,7 +31,8 @@ std::optional<sample_model> make_sample(std::string_view name);
 // The faces as triangles, each quad split along its diagonal from the first corner.
 std::vector<std::array<int, 3>> triangles_of(const sample_model& model);
 
-// The model as a DXF drawing with one 3DFACE per face (CR LF line ends).
+// The model as a DXF drawing, one 3DFACE per triangle with its third corner repeated (CR LF
+// line ends).
 std::string dxf_text(const sample_model& model);
 // The model as an ASCII scene file with one triangle Tri-mesh (CR LF line ends).
 std::string asc_text(const sample_model& model);

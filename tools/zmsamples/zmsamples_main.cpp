@@ -1,4 +1,5 @@
-// zmsamples: writes sample models as DXF drawings and ASCII scene files for the converters.
+// zmsamples: writes sample models as DXF drawings and ASCII scene files for the converters, and
+// as OBJ and binary STL for zmimport.
 //   zmsamples [-o DIR] [torus|sphere|cube|all]...
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "tools/zmsamples/exchange_formats.h"
 #include "tools/zmsamples/sample_models.h"
 
 namespace {
@@ -47,7 +49,9 @@ int main(int argc, char** argv) {
   for (const std::string& name : names) {
     sample_model model = *make_sample(name);
     const std::pair<const char*, std::string> files[] = {{".DXF", dxf_text(model)},
-                                                         {".ASC", asc_text(model)}};
+                                                         {".ASC", asc_text(model)},
+                                                         {".OBJ", obj_text(model)},
+                                                         {".STL", stl_bytes(model)}};
     for (const auto& [extension, text] : files) {
       std::string path = dir + "/" + model.name + extension;
       if (write_file_atomically(path, text.data(), text.size()) != 0)

@@ -1,5 +1,5 @@
 #pragma once
-// Sample objects made in code, as ZM objects of triangles with outward face normals: a cube,
+// Shapes made in code, as ZM objects of triangles with outward face normals: a cube,
 // a sphere of latitude bands and a torus. For benchmarks, tests and a first look at the viewer.
 
 #include "format/zm.h"

@@ -1,15 +1,15 @@
-// zmsample cube|sphere|torus FILE: writes one of the sample objects as a ZM file.
+// zmshapes cube|sphere|torus FILE: writes one of the shapes as a ZM file.
 
 #include <string_view>
 
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
-#include "tools/samples/sample_objects.h"
+#include "tools/zmshapes/shape_objects.h"
 
 int main(int argc, char** argv) {
   start_program();
-  const std::string_view usage = "Usage: zmsample cube|sphere|torus FILE";
+  const std::string_view usage = "Usage: zmshapes cube|sphere|torus FILE";
   if (argc == 2 && std::string_view(argv[1]) == "--help") {
     console_line(usage);
     return 0;

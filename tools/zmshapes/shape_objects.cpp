@@ -1,4 +1,4 @@
-#include "tools/samples/sample_objects.h"
+#include "tools/zmshapes/shape_objects.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,0 +1,147 @@
+// Importing a model of 1,000,000 triangles (a finely divided torus, binary STL in a temporary
+// file) down to the 32767 faces of a ZM file: the whole run, and each of its steps.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "common/console.h"
+#include "common/files.h"
+#include "convert/mesh.h"
+#include "tools/model_writers/model_writers.h"
+#include "tools/zmimport/import_model.h"
+#include "tools/zmimport/scale_mesh.h"
+#include "tools/zmimport/scene_reader.h"
+#include "tools/zmimport/simplify_mesh.h"
+#include "tools/zmimport/vertex_merge.h"
+
+namespace {
+
+constexpr std::uint32_t RINGS = 1000, SIDES = 500;  // 2 x 1000 x 500 triangles
+
+model_mesh fine_torus() {
+  model_mesh m;
+  const double pi = std::acos(-1.0);
+  for (std::uint32_t i = 0; i < RINGS; ++i) {
+    for (std::uint32_t j = 0; j < SIDES; ++j) {
+      double u = 2 * pi * i / RINGS, v = 2 * pi * j / SIDES, r = 2.0 + std::cos(v);
+      m.vertices.push_back({float(r * std::cos(u)), float(r * std::sin(u)), float(std::sin(v))});
+    }
+  }
+  auto at = [](std::uint32_t i, std::uint32_t j) { return (i % RINGS) * SIDES + j % SIDES; };
+  for (std::uint32_t i = 0; i < RINGS; ++i) {
+    for (std::uint32_t j = 0; j < SIDES; ++j)
+      m.faces.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+  }
+  return m;
+}
+
+// The model file, written once and removed at exit.
+struct model_file {
+  std::string dir, path;
+  model_file() {
+    char pattern[] = "/tmp/import_bench.XXXXXX";
+    dir = mkdtemp(pattern);
+    path = dir + "/torus.stl";
+    if (write_file_atomically(path, encode_binary_stl(fine_torus())) != 0) std::abort();
+  }
+  ~model_file() {
+    std::remove(path.c_str());
+    std::remove((dir + "/TORUS.ZM").c_str());
+    rmdir(dir.c_str());
+  }
+};
+
+const model_file& model() {
+  static model_file file;
+  return file;
+}
+
+triangle_mesh read_model() {
+  triangle_mesh mesh;
+  std::string problem;
+  if (!read_scene(model().path, mesh, problem)) std::abort();
+  return mesh;
+}
+
+triangle_mesh joined_model() {
+  triangle_mesh mesh = read_model();
+  std::string problem;
+  scale_mesh(mesh, scale_choice{}, problem);
+  merge_equal_positions(mesh);
+  drop_repeating_triangles(mesh);
+  compact_positions(mesh);
+  return mesh;
+}
+
+void BM_WholeImport(benchmark::State& state) {
+  model();
+  console_open(console_mode::capture);
+  import_options options;
+  options.input_name = model().path;
+  options.output_name = options.output_typed = model().dir + "/TORUS.ZM";
+  for (auto _ : state) import_model(options);
+  state.counters["faces_in"] = 2.0 * RINGS * SIDES;
+}
+
+void BM_ReadScene(benchmark::State& state) {
+  model();
+  for (auto _ : state) benchmark::DoNotOptimize(read_model());
+}
+
+void BM_ScaleAndJoin(benchmark::State& state) {
+  const triangle_mesh read = read_model();
+  std::size_t vertices = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    triangle_mesh mesh = read;
+    state.ResumeTiming();
+    std::string problem;
+    scale_mesh(mesh, scale_choice{}, problem);
+    merge_equal_positions(mesh);
+    drop_repeating_triangles(mesh);
+    compact_positions(mesh);
+    vertices = mesh.positions.size();
+  }
+  state.counters["vertices"] = double(vertices);
+}
+
+void BM_Simplify(benchmark::State& state) {
+  const triangle_mesh joined = joined_model();
+  std::size_t faces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    triangle_mesh mesh = joined;
+    state.ResumeTiming();
+    simplify_mesh(mesh, 32767, 32767);
+    faces = mesh.triangles.size();
+  }
+  state.counters["faces_out"] = double(faces);
+}
+
+void BM_NormalsAndWrite(benchmark::State& state) {
+  triangle_mesh mesh = joined_model();
+  simplify_mesh(mesh, 32767, 32767);
+  converter_mesh out;
+  out.mesh_vertices.assign(mesh.positions.begin(), mesh.positions.end());
+  for (const triangle& t : mesh.triangles) {
+    auto a = std::uint16_t(t[0]), b = std::uint16_t(t[1]), c = std::uint16_t(t[2]);
+    out.mesh_faces.push_back({a, b, c, c});
+  }
+  for (auto _ : state) {
+    compute_face_normals(out);
+    write_object_file(out, model().dir + "/TORUS.ZM");
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_WholeImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleAndJoin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simplify)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalsAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

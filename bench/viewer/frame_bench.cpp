@@ -1,0 +1,123 @@
+// The viewer's frame pipeline without presenting: everything a frame does into the back buffer
+// (reference vectors, culling, rotation and projection, depth order, triangles) plus the clear,
+// on objects made in code. Each is reported beside the floor, one clear and one copy of the
+// 64000-byte buffer, measured in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "common/console.h"
+#include "tools/zmshapes/shape_objects.h"
+#include "viewer/display.h"
+#include "viewer/display_headless.h"
+#include "viewer/frame_loop.h"
+#include "viewer/load_object.h"
+#include "viewer/screen.h"
+
+namespace {
+
+// Seconds for one clear and one copy of the back buffer, the least a frame can cost.
+double floor_seconds() {
+  static const double seconds = [] {
+    std::vector<std::uint8_t> back(SCREEN_BYTES, 1), screen(SCREEN_BYTES, 0);
+    double best = 1e9;
+    for (int round = 0; round < 20; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      constexpr int N = 2000;
+      for (int i = 0; i < N; ++i) {
+        std::memset(back.data(), 0, SCREEN_BYTES);
+        benchmark::DoNotOptimize(back.data());
+        std::memcpy(screen.data(), back.data(), SCREEN_BYTES);
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+      }
+      const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
+      best = std::min(best, d.count() / N);
+    }
+    return best;
+  }();
+  return seconds;
+}
+
+void start(show_state& state, const zm_object& object) {
+  console_open(console_mode::capture);
+  headless_reset();
+  load_object_bytes(write_zm_object(object), state.object);
+  start_after_loading(state);
+}
+
+// Visible triangles and covered pixels per frame, averaged over the 512 frames of a cycle.
+struct frame_work {
+  double triangles = 0, pixels = 0;
+};
+
+frame_work measure_work(show_state& state) {
+  frame_work work;
+  for (int frame = 0; frame < 512; ++frame) {
+    draw_frame(state);
+    work.triangles += state.visible_count;
+    for (std::uint8_t p : state.back_buffer) work.pixels += p != 0;
+    clear_frame(state.back_buffer.data());
+    advance_angles(state);
+  }
+  work.triangles /= 512;
+  work.pixels /= 512;
+  return work;
+}
+
+void frame_pipeline(benchmark::State& bench, const zm_object& object) {
+  show_state state;
+  start(state, object);
+  const frame_work work = measure_work(state);
+  reset_frame_loop(state);
+  for (auto _ : bench) {
+    draw_frame(state);
+    clear_frame(state.back_buffer.data());
+    benchmark::DoNotOptimize(state.back_buffer.data());
+    advance_angles(state);
+  }
+  using benchmark::Counter;
+  bench.counters["fps"] = Counter(1, Counter::kIsIterationInvariantRate);
+  bench.counters["floor_fps"] = 1.0 / floor_seconds();
+  // Time per frame over the floor's time per frame, filled in after the run by the rate.
+  bench.counters["x_floor"] = Counter(floor_seconds(), Counter::kIsIterationInvariantRate |
+                                                           Counter::kInvert);
+  bench.counters["ns_per_triangle"] =
+      Counter(work.triangles * 1e-9, Counter::kIsIterationInvariantRate | Counter::kInvert);
+  bench.counters["ns_per_pixel"] =
+      Counter(work.pixels * 1e-9, Counter::kIsIterationInvariantRate | Counter::kInvert);
+  bench.counters["triangles"] = work.triangles;
+  bench.counters["pixels"] = work.pixels;
+}
+
+void BM_Floor_ClearAndCopy(benchmark::State& bench) {
+  std::vector<std::uint8_t> back(SCREEN_BYTES, 1), screen(SCREEN_BYTES, 0);
+  for (auto _ : bench) {
+    clear_frame(back.data());
+    benchmark::DoNotOptimize(back.data());
+    std::memcpy(screen.data(), back.data(), SCREEN_BYTES);
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  bench.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Frame_Cube(benchmark::State& bench) { frame_pipeline(bench, make_cube(50)); }
+void BM_Frame_Sphere2000(benchmark::State& bench) {
+  frame_pipeline(bench, make_sphere(100, 40, 26));
+}
+void BM_Frame_Torus30000(benchmark::State& bench) {
+  frame_pipeline(bench, make_torus(70, 30, 150, 100));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Floor_ClearAndCopy);
+BENCHMARK(BM_Frame_Cube);
+BENCHMARK(BM_Frame_Sphere2000);
+BENCHMARK(BM_Frame_Torus30000);
+
+BENCHMARK_MAIN();

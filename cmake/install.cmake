@@ -1,0 +1,29 @@
+# Installing: cmake --install build --prefix P
+#   P/bin               every program; faceconv, triconv and wfix also in lower case
+#   P/share/man/man1    a manual page for each program
+#   P/share/doc/<name>  README.md
+# Each program is installed only where its target is part of this tree.
+include(GNUInstallDirs)
+
+include(${CMAKE_SOURCE_DIR}/cmake/programs.cmake)
+
+foreach(program ${ZM_PROGRAMS})
+  if(NOT TARGET ${program})
+    continue()
+  endif()
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/man/${program}.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(program IN_LIST ZM_LOWER_CASE_NAMES)
+    string(TOLOWER ${program} lower)
+    # Relative links, made at install time under the staging root when there is one.
+    install(CODE "
+      set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+      file(CREATE_LINK ${program} \"\${root}/${CMAKE_INSTALL_BINDIR}/${lower}\" SYMBOLIC)
+      file(CREATE_LINK ${program}.1 \"\${root}/${CMAKE_INSTALL_MANDIR}/man1/${lower}.1\" SYMBOLIC)
+      message(STATUS \"Linking: \${root}/${CMAKE_INSTALL_BINDIR}/${lower} -> ${program}\")
+    ")
+  endif()
+endforeach()
+
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})

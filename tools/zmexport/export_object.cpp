@@ -1,0 +1,57 @@
+#include "tools/zmexport/export_object.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "common/console.h"
+#include "common/names.h"
+#include "common/files.h"
+#include "common/runtime_error.h"
+#include "format/zm.h"
+#include "tools/output_names/output_names.h"
+#include "tools/zmexport/object_check.h"
+#include "tools/zmexport/obj_text.h"
+
+namespace {
+constexpr error_site READ_SITE{0x0E01, 0x0010};
+constexpr error_site SECTION_SITE{0x0E01, 0x0020};
+constexpr error_site WRITE_SITE{0x0E01, 0x0030};
+// True when name exists and is not a file that zmexport wrote.
+bool holds_other_data(const std::string& name) {
+  int fd = open(resolve_for_writing(name, name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char start[32] = {};
+  std::size_t mark = std::strlen(OBJ_MARK);
+  ssize_t n = read(fd, start, mark);
+  close(fd);
+  return n != static_cast<ssize_t>(mark) || std::memcmp(start, OBJ_MARK, mark) != 0;
+}
+
+}  // namespace
+
+void export_object(const export_options& options) {
+  std::vector<unsigned char> bytes;
+  if (int error = read_file(options.input_name, bytes, options.input_name))
+    runtime_error(error, READ_SITE);
+  zm_object object;
+  switch (read_zm_object(bytes, object)) {
+    case zm_read_result::ok: break;
+    case zm_read_result::truncated: runtime_error(100, SECTION_SITE);
+    case zm_read_result::negative_count:
+      stop_with_message(options.input_name + " holds a count above 32767.");
+  }
+  std::string problem = object_problem(object, options.input_name);
+  if (!problem.empty()) stop_with_message(problem);
+  if (output_is_input(options.output_name, options.input_name, options.output_name))
+    stop_with_message("The output " + options.output_name + " would replace the input.");
+  if (!options.output_given && holds_other_data(options.output_name))
+    stop_with_message(options.output_name + " exists and was not written by zmexport; -o " +
+                      options.output_name + " replaces it.");
+
+  std::string text = obj_text(object, options.input_name);
+  if (int error = write_file_atomically(options.output_name, text.data(), text.size(),
+                                        options.output_name))
+    runtime_error(error, WRITE_SITE);
+  console_line("Wrote " + options.output_name + ": " + object_counts(object));
+}

@@ -1,0 +1,11 @@
+#pragma once
+// One zmimport run: read the scene, scale it, join equal vertices, drop faces that repeat a
+// vertex, simplify to the ZM limits where needed, compute the face normals as the converters
+// do and write a three-index ZM file (flags 7) atomically.
+//
+// A model that cannot be imported (the importer's own reason, an empty scene, no triangles)
+// is refused with one line and exit status 1 before any file is written.
+
+#include "tools/zmimport/import_options.h"
+
+void import_model(const import_options& options);

@@ -1,0 +1,15 @@
+#pragma once
+// The sample models in the exchange formats that zmimport reads.
+
+#include <string>
+
+#include "tools/model_writers/model_writers.h"
+#include "tools/zmsamples/sample_models.h"
+
+// The model with its positions as 32-bit floats; a face that repeats its third corner is a
+// triangle.
+model_mesh exchange_mesh(const sample_model& model);
+// Wavefront OBJ text.
+std::string obj_text(const sample_model& model);
+// Binary STL bytes, held in a string.
+std::string stl_bytes(const sample_model& model);
