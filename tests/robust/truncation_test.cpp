@@ -60,9 +60,15 @@ TEST(Truncation, ProgramsOnCutZmFilesLeaveThemAlone) {
 
       process_options in_dir;
       in_dir.cwd = dir.path;
-      process_result show = run_process({program_path("zmrender"), "cut"}, in_dir);
-      EXPECT_EQ(show.status, 100) << where << show.err;
-      EXPECT_NE(show.err.find("Runtime error 100 at "), std::string::npos) << where;
+      std::vector<std::string> viewers = {"zmrender"};
+#ifdef ZM_HAVE_SHOW
+      viewers.push_back("show");
+#endif
+      for (const std::string& viewer : viewers) {
+        process_result shown = run_process({program_path(viewer), "cut"}, in_dir);
+        EXPECT_EQ(shown.status, 100) << viewer << ", " << where << shown.err;
+        EXPECT_NE(shown.err.find("Runtime error 100 at "), std::string::npos) << viewer << where;
+      }
       process_result wfix = run_process({program_path("WFIX"), "cut"}, in_dir);
       if (length >= refused_from) {
         EXPECT_EQ(wfix.status, 1) << where;
