@@ -1,7 +1,7 @@
 // WFIX interrupted on a terminal during a sort that never completes on its own (two
 // triangles that share no edge, so the passes go on until a key): whether the user types
-// Ctrl-C or the process gets SIGTERM, it dies by that signal, the terminal is back in
-// canonical mode with echo, and the file is untouched.
+// Ctrl-C or the process gets SIGINT, SIGTERM or SIGHUP, it dies by that signal, the terminal
+// is back in canonical mode with echo, and the file is untouched.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -49,7 +49,8 @@ TEST(TerminalSignal, WfixRestoresTheTerminalWhenInterruptedDuringASort) {
   const std::string object = text_of(write_zm_object(two_triangles_apart()));
   for (const interruption& how : {interruption{"Ctrl-C", SIGINT, true},
                                   interruption{"SIGINT", SIGINT, false},
-                                  interruption{"SIGTERM", SIGTERM, false}}) {
+                                  interruption{"SIGTERM", SIGTERM, false},
+                                  interruption{"SIGHUP", SIGHUP, false}}) {
     temp_dir dir;
     dir.write("PAIR.ZM", object);
     int master = -1, slave = -1;
