@@ -19,7 +19,8 @@ pid_t start_child(const std::vector<std::string>& argv, const std::string& cwd,
     dup2(null, 2);
     if (chdir(cwd.c_str()) != 0) _exit(126);
     if (limits.file_size >= 0) {
-      const rlimit size{static_cast<rlim_t>(limits.file_size), static_cast<rlim_t>(limits.file_size)};
+      const rlimit size{static_cast<rlim_t>(limits.file_size),
+                        static_cast<rlim_t>(limits.file_size)};
       if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(126);
     }
     signal(SIGXFSZ, SIG_DFL);

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstring>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "format/zm.h"
@@ -54,9 +54,9 @@ bool consistently_wound(const zm_object& object) {
 
 zm_object read_object(const std::string& bytes) {
   zm_object object;
-  EXPECT_EQ(read_zm_object(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                           object),
-            zm_read_result::ok);
+  EXPECT_EQ(
+      read_zm_object(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), object),
+      zm_read_result::ok);
   return object;
 }
 

@@ -53,11 +53,16 @@ void add_dxf_face(std::string& out, const std::array<zm_triple, 4>& corners, boo
 
 const std::vector<zm_layout>& zm_layouts() {
   static const std::vector<zm_layout> layouts = {
-      {"flags 7, 3 indices", 7, 3},   {"flags 7, 4 indices", 7, 4},
-      {"flags 15, 3 indices", 15, 3}, {"flags 15, 4 indices", 15, 4},
-      {"flags 3, 3 indices", 3, 3},   {"flags 3, 4 indices", 3, 4},
-      {"flags 5", 5, 3},              {"flags 1", 1, 3},
-      {"flags 0", 0, 3},              {"flags 0x107, 3 indices", 0x107, 3},
+      {"flags 7, 3 indices", 7, 3},
+      {"flags 7, 4 indices", 7, 4},
+      {"flags 15, 3 indices", 15, 3},
+      {"flags 15, 4 indices", 15, 4},
+      {"flags 3, 3 indices", 3, 3},
+      {"flags 3, 4 indices", 3, 4},
+      {"flags 5", 5, 3},
+      {"flags 1", 1, 3},
+      {"flags 0", 0, 3},
+      {"flags 0x107, 3 indices", 0x107, 3},
   };
   return layouts;
 }
@@ -92,7 +97,7 @@ zm_object two_triangles_apart() {
   zm_object object;
   object.flags = 7;
   object.vertices_per_face = 3;
-  object.vertices = {{100, 0, 0}, {100, 10, 0}, {100, 0, 10},
+  object.vertices = {{100, 0, 0},  {100, 10, 0},  {100, 0, 10},
                      {-100, 0, 0}, {-100, 10, 0}, {-100, 0, 10}};
   object.face_indices = {0, 1, 2, 3, 4, 5};
   object.face_count = 2;
@@ -115,9 +120,8 @@ zm_object long_strip(int count) {
   // Each face shares an edge with the one before it; the last two join the start of the strip.
   for (int f = 0; f + 2 < count; ++f) {
     const std::uint16_t a = static_cast<std::uint16_t>(f);
-    object.face_indices.insert(object.face_indices.end(),
-                               {a, static_cast<std::uint16_t>(f + 1),
-                                static_cast<std::uint16_t>(f + 2)});
+    object.face_indices.insert(object.face_indices.end(), {a, static_cast<std::uint16_t>(f + 1),
+                                                           static_cast<std::uint16_t>(f + 2)});
   }
   object.face_indices.insert(object.face_indices.end(), {0, 2, 4, 2, 4, 6});
   object.face_count = object.face_indices.size() / 3;
@@ -141,8 +145,8 @@ std::string as_dxf(const zm_object& object, bool crlf) {
 
 std::string as_asc(const zm_object& object, bool crlf) {
   const std::string e = line_end(crlf);
-  std::string out = "Named object: \"Robust\"" + e + "Tri-mesh, Vertices: " +
-                    std::to_string(object.vertices.size()) +
+  std::string out = "Named object: \"Robust\"" + e +
+                    "Tri-mesh, Vertices: " + std::to_string(object.vertices.size()) +
                     "     Faces: " + std::to_string(object.face_count) + e + "Vertex list:" + e;
   for (std::size_t i = 0; i < object.vertices.size(); ++i) {
     const zm_triple& v = object.vertices[i];

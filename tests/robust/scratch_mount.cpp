@@ -29,8 +29,7 @@ scratch_mount::~scratch_mount() {
 }
 
 bool scratch_mount::remount_read_only() {
-  return mounted &&
-         mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  return mounted && mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 bool scratch_mount::fill(const std::string& name) {

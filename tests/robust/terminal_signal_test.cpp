@@ -3,8 +3,8 @@
 // Ctrl-C or the process gets SIGINT, SIGTERM or SIGHUP, it dies by that signal, the terminal
 // is back in canonical mode with echo, and the file is untouched.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -47,10 +47,9 @@ struct interruption {
 
 TEST(TerminalSignal, WfixRestoresTheTerminalWhenInterruptedDuringASort) {
   const std::string object = text_of(write_zm_object(two_triangles_apart()));
-  for (const interruption& how : {interruption{"Ctrl-C", SIGINT, true},
-                                  interruption{"SIGINT", SIGINT, false},
-                                  interruption{"SIGTERM", SIGTERM, false},
-                                  interruption{"SIGHUP", SIGHUP, false}}) {
+  for (const interruption& how :
+       {interruption{"Ctrl-C", SIGINT, true}, interruption{"SIGINT", SIGINT, false},
+        interruption{"SIGTERM", SIGTERM, false}, interruption{"SIGHUP", SIGHUP, false}}) {
     temp_dir dir;
     dir.write("PAIR.ZM", object);
     int master = -1, slave = -1;

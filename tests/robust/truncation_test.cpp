@@ -24,7 +24,7 @@ namespace {
 
 // Where WFIX's reading decides to refuse a layout: the length from which it knows.
 std::size_t wfix_refusal_length(const zm_layout& layout, std::size_t vertex_count) {
-  if ((layout.flags & 15) != 7) return 2;                      // after flags
+  if ((layout.flags & 15) != 7) return 2;                                      // after flags
   if (layout.vertices_per_face != 3) return 2 + 2 + 6 * vertex_count + 2 + 1;  // after k
   return SIZE_MAX;
 }
@@ -40,7 +40,8 @@ TEST(Truncation, EveryPrefixOfEachZmLayoutInTheViewerAndWfix) {
       EXPECT_EQ(viewer_load_outcome(prefix), whole ? STOPPED_NORMALLY : 100)
           << layout.name << ", " << length << " bytes";
       const int wfix_expected = length >= refused_from ? 1 : whole ? STOPPED_NORMALLY : 100;
-      EXPECT_EQ(wfix_read_outcome(prefix), wfix_expected) << layout.name << ", " << length << " bytes";
+      EXPECT_EQ(wfix_read_outcome(prefix), wfix_expected)
+          << layout.name << ", " << length << " bytes";
     }
   }
 }
@@ -50,7 +51,8 @@ TEST(Truncation, EveryPrefixOfEachZmLayoutInTheViewerAndWfix) {
 TEST(Truncation, ProgramsOnCutZmFilesLeaveThemAlone) {
   for (const zm_layout& layout : zm_layouts()) {
     const std::vector<unsigned char> full = write_zm_object(octahedron(layout));
-    const std::size_t refused_from = wfix_refusal_length(layout, octahedron(layout).vertices.size());
+    const std::size_t refused_from =
+        wfix_refusal_length(layout, octahedron(layout).vertices.size());
     for (std::size_t length : {std::size_t{0}, std::size_t{1}, full.size() / 2, full.size() - 1}) {
       if (length >= full.size()) continue;
       temp_dir dir;
@@ -159,8 +161,8 @@ TEST(Truncation, DxfPrefixesGiveTheFacesReadSoFar) {
       face_ends.push_back(full.find('\n', full.find('\n', at) + 1) + 1);
     for (std::size_t length : line_starts(full)) {
       const text_outcome cut = read_dxf(std::string_view(full).substr(0, length));
-      const auto kept = static_cast<std::size_t>(
-          std::count_if(face_ends.begin(), face_ends.end(), [&](std::size_t e) { return e < length; }));
+      const auto kept = static_cast<std::size_t>(std::count_if(
+          face_ends.begin(), face_ends.end(), [&](std::size_t e) { return e < length; }));
       EXPECT_EQ(cut.status, STOPPED_NORMALLY) << length;
       EXPECT_EQ(cut.mesh.mesh_faces.size(), kept) << length;
       EXPECT_TRUE(faces_begin_like(cut.mesh, whole.mesh, kept)) << length;

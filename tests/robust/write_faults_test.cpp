@@ -26,11 +26,11 @@ const std::string OLD_TARGET = "the old file, which must survive";
 
 struct writer {
   const char* program;
-  const char* input;     // written into the test's directory
+  const char* input;  // written into the test's directory
   std::string input_bytes;
   std::function<std::vector<std::string>(const std::string& in, const std::string& out)> argv;
-  const char* target;    // the output's file name
-  const char* site;      // the address in its run-time error line for a failed write
+  const char* target;  // the output's file name
+  const char* site;    // the address in its run-time error line for a failed write
 };
 
 const std::vector<writer>& writers() {
@@ -39,13 +39,19 @@ const std::vector<writer>& writers() {
     const std::string zm = text_of(write_zm_object(object));
     return std::vector<writer>{
         {"FACECONV", "IN.DXF", as_dxf(object),
-         [](auto& in, auto& out) { return std::vector<std::string>{program_path("FACECONV"), in, out}; },
+         [](auto& in, auto& out) {
+           return std::vector<std::string>{program_path("FACECONV"), in, out};
+         },
          "OUT.ZM", "0003:0152"},
         {"TRICONV", "IN.ASC", as_asc(object),
-         [](auto& in, auto& out) { return std::vector<std::string>{program_path("TRICONV"), in, out}; },
+         [](auto& in, auto& out) {
+           return std::vector<std::string>{program_path("TRICONV"), in, out};
+         },
          "OUT.ZM", "0003:0152"},
         {"WFIX", "IN.ZM", zm,
-         [](auto& in, auto& out) { return std::vector<std::string>{program_path("WFIX"), in, "-O" + out}; },
+         [](auto& in, auto& out) {
+           return std::vector<std::string>{program_path("WFIX"), in, "-O" + out};
+         },
          "OUT.ZM", "0041:01B4"},
         {"zmrender", "IN.ZM", zm,
          [](auto& in, auto& out) {
