@@ -1,5 +1,6 @@
 #include "convert/asc_numbers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -165,7 +166,8 @@ bool parse_asc_number(std::string_view text, float& value) {
 
 bool find_number_after(std::string_view key, std::string_view line, float& value) {
   std::size_t at = find_text(line, key);
-  const char* p = line.data() + (at == std::string_view::npos ? 0 : at + 1);
+  // An empty key is found at 0 even in an empty line: then there is nothing to drop.
+  const char* p = line.data() + (at == std::string_view::npos ? 0 : std::min(at + 1, line.size()));
   return number_in(p, line.data() + line.size(), value);
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 bool plain_number_after(std::string_view key, std::string_view line, float& value) {
   std::size_t at = line.find(key);
-  if (at != std::string_view::npos) line.remove_prefix(at + 1);
+  if (at != std::string_view::npos) line.remove_prefix(std::min(at + 1, line.size()));
   std::size_t start = line.find_first_of(NUMBER_CHARS);
   if (start == std::string_view::npos) return false;
   std::string run(line.substr(start, line.find_first_not_of(NUMBER_CHARS, start) - start));
