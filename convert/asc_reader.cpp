@@ -58,8 +58,9 @@ bool starts_with(std::string_view line, std::string_view text) {
 // Whether line holds text. Exported lines begin with the text searched for, so that place is
 // tried before the general search.
 bool holds(std::string_view line, std::string_view text) {
-  if (line.size() >= text.size() && starts_with(line, text)) return true;
-  return find_text(line, text) != std::string_view::npos;
+  if (line.size() < text.size()) return false;
+  if (starts_with(line, text)) return true;
+  return find_text(line.substr(1), text) != std::string_view::npos;  // place 0 is done
 }
 
 // Makes line the first line, from the current one onward, that holds text.
