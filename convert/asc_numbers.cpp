@@ -67,7 +67,8 @@ const char* append_digits(const char* p, const char* end, std::uint64_t& mantiss
 // The first run of NUMBER_CHARS in [p, end), converted. The common shape (a sign, digits, a
 // point and digits, then a character outside the run) is read in one pass; anything else goes
 // to general_number, which gives the same value for the common shape.
-bool number_in(const char* p, const char* end, float& value) {
+// Inlined into each caller: a call per number costs more than the common path itself.
+[[gnu::always_inline]] inline bool number_in(const char* p, const char* end, float& value) {
   while (p != end && !is_number_char(*p)) ++p;
   if (p == end) return false;
   const char* const start = p;
