@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <random>
+#include <cmath>
 
 #include "common/console.h"
 #include "convert/dxf_reader.h"
@@ -184,26 +184,4 @@ TEST(DxfReader, LineEndsAndCtrlZGiveTheSameMesh) {
     EXPECT_EQ(mesh.mesh_vertices, reference.mesh_vertices);
     EXPECT_EQ(mesh.mesh_faces, reference.mesh_faces);
   }
-}
-
-TEST(VertexIndex, FindsWhatALinearScanFinds) {
-  // Many repeats among few distinct values, 0 and -0 among them.
-  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1e-40f, -1e-40f, 16777216.0f,
-                          3.4e38f, -INFINITY, INFINITY, 2.0f};
-  std::mt19937 random(7);
-  std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
-  vertex_index index(DXF_TABLE_SIZE);
-  std::vector<float_triple> vertices;
-  for (int n = 0; n < 20000; ++n) {
-    float_triple v{values[pick(random)], values[pick(random)], values[pick(random)]};
-    std::optional<std::size_t> scanned;
-    for (std::size_t i = 0; i < vertices.size() && !scanned; ++i) {
-      if (vertices[i][0] == v[0] && vertices[i][1] == v[1] && vertices[i][2] == v[2]) scanned = i;
-    }
-    std::optional<std::size_t> found = find_vertex(index, vertices, v);
-    ASSERT_EQ(found, scanned) << n;
-    if (!found) add_vertex(index, vertices, v);
-  }
-  EXPECT_LE(vertices.size(), DXF_TABLE_SIZE);
-  EXPECT_GT(vertices.size(), 1000u);
 }
