@@ -4,6 +4,7 @@
 
 #include "common/console.h"
 #include "convert/dxf_reader.h"
+#include "tests/convert/line_ends.h"
 
 namespace {
 
@@ -172,14 +173,10 @@ TEST(DxfReader, ShowsOneProgressCharacterPerFaceAndOneForTheEnd) {
 TEST(DxfReader, LineEndsAndCtrlZGiveTheSameMesh) {
   std::string lf = drawing(dxf_face({{"0", "0", "0"}, {"10", "0", "0"}, {"0", "10", "0"}}) +
                            dxf_face({{"0", "0", "0"}, {"0", "10", "0"}, {"0", "0", "10"}}));
-  auto with_ends = [&](const std::string& end) {
-    std::string out;
-    for (char c : lf) out += c == '\n' ? end : std::string(1, c);
-    return out;
-  };
   converter_mesh reference = read_text(lf);
   ASSERT_EQ(reference.mesh_faces.size(), 2u);
-  for (const std::string& text : {with_ends("\r\n"), with_ends("\r"), lf + "\x1a" + "garbage"}) {
+  for (const std::string& text :
+       {with_line_ends(lf, "\r\n"), with_line_ends(lf, "\r"), lf + "\x1a" + "garbage"}) {
     converter_mesh mesh = read_text(text);
     EXPECT_EQ(mesh.mesh_vertices, reference.mesh_vertices);
     EXPECT_EQ(mesh.mesh_faces, reference.mesh_faces);
