@@ -21,25 +21,6 @@ bool same(const float_triple& a, const float_triple& b) {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
-// The slot that holds the vertex equal to v or, where there is none, the free slot at which
-// the search for v ends.
-std::size_t probe(const vertex_index& index, const std::vector<float_triple>& vertices,
-                  const float_triple& v) {
-  std::size_t s = slot_of(index, v);
-  while (index.slots[s] != vertex_index::FREE && !same(vertices[index.slots[s]], v))
-    s = (s + 1) & index.mask;
-  return s;
-}
-
-std::size_t append_at(vertex_index& index, std::vector<float_triple>& vertices,
-                      const float_triple& v, std::size_t free_slot) {
-  if (2 * (vertices.size() + 1) > index.slots.size() || vertices.size() >= vertex_index::FREE)
-    throw std::length_error("vertex index full");
-  index.slots[free_slot] = static_cast<std::uint32_t>(vertices.size());
-  vertices.push_back(v);
-  return vertices.size() - 1;
-}
-
 }  // namespace
 
 vertex_index::vertex_index(std::size_t capacity) {
@@ -52,19 +33,26 @@ vertex_index::vertex_index(std::size_t capacity) {
 std::optional<std::size_t> find_vertex(const vertex_index& index,
                                        const std::vector<float_triple>& vertices,
                                        const float_triple& v) {
-  const std::uint32_t entry = index.slots[probe(index, vertices, v)];
-  if (entry == vertex_index::FREE) return std::nullopt;
-  return entry;
+  for (std::size_t s = slot_of(index, v);; s = (s + 1) & index.mask) {
+    const std::uint32_t entry = index.slots[s];
+    if (entry == vertex_index::FREE) return std::nullopt;
+    if (same(vertices[entry], v)) return entry;
+  }
 }
 
 std::size_t add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
                        const float_triple& v) {
-  return append_at(index, vertices, v, probe(index, vertices, v));
+  if (2 * (vertices.size() + 1) > index.slots.size())
+    throw std::length_error("vertex index full");
+  std::size_t s = slot_of(index, v);
+  while (index.slots[s] != vertex_index::FREE) s = (s + 1) & index.mask;
+  index.slots[s] = static_cast<std::uint32_t>(vertices.size());
+  vertices.push_back(v);
+  return vertices.size() - 1;
 }
 
 std::size_t find_or_add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
                                const float_triple& v) {
-  const std::size_t s = probe(index, vertices, v);
-  if (index.slots[s] != vertex_index::FREE) return index.slots[s];
-  return append_at(index, vertices, v, s);
+  const std::optional<std::size_t> found = find_vertex(index, vertices, v);
+  return found ? *found : add_vertex(index, vertices, v);
 }

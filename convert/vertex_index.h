@@ -34,6 +34,6 @@ std::optional<std::size_t> find_vertex(const vertex_index& index,
 std::size_t add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
                        const float_triple& v);
 
-// find_vertex, and add_vertex where it finds nothing, in one search of the table.
+// find_vertex, and add_vertex where it finds nothing.
 std::size_t find_or_add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
                                const float_triple& v);
