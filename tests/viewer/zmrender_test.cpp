@@ -244,6 +244,8 @@ TEST(Zmrender, CommandLineProblems) {
       {{"cube", "--output"}, "--output needs a value"},
       {{"--fast", "cube"}, "Unknown option: --fast"},
       {{"cube", "sphere"}, "Only one data file can be rendered: sphere"},
+      {{"--frames", "8193", "--output", "spin.gif", "cube"},
+       "GIF and raw output hold at most 8192 frames"},
   };
   for (const example& e : examples) {
     const process_result r = zmrender(dir, e.args);
