@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "common/console.h"
-#include "common/files.h"
 #include "common/runtime_error.h"
 #include "convert/asc_numbers.h"
 #include "format/zm.h"
@@ -94,13 +93,6 @@ std::uint16_t checked_index(float value, int face, std::size_t vertex_count) {
 }
 
 }  // namespace
-
-int open_asc_input(const std::string& input_name, std::string_view typed) {
-  int error = 0;
-  int fd = open_input(input_name, error, typed);
-  if (fd < 0) stop_with_message("Counld not open ASC file.");
-  return fd;
-}
 
 float number_after(std::string_view key, std::string_view line) {
   float value = 0;

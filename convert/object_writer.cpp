@@ -52,6 +52,15 @@ bool round_to_int16(double value, std::int16_t& out) {
   return true;
 }
 
+zm_triple stored_normal(const float_triple& normal) {
+  zm_triple t{};
+  for (int k = 0; k < 3; ++k) {
+    if (!round_to_int16(static_cast<double>(normal[k]) * NORMAL_SCALE, t[k]))
+      throw std::out_of_range("normal component does not fit in 16 bits");
+  }
+  return t;
+}
+
 std::optional<std::size_t> first_vertex_out_of_range(const converter_mesh& mesh) {
   for (std::size_t i = 0; i < mesh.mesh_vertices.size(); ++i) {
     for (float c : mesh.mesh_vertices[i]) {
