@@ -57,7 +57,9 @@ TEST(Killed, TheTargetIsOldOrNewAndNothingElseIsLeft) {
     const std::vector<std::string> names = dir.entries();
 
     int old_seen = 0, new_seen = 0;
-    for (int step = 1; step <= 12; ++step) {
+    // Step 0 kills at once, so that at least one kill lands before the end however slow or
+    // fast this run is beside the measured one.
+    for (int step = 0; step <= 12; ++step) {
       prepare();
       const pid_t pid = start_child(run.argv, dir.path);
       usleep(static_cast<useconds_t>(run_seconds * 1e6 * step / 12));
