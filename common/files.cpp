@@ -69,6 +69,16 @@ int create_temporary(const std::string& dir, const std::string& target, std::str
   return -1;
 }
 
+// A device or a pipe is written into as it stands: renaming a file over it would replace the
+// node (a null device, a terminal, a FIFO that a script reads) for every later user.
+int write_into_special_file(const std::string& path, const void* bytes, std::size_t size) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return open_error(errno, path);
+  int error = write_fully(fd, static_cast<const unsigned char*>(bytes), size);
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = 101;
+  return error;
+}
+
 }  // namespace
 
 int open_input(const std::string& name, int& error_number, std::string_view typed) {
@@ -125,6 +135,7 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
     }
     if (stat(target.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) return 5;
+      if (!S_ISREG(st.st_mode)) return write_into_special_file(target, bytes, size);
       existed = true;
     }
   }

@@ -19,8 +19,9 @@ int read_file(const std::string& name, std::vector<unsigned char>& bytes,
 
 // Writes bytes as the file name, atomically: into a temporary file in the target's directory,
 // flushed, then renamed over the target. On any failure the target is as it was and no
-// temporary file remains. An existing target keeps its permissions. Returns 0 or the error
-// number.
+// temporary file remains. An existing target keeps its permissions. A target that is a
+// device or a pipe (a null device, a terminal, a FIFO) is written into directly instead, so
+// that the node itself is never replaced. Returns 0 or the error number.
 int write_file_atomically(const std::string& name, const void* bytes, std::size_t size,
                           std::string_view typed = {});
 inline int write_file_atomically(const std::string& name, const std::vector<unsigned char>& bytes,

@@ -11,6 +11,12 @@
 namespace {
 constexpr error_site MEMORY_SITE{0x0001, 0x0203};
 
+stop_handler installed_handler = nullptr;
+
+void offer_to_handler(int status, const std::string& line) {
+  if (installed_handler != nullptr) installed_handler(status, line);
+}
+
 void out_of_memory() { runtime_error(203, MEMORY_SITE); }
 
 // A std::bad_alloc that nobody catches (thrown by a library, say) ends the program the same way.
@@ -34,7 +40,10 @@ std::string runtime_error_line(int number, error_site where) {
   return line;
 }
 
+void set_stop_handler(stop_handler handler) { installed_handler = handler; }
+
 void runtime_error(int number, error_site where) {
+  offer_to_handler(number, runtime_error_line(number, where));
   console_finish();
   std::string line = runtime_error_line(number, where) + "\n";
   std::fputs(line.c_str(), stderr);
@@ -43,6 +52,7 @@ void runtime_error(int number, error_site where) {
 }
 
 void stop_with_message(std::string_view text) {
+  offer_to_handler(1, std::string(text));
   console_finish();
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fputc('\n', stderr);

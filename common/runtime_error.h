@@ -21,6 +21,13 @@ std::string runtime_error_line(int number, error_site where);
 // Prints one line of the program's own on standard error and ends with exit status 1.
 [[noreturn]] void stop_with_message(std::string_view text);
 
+// In-process callers (fuzz targets, tests) can take over the end of a failed run: while a
+// handler is set, runtime_error and stop_with_message hand it the exit status and the line
+// instead of printing and exiting, and the handler leaves by throwing. A handler that returns
+// lets the program end as usual. nullptr removes the handler.
+using stop_handler = void (*)(int status, const std::string& line);
+void set_stop_handler(stop_handler handler);
+
 // Ends the program with status after the console has written its last row.
 [[noreturn]] void end_program(int status);
 

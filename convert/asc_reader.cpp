@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "common/console.h"
-#include "common/files.h"
 #include "common/runtime_error.h"
 #include "convert/decimal.h"
 #include "format/zm.h"
@@ -87,13 +86,6 @@ std::uint16_t index_after(std::string_view key, const std::string& line, int fac
 }
 
 }  // namespace
-
-int open_asc_input(const std::string& input_name, std::string_view typed) {
-  int error = 0;
-  int fd = open_input(input_name, error, typed);
-  if (fd < 0) stop_with_message("Counld not open ASC file.");
-  return fd;
-}
 
 bool parse_asc_number(std::string_view text, float& value) {
   std::size_t i = text.size() > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;

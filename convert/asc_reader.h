@@ -11,10 +11,6 @@
 
 inline constexpr std::string_view NUMBER_CHARS = "0123456789-+.";
 
-// Opens the file; where it cannot be opened prints "Counld not open ASC file." and ends the
-// program with status 1. Returns the descriptor.
-int open_asc_input(const std::string& input_name, std::string_view typed);
-
 // The number after the first occurrence of key in line (or, without key, the line's first
 // number): the run of NUMBER_CHARS that follows, so exponents are not read. Where no number
 // follows, or the run does not convert, prints "Error reading ASC file." and ends the program

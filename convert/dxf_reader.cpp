@@ -1,7 +1,6 @@
 #include "convert/dxf_reader.h"
 
 #include "common/console.h"
-#include "common/files.h"
 #include "common/runtime_error.h"
 #include "convert/decimal.h"
 
@@ -22,13 +21,6 @@ std::size_t digits_at(std::string_view text, std::size_t from) {
 }
 
 }  // namespace
-
-int open_dxf_input(const std::string& input_name, std::string_view typed) {
-  int error = 0;
-  int fd = open_input(input_name, error, typed);
-  if (fd < 0) stop_with_message("Counld not open DXF file.");
-  return fd;
-}
 
 void read_pair(text_reader& in, dxf_pair& pair) {
   while (in.peek() >= 0 && in.peek() <= ' ') in.get();

@@ -30,10 +30,6 @@ struct dxf_reader {
   int progress_index = 0;
 };
 
-// Opens the drawing; where it cannot be opened prints "Counld not open DXF file." and ends
-// the program with status 1. Returns the descriptor.
-int open_dxf_input(const std::string& input_name, std::string_view typed);
-
 // Reads one group code and its value line. At the end of the text the code is 0 and the value
 // empty. A code that is not an integer ends the program with run-time error 106, one outside
 // 16 bits with 201.

@@ -46,7 +46,7 @@ float_triple corner_product(const float_triple& corner, const float_triple& next
 
 }  // namespace
 
-void compute_face_normals(converter_mesh& mesh) {
+void compute_face_normals(converter_mesh& mesh, degenerate_faces report) {
   mesh.mesh_normals.assign(mesh.mesh_faces.size(), float_triple{0.0f, 0.0f, 0.0f});
   for (std::size_t f = 0; f < mesh.mesh_faces.size(); ++f) {
     const std::array<std::uint16_t, 4>& face = mesh.mesh_faces[f];
@@ -67,7 +67,7 @@ void compute_face_normals(converter_mesh& mesh) {
       normal = divided(n1, l1);
     } else if (l2 != 0.0f) {
       normal = divided(n2, l2);
-    } else {
+    } else if (report == degenerate_faces::warn) {
       console_warning("Could not normalize normal vector.");
     }
     mesh.mesh_normals[f] = normal;

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   start_program();
   converter_names names =
       parse_arguments(std::vector<std::string>(argv + 1, argv + argc), FACECONV_PROGRAM);
-  int fd = open_dxf_input(names.input_name, names.input_typed);
+  int fd = open_converter_input(names, FACECONV_PROGRAM);
 
   converter_mesh mesh;
   mesh.corners_per_face = 4;

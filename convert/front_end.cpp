@@ -1,6 +1,7 @@
 #include "convert/front_end.h"
 
 #include "common/console.h"
+#include "common/files.h"
 #include "common/runtime_error.h"
 #include "common/text.h"
 
@@ -44,4 +45,11 @@ converter_names parse_arguments(const std::vector<std::string>& arguments,
     end_program(0);
   }
   return derive_names(arguments, program.input_extension);
+}
+
+int open_converter_input(const converter_names& names, const converter_program& program) {
+  int error = 0;
+  int fd = open_input(names.input_name, error, names.input_typed);
+  if (fd < 0) stop_with_message(program.open_failure);
+  return fd;
 }

@@ -10,14 +10,15 @@ struct converter_program {
   std::string_view banner;
   std::string_view usage;
   std::string_view input_extension;
+  std::string_view open_failure;  // the line when the input cannot be opened
 };
 
 inline constexpr converter_program FACECONV_PROGRAM{
     "DXF -> ZM  v0.90                 Tessellarium 8/25/95",
-    "Usage: FACECONV  <infile[.DXF]> [<outfile>]", ".DXF"};
+    "Usage: FACECONV  <infile[.DXF]> [<outfile>]", ".DXF", "Counld not open DXF file."};
 inline constexpr converter_program TRICONV_PROGRAM{
     "ASC -> ZM  v0.90                 Tessellarium 8/25/95",
-    "Usage: TRICONV  <infile[.ASC]> [<outfile>]", ".ASC"};
+    "Usage: TRICONV  <infile[.ASC]> [<outfile>]", ".ASC", "Counld not open ASC file."};
 
 struct converter_names {
   std::string input_name;   // upper case, always holds the input extension
@@ -36,3 +37,7 @@ converter_names derive_names(const std::vector<std::string>& arguments,
 // program with status 0; otherwise returns the derived names.
 converter_names parse_arguments(const std::vector<std::string>& arguments,
                                 const converter_program& program);
+
+// Opens the input file for reading; where it cannot be opened prints the program's
+// open_failure line and ends the program with status 1. Returns the descriptor.
+int open_converter_input(const converter_names& names, const converter_program& program);

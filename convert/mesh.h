@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "format/zm.h"
+
 using float_triple = std::array<float, 3>;
 
 struct converter_mesh {
@@ -29,15 +31,22 @@ struct converter_mesh {
 inline constexpr float VERTEX_SCALE = 1.0f;
 inline constexpr std::uint16_t NORMAL_SCALE = 256;
 
-// Gives every face a normal from two corner cross products (zero, with the warning
-// "Could not normalize normal vector." on standard error, when both vanish). Each stored
+// What compute_face_normals says about a face whose two corner cross products both vanish.
+enum class degenerate_faces { warn, quiet };
+
+// Gives every face a normal from two corner cross products (zero when both vanish, with the
+// warning "Could not normalize normal vector." on standard error unless quiet). Each stored
 // intermediate is a 32-bit float. Throws std::out_of_range on a face index not below the
 // vertex count.
-void compute_face_normals(converter_mesh& mesh);
+void compute_face_normals(converter_mesh& mesh, degenerate_faces report = degenerate_faces::warn);
 
 // The nearest integer of value, an exact half going to the even neighbour; false (out left
 // alone) when it does not fit in 16 bits.
 bool round_to_int16(double value, std::int16_t& out);
+
+// A face normal as the file stores it: each component times NORMAL_SCALE, rounded as
+// round_to_int16 does. Throws std::out_of_range where a component does not fit.
+zm_triple stored_normal(const float_triple& normal);
 
 // The index of the first vertex whose coordinates do not fit in 16 bits after rounding.
 std::optional<std::size_t> first_vertex_out_of_range(const converter_mesh& mesh);

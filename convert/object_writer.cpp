@@ -38,6 +38,10 @@ bool round_to_int16(double value, std::int16_t& out) {
   return true;
 }
 
+zm_triple stored_normal(const float_triple& normal) {
+  return stored_triple(normal, NORMAL_SCALE, "normal component");
+}
+
 std::optional<std::size_t> first_vertex_out_of_range(const converter_mesh& mesh) {
   for (std::size_t i = 0; i < mesh.mesh_vertices.size(); ++i) {
     for (float c : mesh.mesh_vertices[i]) {
@@ -74,7 +78,7 @@ std::vector<unsigned char> encode_object_file(const converter_mesh& mesh) {
     }
   }
   for (const float_triple& n : mesh.mesh_normals) {
-    for (std::int16_t c : stored_triple(n, NORMAL_SCALE, "normal component")) out.put_i16(c);
+    for (std::int16_t c : stored_normal(n)) out.put_i16(c);
   }
   return out.bytes;
 }

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   start_program();
   converter_names names =
       parse_arguments(std::vector<std::string>(argv + 1, argv + argc), TRICONV_PROGRAM);
-  int fd = open_asc_input(names.input_name, names.input_typed);
+  int fd = open_converter_input(names, TRICONV_PROGRAM);
 
   converter_mesh mesh;
   text_reader in(fd, text_reader::DEFAULT_BUFFER, error_site{0x0005, 0x0010});

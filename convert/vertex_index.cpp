@@ -26,7 +26,7 @@ bool same(const float_triple& a, const float_triple& b) {
 vertex_index::vertex_index(std::size_t capacity) {
   std::size_t size = 16;
   while (size < 2 * capacity) size *= 2;
-  slots.assign(size, -1);
+  slots.assign(size, FREE);
   mask = size - 1;
 }
 
@@ -34,9 +34,9 @@ std::optional<std::size_t> find_vertex(const vertex_index& index,
                                        const std::vector<float_triple>& vertices,
                                        const float_triple& v) {
   for (std::size_t s = slot_of(index, v);; s = (s + 1) & index.mask) {
-    std::int32_t entry = index.slots[s];
-    if (entry < 0) return std::nullopt;
-    if (same(vertices[static_cast<std::size_t>(entry)], v)) return static_cast<std::size_t>(entry);
+    const std::uint32_t entry = index.slots[s];
+    if (entry == vertex_index::FREE) return std::nullopt;
+    if (same(vertices[entry], v)) return entry;
   }
 }
 
@@ -45,8 +45,14 @@ std::size_t add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
   if (2 * (vertices.size() + 1) > index.slots.size())
     throw std::length_error("vertex index full");
   std::size_t s = slot_of(index, v);
-  while (index.slots[s] >= 0) s = (s + 1) & index.mask;
-  index.slots[s] = static_cast<std::int32_t>(vertices.size());
+  while (index.slots[s] != vertex_index::FREE) s = (s + 1) & index.mask;
+  index.slots[s] = static_cast<std::uint32_t>(vertices.size());
   vertices.push_back(v);
   return vertices.size() - 1;
+}
+
+std::size_t find_or_add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
+                               const float_triple& v) {
+  const std::optional<std::size_t> found = find_vertex(index, vertices, v);
+  return found ? *found : add_vertex(index, vertices, v);
 }

@@ -1,8 +1,12 @@
 #pragma once
 // An index over the distinct vertices of a mesh, for merging corners with exactly equal
-// coordinates. Equality is that of 32-bit floats (0 equals -0, no tolerance); the coordinates
-// never hold NaN. The result is the one a scan from the first vertex upward would give, since
-// the vertices are distinct.
+// coordinates: FACECONV's vertex table and zmimport's joining of seams both use it. Two
+// vertices are equal when x, y and z each compare equal as 32-bit floats: 0 equals -0, there
+// is no tolerance, and a NaN coordinate equals nothing (such a vertex is never found). The
+// vertices are distinct, so a lookup gives what a scan from the first vertex upward would.
+//
+// The caller owns the vertex list and adds to it only through add_vertex; the index is a hash
+// table of open addressing kept at most half full, sized once for a given number of vertices.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +16,11 @@
 #include "convert/mesh.h"
 
 struct vertex_index {
-  std::vector<std::int32_t> slots;  // -1 where free, else an index into the vertices
+  static constexpr std::uint32_t FREE = 0xFFFFFFFF;
+  std::vector<std::uint32_t> slots;  // FREE, or an index into the vertices
   std::size_t mask = 0;
 
-  // Room for capacity vertices (the table is kept at most half full).
+  // Room for capacity vertices.
   explicit vertex_index(std::size_t capacity);
 };
 
@@ -24,6 +29,11 @@ std::optional<std::size_t> find_vertex(const vertex_index& index,
                                        const std::vector<float_triple>& vertices,
                                        const float_triple& v);
 
-// Appends v (not yet present) to vertices and to the index; returns its index.
+// Appends v (not yet present) to vertices and to the index; returns its index. Throws
+// std::length_error beyond the capacity the index was made for.
 std::size_t add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
                        const float_triple& v);
+
+// find_vertex, and add_vertex where it finds nothing.
+std::size_t find_or_add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
+                               const float_triple& v);

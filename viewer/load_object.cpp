@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
+#include "convert/mesh.h"
 #include "format/zm.h"
 
 namespace {
@@ -66,14 +67,21 @@ void check_face_indices(const viewer_object& object) {
   }
 }
 
+// The normals a converter would have stored for these faces, doubled as if read from the file.
+// A face whose normal vanishes gets 0, 0, 0 without a warning: the viewer's console shows only
+// its own progress.
 void compute_missing_face_normals(viewer_object& object) {
+  converter_mesh mesh;
+  mesh.mesh_vertices.reserve(object.vertices.size());
+  for (const vec3& v : object.vertices)
+    mesh.mesh_vertices.push_back(
+        {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)});
+  mesh.mesh_faces = object.faces;  // a face of three repeats its third index in the fourth slot
+  mesh.corners_per_face = static_cast<std::uint8_t>(object.vertices_per_face);
+  compute_face_normals(mesh, degenerate_faces::quiet);
   for (std::size_t f = 0; f < object.faces.size(); ++f) {
-    const face_record& face = object.faces[f];
-    int n = object.vertices_per_face == 4 && face[3] != face[2] ? 4 : 3;
-    vec3 corners[4];
-    for (int c = 0; c < n; ++c) corners[c] = object.vertices[face[static_cast<std::size_t>(c)]];
-    vec3 normal = corner_face_normal(corners, n);
-    object.face_normals[f] = {2 * normal.x, 2 * normal.y, 2 * normal.z};
+    const zm_triple stored = stored_normal(mesh.mesh_normals[f]);
+    object.face_normals[f] = {2 * stored[0], 2 * stored[1], 2 * stored[2]};
   }
 }
 
@@ -190,53 +198,4 @@ void compute_vertex_normals(viewer_object& object) {
                                 static_cast<std::int32_t>(std::round(sy / length * 512)),
                                 static_cast<std::int32_t>(std::round(sz / length * 512))};
   }
-}
-
-vec3 corner_face_normal(const vec3* corners, int n) {
-  // Every stored intermediate is a 32-bit float, each expression evaluated in double.
-  struct fv {
-    float x, y, z;
-  };
-  auto point = [&](int i) {
-    return fv{static_cast<float>(corners[i].x), static_cast<float>(corners[i].y),
-              static_cast<float>(corners[i].z)};
-  };
-  auto minus = [](fv a, fv b) {
-    return fv{static_cast<float>(double(a.x) - b.x), static_cast<float>(double(a.y) - b.y),
-              static_cast<float>(double(a.z) - b.z)};
-  };
-  auto cross = [](fv a, fv b) {
-    return fv{static_cast<float>(double(a.y) * b.z - double(a.z) * b.y),
-              static_cast<float>(double(a.z) * b.x - double(a.x) * b.z),
-              static_cast<float>(double(a.x) * b.y - double(a.y) * b.x)};
-  };
-  auto length = [](fv a) {
-    return static_cast<float>(
-        std::sqrt(double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z));
-  };
-  auto scaled = [](fv a, float l) {
-    return fv{static_cast<float>(double(a.x) / l), static_cast<float>(double(a.y) / l),
-              static_cast<float>(double(a.z) / l)};
-  };
-  const fv n1 = cross(minus(point(1), point(0)), minus(point(n - 1), point(0)));
-  const fv n2 = cross(minus(point(n - 1), point(n - 2)), minus(point(n - 3), point(n - 2)));
-  const float l1 = length(n1);
-  const float l2 = length(n2);
-  fv normal{0, 0, 0};
-  if (l1 != 0 && l2 != 0) {
-    const fv a = scaled(n1, l1);
-    const fv b = scaled(n2, l2);
-    const fv sum{static_cast<float>(double(a.x) + b.x), static_cast<float>(double(a.y) + b.y),
-                 static_cast<float>(double(a.z) + b.z)};
-    normal = {static_cast<float>(sum.x / 2.0), static_cast<float>(sum.y / 2.0),
-              static_cast<float>(sum.z / 2.0)};
-  } else if (l1 != 0) {
-    normal = scaled(n1, l1);
-  } else if (l2 != 0) {
-    normal = scaled(n2, l2);
-  }
-  // Halves to even, the converters' rounding (the default rounding mode).
-  return {static_cast<std::int32_t>(std::nearbyint(double(normal.x) * 256)),
-          static_cast<std::int32_t>(std::nearbyint(double(normal.y) * 256)),
-          static_cast<std::int32_t>(std::nearbyint(double(normal.z) * 256))};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a ZM object file into the viewer's arrays, with the "Reading ZM file" progress bar,
-// and the vertex normals that shade the object.
+// and the vertex normals that shade the object. Faces that come without normals get the ones
+// the converters would have stored for them.
 
 #include <string>
 #include <string_view>
@@ -21,7 +22,3 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
 // among their first three indices, scaled to length 512 (halves rounded away from zero), or
 // 0, 0, 0 when no face names it or the sum is zero.
 void compute_vertex_normals(viewer_object& object);
-
-// The normal a converter writes for a face with these corners (n = 3 or 4), in file units
-// (times 256, halves to even), for files whose faces come without normals.
-vec3 corner_face_normal(const vec3* corners, int n);

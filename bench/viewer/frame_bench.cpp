@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/console.h"
-#include "tools/zmshapes/shape_objects.h"
+#include "tools/zmsamples/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"
@@ -105,12 +105,12 @@ void BM_Floor_ClearAndCopy(benchmark::State& bench) {
   bench.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_Frame_Cube(benchmark::State& bench) { frame_pipeline(bench, make_cube(50)); }
+void BM_Frame_Cube(benchmark::State& bench) { frame_pipeline(bench, cube_object(50)); }
 void BM_Frame_Sphere2000(benchmark::State& bench) {
-  frame_pipeline(bench, make_sphere(100, 40, 26));
+  frame_pipeline(bench, sphere_object(100, 40, 26));
 }
 void BM_Frame_Torus30000(benchmark::State& bench) {
-  frame_pipeline(bench, make_torus(70, 30, 150, 100));
+  frame_pipeline(bench, torus_object(70, 30, 150, 100));
 }
 
 }  // namespace

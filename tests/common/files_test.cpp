@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/sysmacros.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +56,31 @@ TEST(Files, AtomicWriteFailuresLeaveEverythingAsItWas) {
   EXPECT_EQ(write_file_atomically(dir.file("TARGET.ZM"), bytes_of("x")), 5);
   EXPECT_EQ(write_file_atomically(dir.file("NODIR/X.ZM"), bytes_of("x")), 3);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"target.zm"});
+}
+
+// An output named as a pipe (directly or through a link, like /dev/stdout) or a device (like
+// /dev/null) is written into; the node stays what it was, no file takes its place.
+TEST(Files, AtomicWriteIntoAPipeOrDeviceKeepsTheNode) {
+  temp_dir dir;
+  ASSERT_EQ(mkfifo(dir.file("PIPE.ZM").c_str(), 0644), 0);
+  fs::create_symlink(dir.file("PIPE.ZM"), dir.file("LINK.ZM"));
+  for (const char* name : {"PIPE.ZM", "LINK.ZM"}) {
+    // The reading end is open first, so the write does not wait for a reader.
+    const int reader = open(dir.file("PIPE.ZM").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(write_file_atomically(dir.file(name), bytes_of("through the pipe")), 0) << name;
+    char received[64] = {};
+    EXPECT_EQ(read(reader, received, sizeof received), 16) << name;
+    EXPECT_STREQ(received, "through the pipe") << name;
+    close(reader);
+    EXPECT_TRUE(fs::is_fifo(dir.file("PIPE.ZM"))) << name;
+    EXPECT_TRUE(fs::is_symlink(dir.file("LINK.ZM"))) << name;
+  }
+  if (mknod(dir.file("NULL.ZM").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    EXPECT_EQ(write_file_atomically(dir.file("NULL.ZM"), bytes_of("gone")), 0);
+    EXPECT_TRUE(fs::is_character_file(dir.file("NULL.ZM")));
+  }
+  EXPECT_EQ(dir.entries().size(), fs::exists(dir.file("NULL.ZM")) ? 3u : 2u);
 }
 
 TEST(Files, ReadOnlyDirectoryRefusesAndKeepsTheOldFile) {

@@ -4,6 +4,7 @@
 
 #include "common/runtime_error.h"
 #include "tests/support/process.h"
+#include "tests/support/stop_as_exception.h"
 
 TEST(RuntimeError, LineFormat) {
   EXPECT_EQ(runtime_error_line(2, {0x0000, 0x0000}), "Runtime error 002 at 0000:0000.");
@@ -57,4 +58,22 @@ TEST(RuntimeError, ErrnoMapping) {
   EXPECT_EQ(error_number_for_open(EROFS, true), 5);
   EXPECT_EQ(error_number_for_write(ENOSPC), 101);
   EXPECT_EQ(error_number_for_write(EIO), 101);
+}
+
+TEST(RuntimeError, StopHandlerTakesOverTheEndOfTheRun) {
+  stops_as_exception guard;
+  try {
+    runtime_error(106, {0x0004, 0x00A6});
+    FAIL() << "runtime_error returned";
+  } catch (const program_stopped& stop) {
+    EXPECT_EQ(stop.status, 106);
+    EXPECT_EQ(stop.line, "Runtime error 106 at 0004:00A6.");
+  }
+  try {
+    stop_with_message("Could not convert vertex.");
+    FAIL() << "stop_with_message returned";
+  } catch (const program_stopped& stop) {
+    EXPECT_EQ(stop.status, 1);
+    EXPECT_EQ(stop.line, "Could not convert vertex.");
+  }
 }

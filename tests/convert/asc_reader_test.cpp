@@ -4,6 +4,7 @@
 
 #include "common/console.h"
 #include "convert/asc_reader.h"
+#include "tests/convert/line_ends.h"
 
 namespace {
 
@@ -111,16 +112,7 @@ TEST(AscReader, SearchesOnlyForward) {
 TEST(AscReader, LineEndsGiveTheSameMesh) {
   converter_mesh reference = read_text(TRIANGLE);
   for (const char* end : {"\n", "\r"}) {
-    std::string text;
-    for (std::size_t i = 0; i < TRIANGLE.size(); ++i) {
-      if (TRIANGLE.compare(i, 2, "\r\n") == 0) {
-        text += end;
-        ++i;
-      } else {
-        text += TRIANGLE[i];
-      }
-    }
-    converter_mesh mesh = read_text(text);
+    converter_mesh mesh = read_text(with_line_ends(TRIANGLE, end));
     EXPECT_EQ(mesh.mesh_vertices, reference.mesh_vertices);
     EXPECT_EQ(mesh.mesh_faces, reference.mesh_faces);
   }

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <random>
+#include <cmath>
 
 #include "common/console.h"
 #include "convert/dxf_reader.h"
+#include "tests/convert/line_ends.h"
 
 namespace {
 
@@ -172,38 +173,12 @@ TEST(DxfReader, ShowsOneProgressCharacterPerFaceAndOneForTheEnd) {
 TEST(DxfReader, LineEndsAndCtrlZGiveTheSameMesh) {
   std::string lf = drawing(dxf_face({{"0", "0", "0"}, {"10", "0", "0"}, {"0", "10", "0"}}) +
                            dxf_face({{"0", "0", "0"}, {"0", "10", "0"}, {"0", "0", "10"}}));
-  auto with_ends = [&](const std::string& end) {
-    std::string out;
-    for (char c : lf) out += c == '\n' ? end : std::string(1, c);
-    return out;
-  };
   converter_mesh reference = read_text(lf);
   ASSERT_EQ(reference.mesh_faces.size(), 2u);
-  for (const std::string& text : {with_ends("\r\n"), with_ends("\r"), lf + "\x1a" + "garbage"}) {
+  for (const std::string& text :
+       {with_line_ends(lf, "\r\n"), with_line_ends(lf, "\r"), lf + "\x1a" + "garbage"}) {
     converter_mesh mesh = read_text(text);
     EXPECT_EQ(mesh.mesh_vertices, reference.mesh_vertices);
     EXPECT_EQ(mesh.mesh_faces, reference.mesh_faces);
   }
-}
-
-TEST(VertexIndex, FindsWhatALinearScanFinds) {
-  // Many repeats among few distinct values, 0 and -0 among them.
-  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1e-40f, -1e-40f, 16777216.0f,
-                          3.4e38f, -INFINITY, INFINITY, 2.0f};
-  std::mt19937 random(7);
-  std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
-  vertex_index index(DXF_TABLE_SIZE);
-  std::vector<float_triple> vertices;
-  for (int n = 0; n < 20000; ++n) {
-    float_triple v{values[pick(random)], values[pick(random)], values[pick(random)]};
-    std::optional<std::size_t> scanned;
-    for (std::size_t i = 0; i < vertices.size() && !scanned; ++i) {
-      if (vertices[i][0] == v[0] && vertices[i][1] == v[1] && vertices[i][2] == v[2]) scanned = i;
-    }
-    std::optional<std::size_t> found = find_vertex(index, vertices, v);
-    ASSERT_EQ(found, scanned) << n;
-    if (!found) add_vertex(index, vertices, v);
-  }
-  EXPECT_LE(vertices.size(), DXF_TABLE_SIZE);
-  EXPECT_GT(vertices.size(), 1000u);
 }

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "format/zm.h"
+#include "tests/convert/line_ends.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/zmsamples/sample_models.h"
@@ -194,17 +195,8 @@ TEST(Programs, LineEndsDoNotChangeTheObject) {
     for (const auto& [extension, text, program] :
          {std::tuple{".DXF", dxf_text(cube), "FACECONV"},
           std::tuple{".ASC", asc_text(cube), "TRICONV"}}) {
-      std::string converted;
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\r\n") == 0) {
-          converted += end;
-          ++i;
-        } else {
-          converted += text[i];
-        }
-      }
       std::string base = std::string(name) + extension;
-      dir.write(base, converted);
+      dir.write(base, with_line_ends(text, end));
       ASSERT_EQ(run(dir, program, {base, std::string(name) + extension[1]}).status, 0);
       std::string object = dir.read(std::string(name) + extension[1] + ".ZM");
       std::string& reference = extension[1] == 'D' ? reference_dxf : reference_asc;

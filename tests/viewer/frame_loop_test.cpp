@@ -2,7 +2,7 @@
 
 #include "common/console.h"
 #include "tests/viewer/viewer_fixtures.h"
-#include "tools/zmshapes/shape_objects.h"
+#include "tools/zmsamples/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"
@@ -57,7 +57,7 @@ TEST(FrameRate, ReportFormats) {
 
 TEST(FrameLoop, EscapeAlreadyDownDrawsOneFrame) {
   show_state state;
-  start_for_test(state, make_cube(50), 1);
+  start_for_test(state, cube_object(50), 1);
   run_frame_loop(state);
   EXPECT_EQ(state.frame_count, 1u);
   EXPECT_EQ(headless_presented_count(), 1u);
@@ -73,7 +73,7 @@ TEST(FrameLoop, EscapeAlreadyDownDrawsOneFrame) {
 
 TEST(FrameLoop, AnglesAreBackAfter512Frames) {
   show_state state;
-  start_for_test(state, make_cube(50), 512);
+  start_for_test(state, cube_object(50), 512);
   run_frame_loop(state);
   EXPECT_EQ(state.frame_count, 512u);
   EXPECT_EQ(state.angle_x, 384);
@@ -83,7 +83,7 @@ TEST(FrameLoop, AnglesAreBackAfter512Frames) {
 
 TEST(FrameLoop, NothingIsDrawnRightOfColumn255) {
   show_state state;
-  start_for_test(state, make_cube(50), 1);  // its near corners reach past column 255
+  start_for_test(state, cube_object(50), 1);  // its near corners reach past column 255
   std::uint64_t columns_255 = 0;
   for (int frame = 0; frame < 64; ++frame) {
     draw_frame(state);
@@ -100,7 +100,7 @@ TEST(FrameLoop, NothingIsDrawnRightOfColumn255) {
 
 TEST(FrameLoop, ReportAfterShutdown) {
   show_state state;
-  start_for_test(state, make_cube(50), 3);
+  start_for_test(state, cube_object(50), 3);
   run_frame_loop(state);
   console_open(console_mode::capture);
   finish_show(state);
@@ -121,9 +121,9 @@ TEST(FrameLoop, FramesOfTheSampleObjectsStayPixelExact) {
     std::uint64_t hash;
   };
   const example examples[] = {
-      {"cube", make_cube(50), 0xf208b2e84c3dd432},
-      {"sphere", make_sphere(100, 40, 26), 0x587e9a7f7ee121ef},
-      {"torus", make_torus(70, 30, 150, 100), 0x203012ceedb35ee3},
+      {"cube", cube_object(50), 0xf208b2e84c3dd432},
+      {"sphere", sphere_object(100, 40, 26), 0x587e9a7f7ee121ef},
+      {"torus", torus_object(70, 30, 150, 100), 0x203012ceedb35ee3},
   };
   for (const example& e : examples) {
     show_state state;

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "tests/viewer/viewer_fixtures.h"
-#include "tools/zmshapes/shape_objects.h"
+#include "tools/zmsamples/shape_objects.h"
 #include "viewer/frame_loop.h"
 
 namespace {
@@ -33,8 +33,8 @@ TEST(FrameLoop, AllocatesNothing) {
   ::operator delete(probe_block);
   ASSERT_EQ(allocations.load() - probe, 1);  // the counting operator new is the one in use
 
-  const zm_object objects[] = {make_cube(50), make_sphere(100, 40, 26),
-                               make_torus(70, 30, 150, 100)};
+  const zm_object objects[] = {cube_object(50), sphere_object(100, 40, 26),
+                               torus_object(70, 30, 150, 100)};
   for (const zm_object& object : objects) {
     show_state state;
     start_for_test(state, object, 300);

@@ -12,7 +12,7 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/viewer/viewer_fixtures.h"
-#include "tools/zmshapes/shape_objects.h"
+#include "tools/zmsamples/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 
@@ -170,7 +170,7 @@ const std::string LOADING =
 
 TEST(Zmrender, RawFramesAreTheBackBuffersAsPresented) {
   temp_dir dir;
-  const zm_object torus = make_torus(70, 30, 150, 100);
+  const zm_object torus = torus_object(70, 30, 150, 100);
   dir.write("torus.zm", write_zm_object(torus));
   const process_result r = zmrender(dir, {"--frames", "5", "--output", "spin.raw", "torus"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -187,7 +187,7 @@ TEST(Zmrender, RawFramesAreTheBackBuffersAsPresented) {
 
 TEST(Zmrender, PngIsTheLastFrameWithThePalette) {
   temp_dir dir;
-  const zm_object sphere = make_sphere(100, 40, 26);
+  const zm_object sphere = sphere_object(100, 40, 26);
   dir.write("Sphere.ZM", write_zm_object(sphere));
   const reference_run here = run_here(sphere, 3);
   for (int scale : {1, 3}) {
@@ -203,7 +203,7 @@ TEST(Zmrender, PngIsTheLastFrameWithThePalette) {
 
 TEST(Zmrender, GifHoldsEveryFrameAndLoops) {
   temp_dir dir;
-  const zm_object cube = make_cube(50);
+  const zm_object cube = cube_object(50);
   dir.write("CUBE.ZM", write_zm_object(cube));
   const process_result r = zmrender(dir, {"--frames", "4", "--scale", "2", "--output",
                                           "cube.GIF", "cube"});
@@ -220,7 +220,7 @@ TEST(Zmrender, GifHoldsEveryFrameAndLoops) {
 
 TEST(Zmrender, PrintsShowsLinesAndWritesTheDefaultName) {
   temp_dir dir;
-  dir.write("cube.zm", write_zm_object(make_cube(50)));
+  dir.write("cube.zm", write_zm_object(cube_object(50)));
   const process_result r = zmrender(dir, {"cube"});
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(r.out.rfind(LOADING + "Verts: 8   Faces: 12\n", 0), 0u) << r.out;
@@ -230,7 +230,7 @@ TEST(Zmrender, PrintsShowsLinesAndWritesTheDefaultName) {
 
 TEST(Zmrender, CommandLineProblems) {
   temp_dir dir;
-  dir.write("cube.zm", write_zm_object(make_cube(50)));
+  dir.write("cube.zm", write_zm_object(cube_object(50)));
   struct example {
     std::vector<std::string> args;
     std::string first_line;
@@ -244,6 +244,8 @@ TEST(Zmrender, CommandLineProblems) {
       {{"cube", "--output"}, "--output needs a value"},
       {{"--fast", "cube"}, "Unknown option: --fast"},
       {{"cube", "sphere"}, "Only one data file can be rendered: sphere"},
+      {{"--frames", "8193", "--output", "spin.gif", "cube"},
+       "GIF and raw output hold at most 8192 frames"},
   };
   for (const example& e : examples) {
     const process_result r = zmrender(dir, e.args);

@@ -9,6 +9,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/zmsamples/exchange_formats.h"
 #include "tools/zmsamples/sample_models.h"
+#include "tools/zmsamples/shape_objects.h"
 
 namespace {
 
@@ -86,4 +87,42 @@ TEST(SampleModels, WritesBothFilesWithCrLfLineEnds) {
   process_result bad = run_process({program_path("zmsamples"), "-o", dir.path, "teapot"});
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.err.find("teapot"), std::string::npos);
+}
+
+TEST(SampleModels, WritesTheReadyMadeObjectsWithZm) {
+  temp_dir dir;
+  process_result r = run_process({program_path("zmsamples"), "--zm", "-o", dir.path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, dir.path + "/TORUS.ZM\n" + dir.path + "/SPHERE.ZM\n" + dir.path + "/CUBE.ZM\n");
+  EXPECT_EQ(dir.entries().size(), 3u);
+  const struct {
+    const char* name;
+    const char* file;
+    std::size_t vertices, faces;
+  } shapes[] = {{"cube", "CUBE.ZM", 8, 12},
+                {"sphere", "SPHERE.ZM", 1002, 2000},
+                {"torus", "TORUS.ZM", 15000, 30000}};
+  for (const auto& shape : shapes) {
+    const zm_object object = *ready_made_object(shape.name);
+    const std::vector<unsigned char> bytes = write_zm_object(object);
+    EXPECT_EQ(dir.read(shape.file), std::string(bytes.begin(), bytes.end())) << shape.name;
+    EXPECT_EQ(object.flags, FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS) << shape.name;
+    EXPECT_EQ(object.vertices.size(), shape.vertices) << shape.name;
+    EXPECT_EQ(static_cast<std::size_t>(object.face_count), shape.faces) << shape.name;
+    // Every normal points out of the shape: away from the centre, for the torus from the axis
+    // side of the tube (its centre line lies at 70 from the axis).
+    for (std::size_t f = 0; f < shape.faces; ++f) {
+      double centre[3] = {0, 0, 0};
+      for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 3; ++k)
+          centre[k] += object.vertices[object.face_indices[3 * f + c]][k] / 3.0;
+      if (shape.name == std::string_view("torus")) {
+        const double along = std::hypot(centre[0], centre[1]);
+        centre[0] -= 70 * centre[0] / along;
+        centre[1] -= 70 * centre[1] / along;
+      }
+      const zm_triple& n = object.face_normals[f];
+      ASSERT_GT(n[0] * centre[0] + n[1] * centre[1] + n[2] * centre[2], 0) << shape.name << f;
+    }
+  }
 }

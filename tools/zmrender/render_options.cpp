@@ -98,5 +98,9 @@ bool parse_render_options(int argc, char** argv, render_options& options, std::s
     problem = "No data file given";
     return false;
   }
+  if (options.kind != output_kind::png && options.frames > MAX_KEPT_FRAMES) {
+    problem = "GIF and raw output hold at most " + std::to_string(MAX_KEPT_FRAMES) + " frames";
+    return false;
+  }
   return true;
 }

@@ -7,6 +7,8 @@
 inline constexpr const char* ZMRENDER_USAGE =
     "Usage: zmrender [--frames N] [--scale K] [--output FILE] <datafile>";
 inline constexpr std::uint32_t MAX_FRAMES = 100000;
+// GIF and raw output keep every frame in memory (64000 bytes each) until the file is written.
+inline constexpr std::uint32_t MAX_KEPT_FRAMES = 8192;
 inline constexpr int MAX_SCALE = 16;
 
 enum class output_kind { png, gif, raw };

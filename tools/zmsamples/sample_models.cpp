@@ -3,15 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 namespace {
 
 constexpr double PI = std::numbers::pi;
 
 int wrap(int i, int n) { return (i % n + n) % n; }
-
-std::array<int, 4> quad(int a, int b, int c, int d) { return {a, b, c, d}; }
-std::array<int, 4> triangle(int a, int b, int c) { return {a, b, c, c}; }
 
 void append_number(std::string& out, double value) {
   char text[32];
@@ -28,26 +26,33 @@ void append_pair(std::string& out, const char* code, const std::string& value) {
 
 }  // namespace
 
-sample_model make_torus() {
-  constexpr int AROUND = 24, TUBE = 12;
-  constexpr double CENTRE = 80, RADIUS = 30;
-  sample_model model{"TORUS", {}, {}};
-  for (int i = 0; i < AROUND; ++i) {
-    double u = 2 * PI * i / AROUND;
-    for (int j = 0; j < TUBE; ++j) {
-      double v = 2 * PI * j / TUBE;
-      double r = CENTRE + RADIUS * std::cos(v);
-      model.vertices.push_back({r * std::cos(u), r * std::sin(u), RADIUS * std::sin(v)});
+sample_model torus_model(std::string name, double centre, double radius, int around, int tube) {
+  sample_model model{std::move(name), {}, {}};
+  for (int i = 0; i < around; ++i) {
+    double u = 2 * PI * i / around;
+    for (int j = 0; j < tube; ++j) {
+      double v = 2 * PI * j / tube;
+      double r = centre + radius * std::cos(v);
+      model.vertices.push_back({r * std::cos(u), r * std::sin(u), radius * std::sin(v)});
     }
   }
-  auto at = [&](int i, int j) { return wrap(i, AROUND) * TUBE + wrap(j, TUBE); };
+  auto at = [&](int i, int j) { return wrap(i, around) * tube + wrap(j, tube); };
   // Increasing u then increasing v: (d/du x d/dv) points out of the tube.
-  for (int i = 0; i < AROUND; ++i) {
-    for (int j = 0; j < TUBE; ++j)
-      model.faces.push_back(quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)));
+  for (int i = 0; i < around; ++i) {
+    for (int j = 0; j < tube; ++j)
+      model.faces.push_back(quad_face(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)));
   }
   return model;
 }
+
+std::vector<std::array<double, 3>> cube_corners(double half) {
+  std::vector<std::array<double, 3>> corners;
+  for (int k = 0; k < 8; ++k)  // bit 0: x, bit 1: y, bit 2: z
+    corners.push_back({k & 1 ? half : -half, k & 2 ? half : -half, k & 4 ? half : -half});
+  return corners;
+}
+
+sample_model make_torus() { return torus_model("TORUS", 80, 30, 24, 12); }
 
 sample_model make_sphere() {
   constexpr int AROUND = 16, BANDS = 12;
@@ -67,22 +72,22 @@ sample_model make_sphere() {
   model.vertices.push_back({0, 0, RADIUS});
   auto ring = [&](int b, int i) { return 1 + (b - 1) * AROUND + wrap(i, AROUND); };
   // Increasing longitude then increasing latitude runs counter-clockwise seen from outside.
-  for (int i = 0; i < AROUND; ++i) model.faces.push_back(triangle(0, ring(1, i + 1), ring(1, i)));
+  for (int i = 0; i < AROUND; ++i)
+    model.faces.push_back(triangle_face(0, ring(1, i + 1), ring(1, i)));
   for (int b = 1; b < BANDS - 1; ++b) {
     for (int i = 0; i < AROUND; ++i)
-      model.faces.push_back(quad(ring(b, i), ring(b, i + 1), ring(b + 1, i + 1), ring(b + 1, i)));
+      model.faces.push_back(
+          quad_face(ring(b, i), ring(b, i + 1), ring(b + 1, i + 1), ring(b + 1, i)));
   }
   for (int i = 0; i < AROUND; ++i)
-    model.faces.push_back(triangle(ring(BANDS - 1, i), ring(BANDS - 1, i + 1), north));
+    model.faces.push_back(triangle_face(ring(BANDS - 1, i), ring(BANDS - 1, i + 1), north));
   return model;
 }
 
 sample_model make_cube() {
-  sample_model model{"CUBE", {}, {}};
-  for (int k = 0; k < 8; ++k)  // bit 0: x, bit 1: y, bit 2: z
-    model.vertices.push_back({k & 1 ? 50.0 : -50.0, k & 2 ? 50.0 : -50.0, k & 4 ? 50.0 : -50.0});
-  model.faces = {quad(0, 2, 3, 1), quad(4, 5, 7, 6), quad(0, 1, 5, 4),
-                 quad(2, 6, 7, 3), quad(0, 4, 6, 2), quad(1, 3, 7, 5)};
+  sample_model model{"CUBE", cube_corners(50), {}};
+  model.faces = {quad_face(0, 2, 3, 1), quad_face(4, 5, 7, 6), quad_face(0, 1, 5, 4),
+                 quad_face(2, 6, 7, 3), quad_face(0, 4, 6, 2), quad_face(1, 3, 7, 5)};
   return model;
 }
 

@@ -2,6 +2,7 @@
 // Small closed sample models for demonstrations and tests, in model units large enough to keep
 // their shape when the converters round coordinates to integers, and the text files the
 // converters read: a DXF drawing of 3DFACE entities and an ASCII scene file with one Tri-mesh.
+// The torus and cube builders are shared with the ready-made ZM objects (shape_objects.h).
 
 #include <array>
 #include <optional>
@@ -16,6 +17,18 @@ struct sample_model {
   // in the fourth place, as a 3DFACE does.
   std::vector<std::array<int, 4>> faces;
 };
+
+// A face of four corners, and a triangle as a face that repeats its third corner.
+inline std::array<int, 4> quad_face(int a, int b, int c, int d) { return {a, b, c, d}; }
+inline std::array<int, 4> triangle_face(int a, int b, int c) { return {a, b, c, c}; }
+
+// A torus around the z axis: tube centre centre from the axis, tube radius radius; around x
+// tube quads, vertex i * tube + j at angle 2 pi i / around about the axis and 2 pi j / tube
+// about the tube.
+sample_model torus_model(std::string name, double centre, double radius, int around, int tube);
+// The eight corners of the cube from -half to half on each axis: bit 0 of the index chooses
+// x, bit 1 y, bit 2 z.
+std::vector<std::array<double, 3>> cube_corners(double half);
 
 // A torus around the z axis: tube centre 80 from the axis, tube radius 30; 24 x 12 quads.
 sample_model make_torus();

@@ -1,6 +1,6 @@
 // zmsamples: writes sample models as DXF drawings and ASCII scene files for the converters, and
-// as OBJ and binary STL for zmimport.
-//   zmsamples [-o DIR] [torus|sphere|cube|all]...
+// as OBJ and binary STL for zmimport; with --zm the larger ready-made ZM objects instead.
+//   zmsamples [-o DIR] [--zm] [torus|sphere|cube|all]...
 
 #include <cstdio>
 #include <filesystem>
@@ -8,16 +8,29 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/text.h"
+#include "format/zm.h"
 #include "tools/zmsamples/exchange_formats.h"
 #include "tools/zmsamples/sample_models.h"
+#include "tools/zmsamples/shape_objects.h"
 
 namespace {
 
-constexpr const char* USAGE = "Usage: zmsamples [-o DIR] [torus|sphere|cube|all]...";
+constexpr const char* USAGE = "Usage: zmsamples [-o DIR] [--zm] [torus|sphere|cube|all]...";
 
 int fail(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   return 1;
+}
+
+// Writes one file and prints its path; false (after the line saying so) where it fails.
+bool write_sample_file(const std::string& path, const void* bytes, std::size_t size) {
+  if (write_file_atomically(path, bytes, size) != 0) {
+    fail("Could not write " + path + ".");
+    return false;
+  }
+  std::printf("%s\n", path.c_str());
+  return true;
 }
 
 }  // namespace
@@ -25,13 +38,16 @@ int fail(const std::string& line) {
 int main(int argc, char** argv) {
   std::string dir = ".";
   std::vector<std::string> names;
+  bool zm = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help") {
       std::printf("%s\n", USAGE);
       return 0;
     }
-    if (arg == "-o") {
+    if (arg == "--zm") {
+      zm = true;
+    } else if (arg == "-o") {
       if (++i == argc) return fail(USAGE);
       dir = argv[i];
     } else if (arg == "all") {
@@ -47,16 +63,20 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir, ignored);  // a failure shows when writing
 
   for (const std::string& name : names) {
+    if (zm) {
+      const std::vector<unsigned char> bytes = write_zm_object(*ready_made_object(name));
+      if (!write_sample_file(dir + "/" + upper_string(name) + ".ZM", bytes.data(), bytes.size()))
+        return 1;
+      continue;
+    }
     sample_model model = *make_sample(name);
     const std::pair<const char*, std::string> files[] = {{".DXF", dxf_text(model)},
                                                          {".ASC", asc_text(model)},
                                                          {".OBJ", obj_text(model)},
                                                          {".STL", stl_bytes(model)}};
     for (const auto& [extension, text] : files) {
-      std::string path = dir + "/" + model.name + extension;
-      if (write_file_atomically(path, text.data(), text.size()) != 0)
-        return fail("Could not write " + path + ".");
-      std::printf("%s\n", path.c_str());
+      if (!write_sample_file(dir + "/" + model.name + extension, text.data(), text.size()))
+        return 1;
     }
   }
   return 0;

@@ -1,0 +1,126 @@
+// A program killed with SIGKILL while it converts or rewrites a large object, at moments
+// spread over its whole run: the target holds either the old file or the complete new one,
+// and no other file is left in the directory.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "format/zm.h"
+#include "tests/robust/child.h"
+#include "tests/robust/robust_inputs.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct killed_run {
+  const char* program;
+  const char* input;  // empty for a rewrite in place
+  std::string input_bytes;
+  std::vector<std::string> argv;
+  const char* target;
+};
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(Killed, TheTargetIsOldOrNewAndNothingElseIsLeft) {
+  const zm_object strip = long_strip(MAX_COUNT);
+  const std::string old_bytes = text_of(write_zm_object(octahedron(zm_layouts()[0])));
+  const killed_run runs[] = {
+      {"TRICONV", "BIG.ASC", as_asc(strip), {program_path("TRICONV"), "big", "out"}, "OUT.ZM"},
+      {"WFIX", "", text_of(write_zm_object(strip)), {program_path("WFIX"), "out.zm"}, "OUT.ZM"},
+  };
+  for (const killed_run& run : runs) {
+    temp_dir dir;
+    auto prepare = [&] {
+      if (*run.input) dir.write(run.input, run.input_bytes);
+      dir.write(run.target, *run.input ? old_bytes : run.input_bytes);
+    };
+    const std::string old_target = *run.input ? old_bytes : run.input_bytes;
+    prepare();
+    process_options in_dir;
+    in_dir.cwd = dir.path;
+    const auto start = std::chrono::steady_clock::now();
+    const process_result whole = run_process(run.argv, in_dir);
+    const double run_seconds = seconds_since(start);
+    ASSERT_EQ(whole.status, 0) << run.program << whole.err;
+    const std::string new_target = dir.read(run.target);
+    ASSERT_NE(new_target, old_target);
+    const std::vector<std::string> names = dir.entries();
+
+    int old_seen = 0, new_seen = 0;
+    for (int step = 1; step <= 12; ++step) {
+      prepare();
+      const pid_t pid = start_child(run.argv, dir.path);
+      usleep(static_cast<useconds_t>(run_seconds * 1e6 * step / 12));
+      kill(pid, SIGKILL);
+      const int status = wait_child(pid);
+      const std::string now = dir.read(run.target);
+      EXPECT_TRUE(now == old_target || now == new_target)
+          << run.program << ", killed at step " << step << ": " << now.size() << " bytes";
+      (now == old_target ? old_seen : new_seen) += 1;
+      EXPECT_EQ(dir.entries(), names) << run.program << ", step " << step;
+      EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
+                  (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+      if (*run.input) {
+        EXPECT_EQ(dir.read(run.input), run.input_bytes);
+      }
+    }
+    EXPECT_GT(old_seen, 0) << run.program << ": no kill landed before the end of the run";
+  }
+}
+
+// A file-size limit stops the program inside its write of the output: by SIGXFSZ, which
+// kills it there, or, with that signal ignored, by a write that fails. Either way the old
+// target is whole and nothing else is left; the failed write gives run-time error 101.
+TEST(Killed, StoppedInsideTheWriteOfALargeOutput) {
+  const zm_object strip = long_strip(MAX_COUNT);
+  const std::string strip_bytes = text_of(write_zm_object(strip));
+  const std::string old_bytes = text_of(write_zm_object(octahedron(zm_layouts()[0])));
+  struct write_case {
+    const char* program;
+    std::vector<std::string> argv;
+    const char* site;
+  };
+  const write_case cases[] = {
+      {"TRICONV", {program_path("TRICONV"), "big", "out.zm"}, "0003:0152"},
+      {"WFIX", {program_path("WFIX"), "out.zm"}, "0041:01B4"},
+  };
+  for (const write_case& c : cases) {
+    for (bool ignored : {false, true}) {
+      temp_dir dir;
+      dir.write("BIG.ASC", as_asc(strip));
+      const std::string old_target = std::string(c.program) == "WFIX" ? strip_bytes : old_bytes;
+      dir.write("OUT.ZM", old_target);
+      const std::string where = std::string(c.program) + (ignored ? ", EFBIG" : ", SIGXFSZ");
+      if (!ignored) {
+        child_limits limits;
+        limits.file_size = 64 * 1024;  // far below the 589813 bytes of the output
+        const int status = wait_child(start_child(c.argv, dir.path, limits));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << where << status;
+      } else {
+        // The same limit set by a shell that ignores the signal, to see the error line.
+        const std::string command = "ulimit -f 64 && trap '' XFSZ && exec '" + c.argv[0] + "'" +
+                                    (c.argv.size() > 1 ? " " + c.argv[1] : "") +
+                                    (c.argv.size() > 2 ? " " + c.argv[2] : "");
+        process_options in_dir;
+        in_dir.cwd = dir.path;
+        const process_result r = run_process({"/bin/sh", "-c", command}, in_dir);
+        EXPECT_EQ(r.status, 101) << where << r.err;
+        EXPECT_EQ(r.err, "Runtime error 101 at " + std::string(c.site) + ".\n") << where;
+      }
+      EXPECT_TRUE(dir.read("OUT.ZM") == old_target) << where;
+      EXPECT_EQ(dir.entries(), (std::vector<std::string>{"BIG.ASC", "OUT.ZM"})) << where;
+    }
+  }
+}
+
+}  // namespace
