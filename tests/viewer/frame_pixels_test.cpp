@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/viewer/viewer_fixtures.h"
-#include "tools/zmshapes/shape_objects.h"
+#include "tools/zmsamples/shape_objects.h"
 
 namespace {
 
@@ -106,9 +106,9 @@ TEST(FramePixels, ManyFramesOfEachObjectStayExact) {
     std::uint64_t hash;
   };
   const example examples[] = {
-      {"cube", make_cube(50), 0x64b4a333d955e59b},
-      {"sphere", make_sphere(100, 40, 26), 0xf9212ed1a9fb1f29},
-      {"torus", make_torus(70, 30, 150, 100), 0xb9b781ace3d3ee37},
+      {"cube", cube_object(50), 0x64b4a333d955e59b},
+      {"sphere", sphere_object(100, 40, 26), 0xf9212ed1a9fb1f29},
+      {"torus", torus_object(70, 30, 150, 100), 0xb9b781ace3d3ee37},
       {"scattered triangles", scattered_triangles(), 0x41c201e3289e9bd1},
       {"slivers", slivers(), 0x34db75aeb5f2de8f},
       {"spikes", spikes(), 0xb0a91e032722f17a},
