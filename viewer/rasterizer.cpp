@@ -13,27 +13,26 @@ struct corner {
   std::int32_t x, y, u, v;
 };
 
-// The map coordinates u and v of a point travel together in one 64-bit word: u in bits 32 to
-// 63, v in bits 0 to 15, and bits 16 to 31 a buffer that takes v's carries and borrows. The
-// buffer starts at 0x8000, and a triangle adds or takes far fewer than 0x8000 to it, so that
-// nothing ever passes into u. A map cell needs only bits 8 to 15 of each coordinate, and the
-// word keeps the low 16 bits of both exactly under addition and subtraction.
+// The map coordinates u and v of a point travel together in one 64-bit word: the low 16 bits
+// of u in bits 0 to 15, those of v in bits 48 to 63, and bits 16 to 47 a buffer that takes u's
+// carries and borrows. The buffer starts at 2^31 and a triangle moves it by far less than that,
+// so nothing ever passes into v; v's own carries leave the word. A map cell needs only bits 8
+// to 15 of each coordinate, and the word keeps the low 16 bits of both exactly under addition
+// and subtraction; this way the cell's row is one mask of the word and its column one shift.
 using packed_uv = std::uint64_t;
-constexpr packed_uv UV_BUFFER = packed_uv{0x8000} << 16;
+constexpr packed_uv UV_BUFFER = packed_uv{1} << 47;
 
-inline packed_uv pack_uv(std::int32_t u, std::int32_t v) {
-  return (packed_uv{static_cast<std::uint32_t>(u)} << 32) | UV_BUFFER |
-         (static_cast<std::uint32_t>(v) & 0xFFFFu);
-}
 inline packed_uv pack_step(std::int32_t du, std::int32_t dv) {
-  return (packed_uv{static_cast<std::uint32_t>(du)} << 32) | (static_cast<std::uint32_t>(dv) & 0xFFFFu);
+  return (packed_uv{static_cast<std::uint32_t>(dv) & 0xFFFFu} << 48) |
+         (static_cast<std::uint32_t>(du) & 0xFFFFu);
 }
-inline std::int32_t u_of(packed_uv p) { return static_cast<std::int32_t>(p >> 32); }
-inline std::int32_t v_of(packed_uv p) { return static_cast<std::int32_t>(p & 0xFFFFu); }
+inline packed_uv pack_uv(std::int32_t u, std::int32_t v) { return pack_step(u, v) | UV_BUFFER; }
+inline std::int32_t u_of(packed_uv p) { return static_cast<std::int32_t>(p & 0xFFFFu); }
+inline std::int32_t v_of(packed_uv p) { return static_cast<std::int32_t>(p >> 48); }
 
 // The cell in row (u >> 8) mod 256 and column (v >> 8) mod 256.
 inline std::uint8_t map_cell(const std::uint8_t* map, packed_uv p) {
-  return map[((p >> 32) & 0xFF00u) | ((p >> 8) & 0xFFu)];
+  return map[(p & 0xFF00u) | (p >> 56)];
 }
 
 // Two ways to fill: for corners inside the drawable rectangle, which every caller passes,
