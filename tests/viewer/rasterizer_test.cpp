@@ -163,3 +163,26 @@ TEST(DivideSmall, EqualsTruncatingDivision) {
     for (std::int32_t n : {0, 1, -1, 65280, -65280, INT32_MIN, INT32_MAX})
       EXPECT_EQ(divide_small(n, d), n / d) << n << " / " << d;
 }
+
+TEST(DivideInRange, EqualsTruncatingDivisionOverItsRange) {
+  // Every divisor, every numerator up to 2^17 of either sign (all the corner differences x 256
+  // of x and of map coordinates 0 to 255), the top of the range, and multiples of the divisor
+  // and their neighbours in between, where a reciprocal that is a little off would show.
+  constexpr std::int32_t TOP = 1 << 26;
+  for (std::int32_t d = 1; d <= SMALL_DIVISOR_LIMIT; ++d) {
+    for (std::int32_t n = 0; n <= (1 << 17); ++n) {
+      ASSERT_EQ(divide_in_range(n, d), n / d) << n << " / " << d;
+      ASSERT_EQ(divide_in_range(-n, d), -n / d) << -n << " / " << d;
+    }
+    for (std::int32_t n = TOP - 4 * d; n <= TOP; ++n) {
+      ASSERT_EQ(divide_in_range(n, d), n / d) << n << " / " << d;
+      ASSERT_EQ(divide_in_range(-n, d), -n / d) << -n << " / " << d;
+    }
+    for (std::int32_t k = (1 << 17) / d; k <= TOP / d; k += 1 + k / 64)
+      for (std::int32_t n : {k * d - 1, k * d, k * d + 1})
+        if (n <= TOP) {
+          ASSERT_EQ(divide_in_range(n, d), n / d) << n << " / " << d;
+          ASSERT_EQ(divide_in_range(-n, d), -n / d) << -n << " / " << d;
+        }
+  }
+}
