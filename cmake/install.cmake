@@ -2,15 +2,11 @@
 #   P/bin               every program; faceconv, triconv and wfix also in lower case
 #   P/share/man/man1    a manual page for each program
 #   P/share/doc/<name>  README.md
-# Each program is installed only where its target is part of this tree.
 include(GNUInstallDirs)
 
 include(${CMAKE_SOURCE_DIR}/cmake/programs.cmake)
 
 foreach(program ${ZM_PROGRAMS})
-  if(NOT TARGET ${program})
-    continue()
-  endif()
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_SOURCE_DIR}/docs/man/${program}.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -1,5 +1,5 @@
-# The programs of the tool set, as their targets are named; a tree builds those whose folders
-# it has. Installed by cmake/install.cmake, checked by the install test.
+# The programs of the tool set, as their targets are named. Installed by cmake/install.cmake,
+# checked by the install test.
 set(ZM_PROGRAMS FACECONV TRICONV WFIX show zmrender zmimport zmexport zmsamples)
 # Installed under their lower-case names too.
 set(ZM_LOWER_CASE_NAMES FACECONV TRICONV WFIX)
