@@ -8,8 +8,8 @@
 #include <chrono>
 
 #include "common/console.h"
-#include "wfix/reference/generated_objects.h"
-#include "wfix/reference/literal_sort.h"
+#include "tests/wfix/reference/generated_objects.h"
+#include "tests/wfix/reference/literal_sort.h"
 #include "wfix/sort_faces.h"
 
 namespace {

@@ -62,10 +62,8 @@ TEST(Truncation, ProgramsOnCutZmFilesLeaveThemAlone) {
 
       process_options in_dir;
       in_dir.cwd = dir.path;
-      std::vector<std::string> viewers = {"zmrender"};
-#ifdef ZM_HAVE_SHOW
-      viewers.push_back("show");
-#endif
+      // show loads the object before it needs a display, so it fails here like zmrender.
+      const std::vector<std::string> viewers = {"zmrender", "show"};
       for (const std::string& viewer : viewers) {
         process_result shown = run_process({program_path(viewer), "cut"}, in_dir);
         EXPECT_EQ(shown.status, 100) << viewer << ", " << where << shown.err;

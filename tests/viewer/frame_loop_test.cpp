@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/console.h"
-#include "tests/viewer/viewer_fixtures.h"
+#include "tests/support/viewer_fixtures.h"
 #include "tools/zmsamples/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/viewer/viewer_fixtures.h"
+#include "tests/support/viewer_fixtures.h"
 #include "tools/zmsamples/shape_objects.h"
 
 namespace {

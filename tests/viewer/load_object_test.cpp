@@ -3,7 +3,7 @@
 #include "common/console.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
-#include "tests/viewer/viewer_fixtures.h"
+#include "tests/support/viewer_fixtures.h"
 #include "viewer/load_object.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "tests/viewer/viewer_fixtures.h"
+#include "tests/support/viewer_fixtures.h"
 #include "tools/zmsamples/shape_objects.h"
 #include "viewer/frame_loop.h"
 

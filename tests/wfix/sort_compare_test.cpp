@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "tests/wfix/sort_test_support.h"
-#include "wfix/reference/generated_objects.h"
+#include "tests/wfix/reference/generated_objects.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "tests/wfix/sort_test_support.h"
-#include "wfix/reference/generated_objects.h"
+#include "tests/wfix/reference/generated_objects.h"
 
 namespace {
 

@@ -13,26 +13,10 @@
 
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/terminal.h"
 #include "tests/wfix/sort_test_support.h"
 
 namespace {
-
-// Reads what the terminal shows until it contains text or the wait runs out.
-bool read_until(int master, std::string& shown, std::string_view text, int milliseconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (shown.find(text) == std::string::npos) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buffer[4096];
-    ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    shown.append(buffer, static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 TEST(WfixTerminal, KeyStopsTheRepeatingPassesAndStaysPending) {
   temp_dir dir;

@@ -1,4 +1,4 @@
-#include "wfix/reference/literal_sort.h"
+#include "tests/wfix/reference/literal_sort.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "tests/import/test_models.h"
+#include "tests/support/test_models.h"
 
 #include <cmath>
 

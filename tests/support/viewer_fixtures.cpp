@@ -1,4 +1,4 @@
-#include "tests/viewer/viewer_fixtures.h"
+#include "tests/support/viewer_fixtures.h"
 
 #include "common/console.h"
 #include "viewer/display_headless.h"

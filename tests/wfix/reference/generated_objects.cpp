@@ -1,4 +1,4 @@
-#include "wfix/reference/generated_objects.h"
+#include "tests/wfix/reference/generated_objects.h"
 
 #include <algorithm>
 #include <cmath>

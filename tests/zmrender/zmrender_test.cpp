@@ -11,7 +11,7 @@
 
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
-#include "tests/viewer/viewer_fixtures.h"
+#include "tests/support/viewer_fixtures.h"
 #include "tools/zmsamples/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "format/zm.h"
-#include "tests/import/test_models.h"
+#include "tests/support/test_models.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "tests/robust/child.h"
+#include "tests/support/child.h"
 
 #include <fcntl.h>
 #include <signal.h>
