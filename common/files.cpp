@@ -1,10 +1,13 @@
 #include "common/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,45 +84,131 @@ int write_into_special_file(const std::string& path, const void* bytes, std::siz
 
 }  // namespace
 
-int open_input(const std::string& name, int& error_number, std::string_view typed) {
-  std::string path = resolve_for_reading(name, typed);
-  int fd = ::open(path.empty() ? "" : path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error_number = open_error(errno, path);
-    return -1;
-  }
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // DOS could not open a directory either
-    ::close(fd);
-    error_number = 5;
-    return -1;
-  }
-  error_number = 0;
-  return fd;
+input_file::input_file(input_file&& other) noexcept
+    : fd_(other.fd_),
+      looked_at_(std::move(other.looked_at_)),
+      looked_at_next_(other.looked_at_next_) {
+  other.fd_ = -1;
+  other.looked_at_.clear();
+  other.looked_at_next_ = 0;
 }
 
-int read_all(int fd, std::vector<unsigned char>& bytes) {
+input_file& input_file::operator=(input_file&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.fd_;
+    looked_at_ = std::move(other.looked_at_);
+    looked_at_next_ = other.looked_at_next_;
+    other.fd_ = -1;
+    other.looked_at_.clear();
+    other.looked_at_next_ = 0;
+  }
+  return *this;
+}
+
+void input_file::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  looked_at_.clear();
+  looked_at_next_ = 0;
+}
+
+ssize_t input_file::read_some(void* buffer, std::size_t size) {
+  if (looked_at_next_ < looked_at_.size()) {
+    std::size_t n = std::min(size, looked_at_.size() - looked_at_next_);
+    std::memcpy(buffer, looked_at_.data() + looked_at_next_, n);
+    looked_at_next_ += n;
+    return static_cast<ssize_t>(n);
+  }
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer, size);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+int input_file::read_all(std::vector<unsigned char>& bytes) {
   bytes.clear();
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+  if (fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
     bytes.reserve(static_cast<std::size_t>(st.st_size));
   unsigned char chunk[65536];
   for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = read_some(chunk, sizeof chunk);
     if (n < 0) return 100;
     if (n == 0) return 0;
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
 }
 
+int input_file::first_bytes(std::size_t count, std::vector<unsigned char>& bytes) {
+  looked_at_.erase(looked_at_.begin(),
+                   looked_at_.begin() + static_cast<std::ptrdiff_t>(looked_at_next_));
+  looked_at_next_ = 0;
+  int error = 0;
+  while (looked_at_.size() < count) {
+    std::size_t had = looked_at_.size();
+    looked_at_.resize(count);
+    ssize_t n = ::read(fd_, looked_at_.data() + had, count - had);
+    bool interrupted = n < 0 && errno == EINTR;
+    looked_at_.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0));
+    if (interrupted) continue;
+    if (n < 0) error = 100;
+    if (n <= 0) break;  // the end of the file, or a failed read
+  }
+  std::size_t shown = std::min(count, looked_at_.size());
+  bytes.assign(looked_at_.begin(), looked_at_.begin() + static_cast<std::ptrdiff_t>(shown));
+  return error;
+}
+
+namespace {
+
+input_file open_resolved(const std::string& name, int& error_number, std::string_view typed,
+                         bool refuse_directory) {
+  std::string path = resolve_for_reading(name, typed);
+  int fd = ::open(path.empty() ? "" : path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error_number = open_error(errno, path);
+    return input_file{};
+  }
+  input_file file(fd);
+  struct stat st;
+  if (refuse_directory && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    error_number = 5;  // DOS could not open a directory either
+    return input_file{};
+  }
+  error_number = 0;
+  return file;
+}
+
+}  // namespace
+
+input_file open_input(const std::string& name, int& error_number, std::string_view typed) {
+  return open_resolved(name, error_number, typed, true);
+}
+
+input_file open_entry(const std::string& name, int& error_number, std::string_view typed) {
+  return open_resolved(name, error_number, typed, false);
+}
+
 int read_file(const std::string& name, std::vector<unsigned char>& bytes, std::string_view typed) {
   int error = 0;
-  int fd = open_input(name, error, typed);
-  if (fd < 0) return error;
-  error = read_all(fd, bytes);
-  ::close(fd);
-  return error;
+  input_file file = open_input(name, error, typed);
+  if (!file.is_open()) return error;
+  return file.read_all(bytes);
+}
+
+bool same_file(const std::string& a, const std::string& b, std::string_view a_typed,
+               std::string_view b_typed) {
+  struct stat sa, sb;
+  if (stat(resolve_for_reading(a, a_typed).c_str(), &sa) != 0) return false;
+  if (stat(resolve_for_writing(b, b_typed).c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void make_directories(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::create_directories(path, ignored);
 }
 
 int write_file_atomically(const std::string& name, const void* bytes, std::size_t size,

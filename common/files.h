@@ -5,17 +5,63 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
-// Opens name for reading. Returns the descriptor, or -1 with error_number set.
-int open_input(const std::string& name, int& error_number, std::string_view typed = {});
+// An open file to read. It owns its descriptor and closes it when destroyed, closed or
+// assigned over; it moves but does not copy. Bytes looked at with first_bytes stay unread:
+// the reads that follow return them first.
+class input_file {
+ public:
+  input_file() = default;
+  // Takes over fd, an open descriptor (or -1 for no file).
+  explicit input_file(int fd) : fd_(fd) {}
+  input_file(input_file&& other) noexcept;
+  input_file& operator=(input_file&& other) noexcept;
+  input_file(const input_file&) = delete;
+  input_file& operator=(const input_file&) = delete;
+  ~input_file() { close(); }
 
-// Reads the rest of an open file into bytes. Returns 0 or the error number.
-int read_all(int fd, std::vector<unsigned char>& bytes);
+  bool is_open() const { return fd_ >= 0; }
+
+  // Reads up to size bytes into buffer, retrying when interrupted: the count read, 0 at the end
+  // of the file, -1 when the read failed.
+  ssize_t read_some(void* buffer, std::size_t size);
+  // Reads the rest of the file into bytes. Returns 0 or 100.
+  int read_all(std::vector<unsigned char>& bytes);
+  // The next count bytes (before any read, the file's first ones), fewer where the file ends
+  // sooner, without consuming them. Returns 0 or 100.
+  int first_bytes(std::size_t count, std::vector<unsigned char>& bytes);
+
+  void close();
+
+ private:
+  int fd_ = -1;
+  std::vector<unsigned char> looked_at_;  // read by first_bytes, not yet handed out
+  std::size_t looked_at_next_ = 0;
+};
+
+// Opens name for reading. A directory is refused with error 5, as DOS refused it. Returns the
+// open file, or one that is not open with error_number set.
+input_file open_input(const std::string& name, int& error_number, std::string_view typed = {});
+
+// Opens whatever name is for reading, a directory too (reading that then fails), for a look at
+// what an existing name holds. Returns the open file, or one that is not open with
+// error_number set.
+input_file open_entry(const std::string& name, int& error_number, std::string_view typed = {});
 
 // Opens and reads the whole named file. Returns 0 or the error number.
 int read_file(const std::string& name, std::vector<unsigned char>& bytes,
               std::string_view typed = {});
+
+// True when a and b, resolved ignoring case (a_typed and b_typed as typed for names.h), are
+// one existing file, also through another spelling or a link.
+bool same_file(const std::string& a, const std::string& b, std::string_view a_typed = {},
+               std::string_view b_typed = {});
+
+// Creates the directory path and every missing directory above it. A failure is not reported:
+// it shows when a file is written there.
+void make_directories(const std::string& path);
 
 // Writes bytes as the file name, atomically: into a temporary file in the target's directory,
 // flushed, then renamed over the target. On any failure the target is as it was and no

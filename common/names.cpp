@@ -79,8 +79,3 @@ std::string resolve_for_reading(const std::string& name, std::string_view typed)
   if (name.empty()) return name;
   return resolve(name, typed);
 }
-
-std::string resolve_for_writing(const std::string& name, std::string_view typed) {
-  if (name.empty()) return name;
-  return resolve(name, typed);
-}

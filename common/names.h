@@ -15,9 +15,12 @@
 // fails as it should).
 std::string resolve_for_reading(const std::string& name, std::string_view typed = {});
 
-// The directory part resolved as for reading; the last component is an existing entry that
-// matches it ignoring case (which is then replaced), else the derived name as it stands.
-std::string resolve_for_writing(const std::string& name, std::string_view typed = {});
+// The same resolution, for a file about to be written: an existing entry that matches the
+// last component ignoring case is the one replaced, else the derived name is created as it
+// stands.
+inline std::string resolve_for_writing(const std::string& name, std::string_view typed = {}) {
+  return resolve_for_reading(name, typed);
+}
 
 // True when a and b are equal ignoring the case of the letters a to z.
 bool equal_ignoring_case(std::string_view a, std::string_view b);

@@ -31,9 +31,11 @@ void set_stop_handler(stop_handler handler);
 // Ends the program with status after the console has written its last row.
 [[noreturn]] void end_program(int status);
 
-// Sets up what every program needs before its first step: the console, the memory handler
-// (exhausted memory anywhere ends with run-time error 203) and the restoring of the terminal
-// on SIGINT and SIGTERM.
+// Sets up what every program needs before its first step: the console (its last row is also
+// written when main returns) and the memory handler (exhausted memory anywhere, or a
+// std::bad_alloc that nobody catches, ends with run-time error 203). No signal is handled
+// here: key_watch_begin (common/console.h) restores the terminal on signals while it watches
+// the keys.
 void start_program();
 
 // Error numbers for failed file operations, from errno.

@@ -1,13 +1,12 @@
 #include "common/text_reader.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
+#include "common/files.h"
 #include "common/text.h"
 
-text_reader::text_reader(int fd, std::size_t buffer_size, error_site site)
-    : fd_(fd), site_(site), buffer_(buffer_size == 0 ? 1 : buffer_size) {
+text_reader::text_reader(input_file& file, std::size_t buffer_size, error_site site)
+    : file_(&file), site_(site), buffer_(buffer_size == 0 ? 1 : buffer_size) {
   next_ = last_ = buffer_.data();
 }
 
@@ -22,8 +21,7 @@ text_reader::text_reader(std::string_view text) {
 bool text_reader::refill() {
   if (ended_) return false;
   for (;;) {
-    ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
-    if (got < 0 && errno == EINTR) continue;
+    ssize_t got = file_->read_some(buffer_.data(), buffer_.size());
     if (got < 0) runtime_error(100, site_);
     if (got == 0) {
       ended_ = true;

@@ -10,14 +10,16 @@
 
 #include "common/runtime_error.h"
 
+class input_file;
+
 class text_reader {
  public:
   static constexpr std::size_t DEFAULT_BUFFER = 4096;
   static constexpr int CTRL_Z = 26;
 
-  // Reads the open descriptor fd (not closed by the reader). A failed read stops the program
-  // with run-time error 100 at site.
-  text_reader(int fd, std::size_t buffer_size, error_site site);
+  // Reads the open file, which must outlive the reader. A failed read stops the program with
+  // run-time error 100 at site.
+  text_reader(input_file& file, std::size_t buffer_size, error_site site);
   // Reads text held in memory; the text must outlive the reader.
   explicit text_reader(std::string_view text);
 
@@ -43,7 +45,7 @@ class text_reader {
  private:
   bool refill();
 
-  int fd_ = -1;
+  input_file* file_ = nullptr;
   error_site site_{};
   std::vector<unsigned char> buffer_;
   const unsigned char* next_ = nullptr;

@@ -1,7 +1,5 @@
 // FACECONV: the 3DFACE entities of a DXF drawing into a ZM object file.
 
-#include <unistd.h>
-
 #include "common/console.h"
 #include "common/runtime_error.h"
 #include "convert/dxf_reader.h"
@@ -12,7 +10,7 @@ int main(int argc, char** argv) {
   start_program();
   converter_names names =
       parse_arguments(std::vector<std::string>(argv + 1, argv + argc), FACECONV_PROGRAM);
-  int fd = open_converter_input(names, FACECONV_PROGRAM);
+  input_file input = open_converter_input(names, FACECONV_PROGRAM);
 
   converter_mesh mesh;
   mesh.corners_per_face = 4;
@@ -22,14 +20,14 @@ int main(int argc, char** argv) {
 
   console_line("");
   console_line("Reading Verticies");
-  text_reader in(fd, DXF_BUFFER_SIZE, error_site{0x0004, 0x0010});
+  text_reader in(input, DXF_BUFFER_SIZE, error_site{0x0004, 0x0010});
   console_set_throttle(true);
   read_drawing(in, mesh);
   console_set_throttle(false);
   console_move_to_column(1);
   console_line("Calculating Normals");
   compute_face_normals(mesh);
-  ::close(fd);
+  input.close();
 
   console_line("Writing ZM file");
   write_object_file(mesh, names.output_name, names.output_typed);

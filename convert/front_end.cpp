@@ -47,9 +47,9 @@ converter_names parse_arguments(const std::vector<std::string>& arguments,
   return derive_names(arguments, program.input_extension);
 }
 
-int open_converter_input(const converter_names& names, const converter_program& program) {
+input_file open_converter_input(const converter_names& names, const converter_program& program) {
   int error = 0;
-  int fd = open_input(names.input_name, error, names.input_typed);
-  if (fd < 0) stop_with_message(program.open_failure);
-  return fd;
+  input_file file = open_input(names.input_name, error, names.input_typed);
+  if (!file.is_open()) stop_with_message(program.open_failure);
+  return file;
 }

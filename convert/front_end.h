@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
+
 struct converter_program {
   std::string_view banner;
   std::string_view usage;
@@ -39,5 +41,5 @@ converter_names parse_arguments(const std::vector<std::string>& arguments,
                                 const converter_program& program);
 
 // Opens the input file for reading; where it cannot be opened prints the program's
-// open_failure line and ends the program with status 1. Returns the descriptor.
-int open_converter_input(const converter_names& names, const converter_program& program);
+// open_failure line and ends the program with status 1.
+input_file open_converter_input(const converter_names& names, const converter_program& program);

@@ -1,7 +1,6 @@
 #include "viewer/load_object.h"
 
 #include <cmath>
-#include <unistd.h>
 
 #include "common/console.h"
 #include "common/files.h"
@@ -89,11 +88,11 @@ void compute_missing_face_normals(viewer_object& object) {
 
 void load_object(const std::string& name, std::string_view typed, viewer_object& object) {
   int error_number = 0;
-  int fd = open_input(name, error_number, typed);
-  if (fd < 0) stop_with_message("Error reading data file");
+  input_file file = open_input(name, error_number, typed);
+  if (!file.is_open()) stop_with_message("Error reading data file");
   std::vector<unsigned char> bytes;
-  int status = read_all(fd, bytes);
-  ::close(fd);
+  int status = file.read_all(bytes);
+  file.close();
   if (status != 0) runtime_error(status, READ_FILE_SITE);
   load_object_bytes(bytes, object);
 }

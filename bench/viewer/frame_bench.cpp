@@ -110,7 +110,7 @@ void BM_Frame_Sphere2000(benchmark::State& bench) {
   frame_pipeline(bench, sphere_object(100, 40, 26));
 }
 void BM_Frame_Torus30000(benchmark::State& bench) {
-  frame_pipeline(bench, torus_object(70, 30, 150, 100));
+  frame_pipeline(bench, sample_torus_object(70, 30, 150, 100));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/files.h"
 #include "common/text_reader.h"
 
 namespace {
@@ -38,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* text = data + 2;
   const std::size_t text_size = size - 2;
 
-  const int fd = text_file(text, text_size);
-  text_reader from_file(fd, buffer_size, error_site{0, 0});
+  input_file file(text_file(text, text_size));
+  text_reader from_file(file, buffer_size, error_site{0, 0});
   text_reader from_memory(std::string_view(reinterpret_cast<const char*>(text), text_size));
   std::string file_line, memory_line;
   for (std::size_t step = 0; step < 2 * text_size + 8; ++step) {
@@ -65,6 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (from_file.at_end() != from_memory.at_end()) std::abort();
-  close(fd);
   return 0;
 }

@@ -9,19 +9,168 @@
 #include <unistd.h>
 
 #include "common/files.h"
+#include "common/text_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
+// open_input and read_file refuse a directory as DOS did; open_entry opens it, and reading it
+// then fails.
 TEST(Files, OpenErrorsMapToRuntimeErrorNumbers) {
   temp_dir dir;
-  std::vector<unsigned char> bytes;
-  EXPECT_EQ(read_file(dir.file("MISSING.ZM"), bytes), 2);
-  EXPECT_EQ(read_file(dir.file("NODIR/MISSING.ZM"), bytes), 3);
   fs::create_directory(dir.file("sub"));
-  EXPECT_EQ(read_file(dir.file("sub"), bytes), 5);  // a directory is not a file to read
   dir.write("file", "x");
-  EXPECT_EQ(read_file(dir.file("file/inner"), bytes), 3);
+  struct {
+    const char* name;
+    int input_error, entry_error;
+  } cases[] = {{"MISSING.ZM", 2, 2}, {"NODIR/MISSING.ZM", 3, 3}, {"sub", 5, 0},
+               {"file/inner", 3, 3}, {"FILE", 0, 0}};
+  for (const auto& c : cases) {
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(read_file(dir.file(c.name), bytes), c.input_error) << c.name;
+    int error = -1;
+    input_file input = open_input(dir.file(c.name), error);
+    EXPECT_EQ(error, c.input_error) << c.name;
+    EXPECT_EQ(input.is_open(), c.input_error == 0) << c.name;
+    input_file entry = open_entry(dir.file(c.name), error);
+    EXPECT_EQ(error, c.entry_error) << c.name;
+    EXPECT_EQ(entry.is_open(), c.entry_error == 0) << c.name;
+  }
+  int error = -1;
+  input_file sub = open_entry(dir.file("SUB"), error);
+  std::vector<unsigned char> bytes;
+  EXPECT_EQ(sub.first_bytes(4, bytes), 100);
+  EXPECT_EQ(sub.read_all(bytes), 100);
+}
+
+TEST(Files, UnreadableFileGives5) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  temp_dir dir;
+  dir.write("secret.zm", "x");
+  chmod(dir.file("secret.zm").c_str(), 0);
+  std::vector<unsigned char> bytes;
+  EXPECT_EQ(read_file(dir.file("SECRET.ZM"), bytes), 5);
+}
+
+namespace {
+
+std::size_t open_descriptors() {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+}  // namespace
+
+// Every descriptor is closed exactly once: by the last owner, by close, or when a file is
+// assigned over; a refused directory and read_file leave none open.
+TEST(Files, InputFileOwnsAndClosesItsDescriptor) {
+  temp_dir dir;
+  dir.write("a.zm", "a");
+  dir.write("b.zm", "b");
+  fs::create_directory(dir.file("sub"));
+  const std::size_t before = open_descriptors();
+  {
+    int error = 0;
+    input_file a = open_input(dir.file("A.ZM"), error);
+    input_file b = open_input(dir.file("B.ZM"), error);
+    EXPECT_EQ(open_descriptors(), before + 2);
+    input_file moved(std::move(a));
+    EXPECT_FALSE(a.is_open());
+    EXPECT_TRUE(moved.is_open());
+    moved = std::move(b);  // a's descriptor is closed, b's now held by moved
+    EXPECT_EQ(open_descriptors(), before + 1);
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(moved.read_all(bytes), 0);
+    EXPECT_EQ(bytes, bytes_of("b"));
+    input_file refused = open_input(dir.file("sub"), error);
+    EXPECT_EQ(open_descriptors(), before + 1);
+    moved.close();
+    EXPECT_FALSE(moved.is_open());
+    EXPECT_EQ(open_descriptors(), before);
+    input_file again = open_input(dir.file("A.ZM"), error);
+    EXPECT_EQ(read_file(dir.file("B.ZM"), bytes), 0);
+    EXPECT_EQ(open_descriptors(), before + 1);
+  }
+  EXPECT_EQ(open_descriptors(), before);
+}
+
+// The first bytes stay unread, also on a pipe, which cannot go back: every later read, whole
+// or through a text_reader, starts with them.
+TEST(Files, FirstBytesAreNotConsumed) {
+  temp_dir dir;
+  const std::string text = "# zmexport: CUBE.ZM\r\nv 0 0 0\r\n";
+  dir.write("cube.obj", text);
+  int error = 0;
+  input_file file = open_input(dir.file("CUBE.OBJ"), error);
+  std::vector<unsigned char> bytes;
+  ASSERT_EQ(file.first_bytes(4, bytes), 0);
+  EXPECT_EQ(bytes, bytes_of("# zm"));
+  ASSERT_EQ(file.first_bytes(2, bytes), 0);
+  EXPECT_EQ(bytes, bytes_of("# "));
+  ASSERT_EQ(file.first_bytes(100, bytes), 0);  // the file is shorter
+  EXPECT_EQ(bytes, bytes_of(text));
+  ASSERT_EQ(file.read_all(bytes), 0);
+  EXPECT_EQ(bytes, bytes_of(text));
+
+  for (std::size_t buffer : {1u, 3u, 4096u}) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(ends[1]);
+    input_file piped(ends[0]);
+    ASSERT_EQ(piped.first_bytes(5, bytes), 0);
+    EXPECT_EQ(bytes, bytes_of("# zme"));
+    char two[2];
+    ASSERT_EQ(piped.read_some(two, 2), 2);  // taken from the bytes looked at
+    EXPECT_EQ(std::string(two, 2), "# ");
+    ASSERT_EQ(piped.first_bytes(3, bytes), 0);
+    EXPECT_EQ(bytes, bytes_of("zme"));
+    text_reader reader(piped, buffer, error_site{0, 0});
+    std::string line;
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_EQ(line, "zmexport: CUBE.ZM") << "buffer " << buffer;
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_EQ(line, "v 0 0 0");
+    EXPECT_TRUE(reader.at_end());
+  }
+}
+
+TEST(Files, SameFileThroughAnotherSpellingOrALink) {
+  temp_dir dir;
+  dir.write("cube.zm", "x");
+  dir.write("other.zm", "x");
+  fs::create_directory(dir.file("Models"));
+  fs::create_symlink(dir.file("cube.zm"), dir.file("Models/link.zm"));
+  fs::create_hard_link(dir.file("cube.zm"), dir.file("hard.zm"));
+  struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {{"cube.zm", "cube.zm", true},        {"cube.zm", "CUBE.ZM", true},
+               {"CUBE.ZM", "models/LINK.ZM", true}, {"Models/../cube.zm", "hard.zm", true},
+               {"cube.zm", "other.zm", false},      {"cube.zm", "missing.zm", false},
+               {"missing.zm", "missing.zm", false}, {"Models/link.zm", "Models", false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(same_file(dir.file(c.a), dir.file(c.b)), c.same) << c.a << " " << c.b;
+    EXPECT_EQ(same_file(dir.file(c.b), dir.file(c.a)), c.same) << c.b << " " << c.a;
+  }
+  // Of two spellings the typed one is meant, as when opening.
+  dir.write("Cube.zm", "y");
+  EXPECT_FALSE(same_file(dir.file("CUBE.ZM"), dir.file("CUBE.ZM"), {}, dir.file("cube")));
+  EXPECT_TRUE(same_file(dir.file("CUBE.ZM"), dir.file("CUBE.ZM"), dir.file("cube"),
+                        dir.file("cube")));
+}
+
+TEST(Files, MakeDirectoriesCreatesEveryLevelAndReportsNothing) {
+  temp_dir dir;
+  make_directories(dir.file("a/b/c"));
+  EXPECT_TRUE(fs::is_directory(dir.file("a/b/c")));
+  make_directories(dir.file("a/b"));  // already there
+  dir.write("file", "x");
+  make_directories(dir.file("file"));  // in the way: left as it is
+  make_directories(dir.file("file/d"));
+  EXPECT_EQ(dir.read("file"), "x");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a", "file"}));
 }
 
 TEST(Files, ReadFileResolvesCase) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/files.h"
 #include "common/text.h"
 #include "common/text_reader.h"
 #include "tests/support/temp_dir.h"
@@ -91,10 +92,9 @@ TEST(TextReader, FileThroughTinyBuffersReadsTheSame) {
   text_reader whole(text);
   std::vector<std::string> expected = all_lines(whole);
   for (std::size_t buffer : {1u, 2u, 3u, 7u, 32768u}) {
-    int fd = open(dir.file("t.txt").c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    text_reader reader(fd, buffer, error_site{0, 0});
+    input_file file(open(dir.file("t.txt").c_str(), O_RDONLY));
+    ASSERT_TRUE(file.is_open());
+    text_reader reader(file, buffer, error_site{0, 0});
     EXPECT_EQ(all_lines(reader), expected) << "buffer " << buffer;
-    close(fd);
   }
 }

@@ -123,7 +123,7 @@ TEST(FrameLoop, FramesOfTheSampleObjectsStayPixelExact) {
   const example examples[] = {
       {"cube", cube_object(50), 0xf208b2e84c3dd432},
       {"sphere", sphere_object(100, 40, 26), 0x587e9a7f7ee121ef},
-      {"torus", torus_object(70, 30, 150, 100), 0x203012ceedb35ee3},
+      {"torus", sample_torus_object(70, 30, 150, 100), 0x203012ceedb35ee3},
   };
   for (const example& e : examples) {
     show_state state;

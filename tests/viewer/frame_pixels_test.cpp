@@ -108,7 +108,7 @@ TEST(FramePixels, ManyFramesOfEachObjectStayExact) {
   const example examples[] = {
       {"cube", cube_object(50), 0x64b4a333d955e59b},
       {"sphere", sphere_object(100, 40, 26), 0xf9212ed1a9fb1f29},
-      {"torus", torus_object(70, 30, 150, 100), 0xb9b781ace3d3ee37},
+      {"torus", sample_torus_object(70, 30, 150, 100), 0xb9b781ace3d3ee37},
       {"scattered triangles", scattered_triangles(), 0x41c201e3289e9bd1},
       {"slivers", slivers(), 0x34db75aeb5f2de8f},
       {"spikes", spikes(), 0xb0a91e032722f17a},

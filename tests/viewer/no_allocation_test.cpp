@@ -34,7 +34,7 @@ TEST(FrameLoop, AllocatesNothing) {
   ASSERT_EQ(allocations.load() - probe, 1);  // the counting operator new is the one in use
 
   const zm_object objects[] = {cube_object(50), sphere_object(100, 40, 26),
-                               torus_object(70, 30, 150, 100)};
+                               sample_torus_object(70, 30, 150, 100)};
   for (const zm_object& object : objects) {
     show_state state;
     start_for_test(state, object, 300);

@@ -1,6 +1,8 @@
 // zmexport run as a program: the OBJ text it writes, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "format/zm.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -91,6 +93,16 @@ TEST(Zmexport, DerivedNameReplacesOnlyAnEarlierExport) {
   EXPECT_EQ(run_export(dir, {"CUBE.ZM"}).status, 0);  // an earlier export: replaced again
   EXPECT_EQ(dir.read("cube.obj"), exported);
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"CUBE.ZM", "cube.obj"}));
+
+  // Neither the start of the mark alone nor a directory is an earlier export.
+  dir.write("cube.obj", "# zmexport:");
+  EXPECT_EQ(run_export(dir, {"CUBE.ZM"}).status, 1);
+  EXPECT_EQ(dir.read("cube.obj"), "# zmexport:");
+  std::filesystem::remove(dir.file("cube.obj"));
+  std::filesystem::create_directory(dir.file("cube.obj"));
+  r = run_export(dir, {"CUBE.ZM"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "CUBE.obj exists and was not written by zmexport; -o CUBE.obj replaces it.\n");
 }
 
 TEST(Zmexport, RefusesWhatItCannotExportAndWritesNothing) {

@@ -170,7 +170,7 @@ const std::string LOADING =
 
 TEST(Zmrender, RawFramesAreTheBackBuffersAsPresented) {
   temp_dir dir;
-  const zm_object torus = torus_object(70, 30, 150, 100);
+  const zm_object torus = sample_torus_object(70, 30, 150, 100);
   dir.write("torus.zm", write_zm_object(torus));
   const process_result r = zmrender(dir, {"--frames", "5", "--output", "spin.raw", "torus"});
   ASSERT_EQ(r.status, 0) << r.err;

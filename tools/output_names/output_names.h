@@ -7,7 +7,7 @@
 // name with the extension of its last path component replaced by extension (which starts with
 // its dot), or extension appended where that component has none. A leading dot (a hidden file)
 // is not an extension.
-std::string with_extension(std::string_view name, std::string_view extension);
+std::string output_with_extension(std::string_view name, std::string_view extension);
 
 // True when the output name, resolved for writing, is the existing input file itself (also
 // through another spelling or a link), so writing it would destroy what is being read.

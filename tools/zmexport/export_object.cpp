@@ -1,11 +1,8 @@
 #include "tools/zmexport/export_object.h"
 
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "common/console.h"
-#include "common/names.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
 #include "format/zm.h"
@@ -17,15 +14,15 @@ namespace {
 constexpr error_site READ_SITE{0x0E01, 0x0010};
 constexpr error_site SECTION_SITE{0x0E01, 0x0020};
 constexpr error_site WRITE_SITE{0x0E01, 0x0030};
-// True when name exists and is not a file that zmexport wrote.
+// True when name exists and is not a file that zmexport wrote (a directory never is).
 bool holds_other_data(const std::string& name) {
-  int fd = open(resolve_for_writing(name, name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char start[32] = {};
+  int error = 0;
+  input_file file = open_entry(name, error, name);
+  if (!file.is_open()) return false;
+  std::vector<unsigned char> start;
   std::size_t mark = std::strlen(OBJ_MARK);
-  ssize_t n = read(fd, start, mark);
-  close(fd);
-  return n != static_cast<ssize_t>(mark) || std::memcmp(start, OBJ_MARK, mark) != 0;
+  return file.first_bytes(mark, start) != 0 || start.size() != mark ||
+         std::memcmp(start.data(), OBJ_MARK, mark) != 0;
 }
 
 }  // namespace
@@ -49,7 +46,7 @@ void export_object(const export_options& options) {
     stop_with_message(options.output_name + " exists and was not written by zmexport; -o " +
                       options.output_name + " replaces it.");
 
-  std::string text = obj_text(object, options.input_name);
+  std::string text = export_obj_text(object, options.input_name);
   if (int error = write_file_atomically(options.output_name, text.data(), text.size(),
                                         options.output_name))
     runtime_error(error, WRITE_SITE);

@@ -33,7 +33,7 @@ std::string object_counts(const zm_object& object) {
          (f == 1 ? " face" : " faces");
 }
 
-std::string obj_text(const zm_object& object, const std::string& title) {
+std::string export_obj_text(const zm_object& object, const std::string& title) {
   std::string out;
   out.reserve(40 * (object.vertices.size() + 2 * object.face_count) + 128);
   out += OBJ_MARK + title + ", " + object_counts(object) + "\n";

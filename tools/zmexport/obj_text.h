@@ -17,4 +17,4 @@ std::string object_counts(const zm_object& object);
 
 // The object must have passed object_problem. The first line is OBJ_MARK, the title and the
 // counts.
-std::string obj_text(const zm_object& object, const std::string& title);
+std::string export_obj_text(const zm_object& object, const std::string& title);

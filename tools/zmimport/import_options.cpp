@@ -71,7 +71,7 @@ import_parse parse_import_options(const std::vector<std::string>& args, import_o
   if (options.input_name.empty()) return refuse("No model given.");
   if (options.output_typed.empty()) {
     // Like the converters' derived names: upper case, beside the input.
-    options.output_typed = with_extension(options.input_name, ".ZM");
+    options.output_typed = output_with_extension(options.input_name, ".ZM");
     options.output_name = upper_string(options.output_typed);
   } else {
     options.output_name = options.output_typed;

@@ -12,7 +12,7 @@ model_mesh exchange_mesh(const sample_model& model) {
   return mesh;
 }
 
-std::string obj_text(const sample_model& model) { return encode_obj(exchange_mesh(model)); }
+std::string sample_obj_text(const sample_model& model) { return encode_obj(exchange_mesh(model)); }
 
 std::string stl_bytes(const sample_model& model) {
   std::vector<unsigned char> bytes = encode_binary_stl(exchange_mesh(model));

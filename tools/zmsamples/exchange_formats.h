@@ -10,6 +10,6 @@
 // triangle.
 model_mesh exchange_mesh(const sample_model& model);
 // Wavefront OBJ text.
-std::string obj_text(const sample_model& model);
+std::string sample_obj_text(const sample_model& model);
 // Binary STL bytes, held in a string.
 std::string stl_bytes(const sample_model& model);

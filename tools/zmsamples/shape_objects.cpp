@@ -85,7 +85,7 @@ zm_object sphere_object(int radius, int segments, int bands) {
   return outward_object(sphere, origin);
 }
 
-zm_object torus_object(int major, int minor, int segments, int sides) {
+zm_object sample_torus_object(int major, int minor, int segments, int sides) {
   const sample_model torus = torus_model("TORUS", major, minor, segments, sides);
   // The tube's centre line in the middle of the triangle's segment: each segment holds
   // 2 x sides triangles.
@@ -99,6 +99,6 @@ zm_object torus_object(int major, int minor, int segments, int sides) {
 std::optional<zm_object> ready_made_object(std::string_view name) {
   if (name == "cube") return cube_object(50);
   if (name == "sphere") return sphere_object(100, 40, 26);
-  if (name == "torus") return torus_object(70, 30, 150, 100);
+  if (name == "torus") return sample_torus_object(70, 30, 150, 100);
   return std::nullopt;
 }

@@ -19,7 +19,7 @@ zm_object sphere_object(int radius, int segments, int bands);
 
 // A torus around the z axis: ring radius major, tube radius minor; segments around the ring,
 // sides around the tube; 2 x segments x sides faces (150 and 100 give 30,000).
-zm_object torus_object(int major, int minor, int segments, int sides);
+zm_object sample_torus_object(int major, int minor, int segments, int sides);
 
 // The objects by the names zmsamples takes: "cube" (edges of 100), "sphere" (radius 100,
 // 2,000 faces), "torus" (70 and 30, 30,000 faces).

@@ -3,7 +3,6 @@
 //   zmsamples [-o DIR] [--zm] [torus|sphere|cube|all]...
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,8 +58,7 @@ int main(int argc, char** argv) {
     }
   }
   if (names.empty()) names.assign(SAMPLE_NAMES.begin(), SAMPLE_NAMES.end());
-  std::error_code ignored;
-  std::filesystem::create_directories(dir, ignored);  // a failure shows when writing
+  make_directories(dir);  // a failure shows when writing
 
   for (const std::string& name : names) {
     if (zm) {
@@ -72,7 +70,7 @@ int main(int argc, char** argv) {
     sample_model model = *make_sample(name);
     const std::pair<const char*, std::string> files[] = {{".DXF", dxf_text(model)},
                                                          {".ASC", asc_text(model)},
-                                                         {".OBJ", obj_text(model)},
+                                                         {".OBJ", sample_obj_text(model)},
                                                          {".STL", stl_bytes(model)}};
     for (const auto& [extension, text] : files) {
       if (!write_sample_file(dir + "/" + model.name + extension, text.data(), text.size()))
