@@ -75,6 +75,16 @@ TEST(FrameLoop, EscapeAlreadyDownDrawsOneFrame) {
   EXPECT_GT(lit, 1000);
 }
 
+TEST(FrameLoop, StartUpLoadsTheViewersPalette) {
+  show_state state;
+  start_for_test(state, cube_object(50), 1);
+  EXPECT_TRUE(headless_is_open());
+  EXPECT_EQ(headless_palette(), build_palette(16, 8, 8, 63, 32, 32, 63, 63, 32, 1, 63));
+  EXPECT_EQ(headless_palette()[1], (std::array<std::uint8_t, 3>{5, 5, 5}));
+  EXPECT_EQ(headless_palette()[63], (std::array<std::uint8_t, 3>{50, 33, 26}));
+  EXPECT_EQ(headless_palette()[64], (std::array<std::uint8_t, 3>{}));
+}
+
 TEST(FrameLoop, AnglesAreBackAfter512Frames) {
   show_state state;
   start_for_test(state, cube_object(50), 512);
