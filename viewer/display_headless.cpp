@@ -86,7 +86,8 @@ void display_present(const std::uint8_t* pixels) {
 void display_set_palette(const palette_levels& levels) {
   palette_levels& palette = state().palette;
   for (std::size_t i = 0; i < palette.size(); ++i)
-    for (std::size_t c = 0; c < 3; ++c) palette[i][c] = static_cast<std::uint8_t>(levels[i][c] & 63);
+    for (std::size_t c = 0; c < 3; ++c)
+      palette[i][c] = static_cast<std::uint8_t>(levels[i][c] & 63);
 }
 
 bool display_escape() {

@@ -272,7 +272,8 @@ void display_present(const std::uint8_t* pixels) {
 void display_set_palette(const palette_levels& levels) {
   // The DAC keeps the low 6 bits of each level.
   for (std::size_t i = 0; i < palette.size(); ++i)
-    for (std::size_t c = 0; c < 3; ++c) palette[i][c] = static_cast<std::uint8_t>(levels[i][c] & 63);
+    for (std::size_t c = 0; c < 3; ++c)
+      palette[i][c] = static_cast<std::uint8_t>(levels[i][c] & 63);
   palette_changed = true;
 }
 

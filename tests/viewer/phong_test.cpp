@@ -87,7 +87,8 @@ TEST(BuildPalette, TheRampOfTheViewer) {
     const auto& levels = palette[static_cast<std::size_t>(e.index)];
     EXPECT_EQ(levels, (std::array<std::uint8_t, 3>{e.red, e.green, e.blue})) << e.index;
   }
-  for (std::size_t i = 64; i < 256; ++i) EXPECT_EQ(palette[i], (std::array<std::uint8_t, 3>{})) << i;
+  for (std::size_t i = 64; i < 256; ++i)
+    EXPECT_EQ(palette[i], (std::array<std::uint8_t, 3>{})) << i;
 }
 
 TEST(BuildPalette, OneEntryRampAndLevelsAbove63) {
