@@ -1,8 +1,9 @@
 #pragma once
 // The screen, keyboard and clock of the viewer, as the frame loop sees them. Each program links
-// exactly one implementation: display_sdl.cpp (show, a real window) or display_headless.cpp
-// (zmrender and the tests, no window). Nothing else in the viewer knows about the platform.
+// exactly one implementation: viewer_sdl (show, a real window) or viewer_headless (zmrender and
+// the tests, no window). Nothing else in the viewer knows about the platform.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -10,15 +11,24 @@ inline constexpr int SCREEN_WIDTH = 320;
 inline constexpr int SCREEN_HEIGHT = 200;
 inline constexpr int SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;  // 64000
 
-// Switches to the 320 x 200, 256-colour picture (opens the window). On failure returns false
-// with one line saying why in failure, and the program stays in text mode.
+// The 256 palette entries, each its 6-bit red, green and blue levels (0 to 63).
+using palette_levels = std::array<std::array<std::uint8_t, 3>, 256>;
+
+// A 6-bit palette level widened to 8 bits: (v << 2) | (v >> 4), so 63 becomes 255.
+inline constexpr std::uint8_t widen_level(std::uint8_t level) {
+  return static_cast<std::uint8_t>((level << 2) | (level >> 4));
+}
+
+// Switches to the 320 x 200, 256-colour picture (opens the window) with an all-black palette.
+// On failure returns false with one line saying why in failure, and the program stays in text
+// mode.
 bool display_open(std::string& failure);
 // Back to text mode (closes the window).
 void display_close();
 // Shows the 64000-byte back buffer (palette indices, top row first) at once, without waiting.
 void display_present(const std::uint8_t* pixels);
-// Sets one palette entry to 6-bit levels (0 to 63 each).
-void display_set_palette(int index, int red, int green, int blue);
+// Loads all 256 palette entries; like the DAC, each keeps the low 6 bits of its levels.
+void display_set_palette(const palette_levels& levels);
 // True while Escape is down, or when an Escape press (or closing the window) arrived since the
 // previous test.
 bool display_escape();

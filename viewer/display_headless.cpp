@@ -3,11 +3,11 @@
 
 #include "viewer/display_headless.h"
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "viewer/display.h"
+#include "viewer/display_clock.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ headless_state& state() {
   return s;
 }
 
+// The clock starts at its first reading.
 double clock_seconds() {
-  using namespace std::chrono;
-  static const steady_clock::time_point origin = steady_clock::now();
-  return duration<double>(steady_clock::now() - origin).count();
+  static const clock_origin origin = std::chrono::steady_clock::now();
+  return seconds_since(origin);
 }
 
 }  // namespace
@@ -83,11 +83,11 @@ void display_present(const std::uint8_t* pixels) {
   ++s.presented;
 }
 
-void display_set_palette(int index, int red, int green, int blue) {
-  if (index < 0 || index > 255) return;
-  state().palette[static_cast<std::size_t>(index)] = {static_cast<std::uint8_t>(red & 63),
-                                                      static_cast<std::uint8_t>(green & 63),
-                                                      static_cast<std::uint8_t>(blue & 63)};
+void display_set_palette(const palette_levels& levels) {
+  palette_levels& palette = state().palette;
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    for (std::size_t c = 0; c < 3; ++c)
+      palette[i][c] = static_cast<std::uint8_t>(levels[i][c] & 63);
 }
 
 bool display_escape() {
@@ -97,7 +97,7 @@ bool display_escape() {
 }
 
 std::uint32_t display_ticks() {
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(clock_seconds() * 18.2));
+  return ticks_from_seconds(clock_seconds());
 }
 
 double display_seconds() { return clock_seconds(); }

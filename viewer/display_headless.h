@@ -2,11 +2,10 @@
 // The extra controls of the display without a window (display_headless.cpp): when its Escape
 // test turns true, what it keeps of the frames presented, and the palette it was given.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
-using palette_levels = std::array<std::array<std::uint8_t, 3>, 256>;  // 6-bit red, green, blue
+#include "viewer/display.h"
 
 // Back to the state of a fresh program: closed, all-black palette, nothing kept, and an
 // Escape test that is true from its first call on.

@@ -12,15 +12,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 
 #include "viewer/display.h"
+#include "viewer/display_clock.h"
 
 namespace {
-
-constexpr int PALETTE_SIZE = 256;
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -30,23 +28,21 @@ int upscale_x = 0, upscale_y = 0;        // its factors; 0 until made
 bool targets_supported = false;
 bool sdl_started = false;
 
-std::uint8_t palette_levels[PALETTE_SIZE][3] = {};  // 6-bit levels as set, all black at first
-std::uint32_t colour_table[PALETTE_SIZE] = {};      // the same as 32-bit ARGB
+palette_levels palette{};              // 6-bit levels as set, all black at first
+std::uint32_t colour_table[256] = {};  // the same as 32-bit ARGB
 bool palette_changed = true;
 
 bool escape_pressed = false;  // an Escape press arrived since the last test
 bool quit_requested = false;  // the window was closed (or the process asked to end)
 
-const auto clock_start = std::chrono::steady_clock::now();
-
-std::uint32_t widen_level(std::uint8_t level) {
-  return static_cast<std::uint32_t>((level << 2) | (level >> 4));
-}
+const clock_origin clock_start = std::chrono::steady_clock::now();  // the program's start
 
 void rebuild_colour_table() {
-  for (int i = 0; i < PALETTE_SIZE; ++i) {
-    colour_table[i] = 0xFF000000u | widen_level(palette_levels[i][0]) << 16 |
-                      widen_level(palette_levels[i][1]) << 8 | widen_level(palette_levels[i][2]);
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const std::uint32_t red = widen_level(palette[i][0]);
+    const std::uint32_t green = widen_level(palette[i][1]);
+    const std::uint32_t blue = widen_level(palette[i][2]);
+    colour_table[i] = 0xFF000000u | red << 16 | green << 8 | blue;
   }
   palette_changed = false;
 }
@@ -226,6 +222,7 @@ bool display_open(std::string& failure) {
     return false;
   }
   targets_supported = SDL_RenderTargetSupported(renderer);
+  palette = palette_levels{};
   palette_changed = true;
   escape_pressed = false;
   quit_requested = false;
@@ -272,12 +269,11 @@ void display_present(const std::uint8_t* pixels) {
   SDL_RenderPresent(renderer);
 }
 
-void display_set_palette(int index, int red, int green, int blue) {
-  // The DAC takes an 8-bit entry number and keeps the low 6 bits of each level.
-  std::uint8_t* entry = palette_levels[index & 0xFF];
-  entry[0] = static_cast<std::uint8_t>(red & 63);
-  entry[1] = static_cast<std::uint8_t>(green & 63);
-  entry[2] = static_cast<std::uint8_t>(blue & 63);
+void display_set_palette(const palette_levels& levels) {
+  // The DAC keeps the low 6 bits of each level.
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    for (std::size_t c = 0; c < 3; ++c)
+      palette[i][c] = static_cast<std::uint8_t>(levels[i][c] & 63);
   palette_changed = true;
 }
 
@@ -292,14 +288,6 @@ bool display_escape() {
   return result;
 }
 
-std::uint32_t display_ticks() {
-  auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-                     std::chrono::steady_clock::now() - clock_start)
-                     .count();
-  // 18.2 ticks a second: 182 in ten million microseconds.
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(elapsed) * 182u / 10'000'000u);
-}
+std::uint32_t display_ticks() { return ticks_from_microseconds(microseconds_since(clock_start)); }
 
-double display_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - clock_start).count();
-}
+double display_seconds() { return seconds_since(clock_start); }

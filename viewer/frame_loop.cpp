@@ -1,14 +1,36 @@
 #include "viewer/frame_loop.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/console.h"
+#include "common/runtime_error.h"
 #include "viewer/display.h"
 #include "viewer/load_object.h"
 #include "viewer/rasterizer.h"
-#include "viewer/screen.h"
 #include "viewer/trig_tables.h"
 #include "viewer/visibility.h"
+
+namespace {
+
+// Obtains the back buffer, all 0, then opens the display. Where the display cannot be opened,
+// says why in one line and ends with status 1, still in text mode.
+void open_display(show_state& state) {
+  state.back_buffer.assign(SCREEN_BYTES, 0);
+  // Switching the mode leaves the text screen: the progress row is finished as it stands.
+  console_finish();
+  std::string failure;
+  if (!display_open(failure)) stop_with_message(failure);
+}
+
+// Closes the display and releases the back buffer.
+void close_display(show_state& state) {
+  display_close();
+  state.back_buffer.clear();
+  state.back_buffer.shrink_to_fit();
+}
+
+}  // namespace
 
 void start_show(show_state& state, const std::string& data_file, std::string_view typed) {
   load_object(data_file, typed, state.object);
@@ -20,8 +42,8 @@ void start_after_loading(show_state& state) {
   console_end_line();
   build_ring_tables(state.rings);
   build_phong_map(state.rings, state.phong_map.data());
-  open_display(state.back_buffer);
-  build_palette(16, 8, 8, 63, 32, 32, 63, 63, 32, 1, 63);
+  open_display(state);
+  display_set_palette(build_palette(16, 8, 8, 63, 32, 32, 63, 63, 32, 1, 63));
   reset_frame_loop(state);
 }
 
@@ -55,6 +77,8 @@ void draw_frame(show_state& state) {
   draw_faces(object, render_target{state.back_buffer.data(), state.phong_map.data()});
 }
 
+void clear_frame(show_state& state) { std::memset(state.back_buffer.data(), 0, SCREEN_BYTES); }
+
 void advance_angles(show_state& state) {
   state.angle_x = static_cast<std::int16_t>((state.angle_x + 1) % ANGLE_STEPS);
   state.angle_y = static_cast<std::int16_t>((state.angle_y + 2) % ANGLE_STEPS);
@@ -65,8 +89,8 @@ void run_frame_loop(show_state& state) {
   for (;;) {
     ++state.frame_count;
     draw_frame(state);
-    present_frame(state.back_buffer.data());
-    clear_frame(state.back_buffer.data());
+    display_present(state.back_buffer.data());
+    clear_frame(state);
     advance_angles(state);
     if (display_escape()) break;
   }
@@ -88,7 +112,7 @@ void finish_show(show_state& state) {
   state.end_seconds = display_seconds();
   state.phong_map.clear();
   state.phong_map.shrink_to_fit();
-  close_display(state.back_buffer);
+  close_display(state);
   const int vertex_count = state.object.vertex_count;
   const int face_count = state.object.face_count;
   state.object = viewer_object{};

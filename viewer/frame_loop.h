@@ -1,7 +1,7 @@
 #pragma once
 // The viewer's run: start-up after the command line, the frame loop that spins the object
-// until Escape, and the shutdown with its report. Everything goes through the display of
-// display.h, so the same code drives a window or no window at all.
+// until Escape into its own back buffer, and the shutdown with its report. Everything goes
+// through the display of display.h, so the same code drives a window or no window at all.
 
 #include <cstdint>
 #include <string>
@@ -45,6 +45,9 @@ void reset_frame_loop(show_state& state);
 // Draws one frame into the back buffer: the reference vectors, culling, rotation and
 // projection, depth order and the triangles. Does not present or clear.
 void draw_frame(show_state& state);
+
+// Sets the 64000 bytes of the back buffer to 0.
+void clear_frame(show_state& state);
 
 // The angles' step after a frame: 1, 2 and 4, modulo 512.
 void advance_angles(show_state& state);

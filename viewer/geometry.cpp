@@ -3,13 +3,22 @@
 #include "viewer/fixed_point.h"
 #include "viewer/trig_tables.h"
 
+namespace {
+struct cosine_sine {
+  std::int32_t cosine, sine;
+};
+
+// The table entries of an angle step.
+inline cosine_sine trig_of(int angle) {
+  const auto i = static_cast<std::size_t>(angle);
+  return {cosine_table[i], sine_table[i]};
+}
+}  // namespace
+
 rotation_matrix build_rotation(int ax, int ay, int az) {
-  const std::int32_t cA = cosine_table[static_cast<std::size_t>(ax)];
-  const std::int32_t sA = sine_table[static_cast<std::size_t>(ax)];
-  const std::int32_t cB = cosine_table[static_cast<std::size_t>(ay)];
-  const std::int32_t sB = sine_table[static_cast<std::size_t>(ay)];
-  const std::int32_t cC = cosine_table[static_cast<std::size_t>(az)];
-  const std::int32_t sC = sine_table[static_cast<std::size_t>(az)];
+  const auto [cA, sA] = trig_of(ax);
+  const auto [cB, sB] = trig_of(ay);
+  const auto [cC, sC] = trig_of(az);
   rotation_matrix m;
   m[0] = add32(mul32(cC, cB), mul32(mul32(sA, sC) >> 12, sB)) >> 12;
   m[1] = add32(mul32(-cB, sC), mul32(mul32(cC, sA) >> 12, sB)) >> 12;
@@ -52,12 +61,9 @@ void transform_vertices(const vec3* vertices, vec3* view_vertices, screen_point*
 }
 
 void rotate_vector(vec3& v, int a, int b, int c) {
-  const std::int32_t ca = cosine_table[static_cast<std::size_t>(a)];
-  const std::int32_t sa = sine_table[static_cast<std::size_t>(a)];
-  const std::int32_t cb = cosine_table[static_cast<std::size_t>(b)];
-  const std::int32_t sb = sine_table[static_cast<std::size_t>(b)];
-  const std::int32_t cc = cosine_table[static_cast<std::size_t>(c)];
-  const std::int32_t sc = sine_table[static_cast<std::size_t>(c)];
+  const auto [ca, sa] = trig_of(a);
+  const auto [cb, sb] = trig_of(b);
+  const auto [cc, sc] = trig_of(c);
   const std::int32_t x1 = add32(mul32(v.x, cb), mul32(v.z, sb)) >> 12;
   const std::int32_t z1 = sub32(mul32(v.z, cb), mul32(v.x, sb)) >> 12;
   const std::int32_t y1 = sub32(mul32(v.y, ca), mul32(z1, sa)) >> 12;

@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "common/console.h"
-#include "viewer/screen.h"
 
 void build_ring_tables(ring_tables& tables) {
   for (int j = 0; j < RING_STEPS; ++j) {
@@ -52,14 +51,18 @@ constexpr double DIFFUSE_FACTOR = 0.4499999999998181;
 constexpr double SPECULAR_FACTOR = 0.25;
 constexpr double SPECULAR_EXPONENT = 30;
 
-int level_of(double value) { return static_cast<int>(std::round(63 * value)); }
+// Levels of a ramp whose light adds up to more than 1 exceed 63; the display keeps their low
+// 6 bits.
+std::uint8_t level_of(double value) {
+  return static_cast<std::uint8_t>(static_cast<int>(std::round(63 * value)));
+}
 }  // namespace
 
-void build_palette(std::uint8_t ambient_red, std::uint8_t ambient_green,
-                   std::uint8_t ambient_blue, std::uint8_t diffuse_red,
-                   std::uint8_t diffuse_green, std::uint8_t diffuse_blue,
-                   std::uint8_t specular_red, std::uint8_t specular_green,
-                   std::uint8_t specular_blue, std::uint8_t first, std::uint8_t last) {
+palette_levels build_palette(std::uint8_t ambient_red, std::uint8_t ambient_green,
+                             std::uint8_t ambient_blue, std::uint8_t diffuse_red,
+                             std::uint8_t diffuse_green, std::uint8_t diffuse_blue,
+                             std::uint8_t specular_red, std::uint8_t specular_green,
+                             std::uint8_t specular_blue, std::uint8_t first, std::uint8_t last) {
   struct weights {
     double a, d, s;
   };
@@ -73,6 +76,7 @@ void build_palette(std::uint8_t ambient_red, std::uint8_t ambient_green,
   // light of the starting angle, as the division's infinite step would leave it.
   const double step = last > first ? (std::numbers::pi / 2) / (last - first) : 0.0;
   double theta = std::numbers::pi / 2;
+  palette_levels palette{};
   for (int k = first; k <= last; ++k) {
     const double c = std::cos(theta);
     const double p = power(c, SPECULAR_EXPONENT);
@@ -80,7 +84,8 @@ void build_palette(std::uint8_t ambient_red, std::uint8_t ambient_green,
     const double g = (green.d * c + green.a) + green.s * p;
     const double b = (blue.d * c + blue.a) + blue.s * p;
     theta = theta - step;
-    set_palette_entry(k, level_of(r), level_of(g), level_of(b));
+    palette[static_cast<std::size_t>(k)] = {level_of(r), level_of(g), level_of(b)};
   }
-  set_palette_entry(1, 5, 5, 5);
+  palette[1] = {5, 5, 5};
+  return palette;
 }

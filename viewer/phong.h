@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "viewer/display.h"
+
 inline constexpr int RING_STEPS = 1400;
 inline constexpr int MAP_SIZE = 256;
 inline constexpr int MAP_BYTES = MAP_SIZE * MAP_SIZE;
@@ -24,10 +26,10 @@ void build_phong_map(const ring_tables& tables, std::uint8_t* map);
 // x to the power y for 0 <= x; 1 for x = 0 and 0 where ln(x) y < -85.
 double power(double x, double y);
 
-// Sets palette entries first to last to the ramp of the three light levels (0 to 63 each),
-// then entry 1 to (5, 5, 5), through set_palette_entry.
-void build_palette(std::uint8_t ambient_red, std::uint8_t ambient_green,
-                   std::uint8_t ambient_blue, std::uint8_t diffuse_red,
-                   std::uint8_t diffuse_green, std::uint8_t diffuse_blue,
-                   std::uint8_t specular_red, std::uint8_t specular_green,
-                   std::uint8_t specular_blue, std::uint8_t first, std::uint8_t last);
+// The palette of the ramp: entries first to last the ramp of the three light levels (0 to 63
+// each), then entry 1 (5, 5, 5), every other entry black.
+palette_levels build_palette(std::uint8_t ambient_red, std::uint8_t ambient_green,
+                             std::uint8_t ambient_blue, std::uint8_t diffuse_red,
+                             std::uint8_t diffuse_green, std::uint8_t diffuse_blue,
+                             std::uint8_t specular_red, std::uint8_t specular_green,
+                             std::uint8_t specular_blue, std::uint8_t first, std::uint8_t last);

@@ -4,7 +4,7 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
-#include "common/text.h"
+#include "viewer/data_file_name.h"
 #include "viewer/frame_loop.h"
 
 std::string parse_command_line(int argc, char** argv) {
@@ -12,9 +12,7 @@ std::string parse_command_line(int argc, char** argv) {
     console_line(" Useage: Show <datafile> ");
     end_program(0);
   }
-  std::string name = upper_string(std::string_view(argv[1]).substr(0, MAX_TEXT));
-  if (!contains(name, ".ZM")) name += ".ZM";
-  return name;
+  return data_file_name(argv[1]);
 }
 
 int run_show(int argc, char** argv) {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-// The data file named by the first argument (further arguments are ignored): upper-cased,
-// with ".ZM" appended unless ".ZM" occurs in it. Without an argument, or with "--help" as the
-// only argument, prints " Useage: Show <datafile> " and ends the program with status 0.
+// The data file named by the first argument, by data_file_name (further arguments are
+// ignored). Without an argument, or with "--help" as the only argument, prints
+// " Useage: Show <datafile> " and ends the program with status 0.
 std::string parse_command_line(int argc, char** argv);
 
 // show's run from the first step to the report: start_program, parse_command_line, start-up

@@ -1,8 +1,9 @@
 #pragma once
 // The sine and cosine of the 512 angle steps of a turn, 4096 standing for 1.0: entry i is
 // 4096 x sin(2 pi i / 512) rounded to the nearest integer (no entry lies near a half). The
-// values are written out so that they are constants of the program; trig_tables_test checks
-// every entry against the rule. The cosine of step i is the sine of step i + 128.
+// values are written out so that they are constants of the program; the TrigTables test in
+// tests/viewer/geometry_test.cpp checks every entry against the rule. The cosine of step i is
+// the sine of step i + 128.
 
 #include <array>
 #include <cstdint>

@@ -15,7 +15,6 @@
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"
 #include "viewer/load_object.h"
-#include "viewer/screen.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ frame_work measure_work(show_state& state) {
     draw_frame(state);
     work.triangles += state.visible_count;
     for (std::uint8_t p : state.back_buffer) work.pixels += p != 0;
-    clear_frame(state.back_buffer.data());
+    clear_frame(state);
     advance_angles(state);
   }
   work.triangles /= 512;
@@ -75,7 +74,7 @@ void frame_pipeline(benchmark::State& bench, const zm_object& object) {
   reset_frame_loop(state);
   for (auto _ : bench) {
     draw_frame(state);
-    clear_frame(state.back_buffer.data());
+    clear_frame(state);
     benchmark::DoNotOptimize(state.back_buffer.data());
     advance_angles(state);
   }
@@ -96,7 +95,7 @@ void frame_pipeline(benchmark::State& bench, const zm_object& object) {
 void BM_Floor_ClearAndCopy(benchmark::State& bench) {
   std::vector<std::uint8_t> back(SCREEN_BYTES, 1), screen(SCREEN_BYTES, 0);
   for (auto _ : bench) {
-    clear_frame(back.data());
+    std::memset(back.data(), 0, SCREEN_BYTES);
     benchmark::DoNotOptimize(back.data());
     std::memcpy(screen.data(), back.data(), SCREEN_BYTES);
     benchmark::DoNotOptimize(screen.data());

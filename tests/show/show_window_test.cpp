@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "format/zm.h"
-#include "viewer/display_headless.h"
 #include "viewer/phong.h"
 #include "tests/show/screenshot.h"
 #include "tests/show/x_session.h"
@@ -81,11 +80,10 @@ const rgb BRIGHTEST = palette_colour(50, 33, 26);
 
 // Every colour of the ramp as the window should show it: the viewer's palette, widened.
 std::vector<rgb> ramp_colours() {
-  headless_reset();
-  build_palette(16, 8, 8, 63, 32, 32, 63, 63, 32, 1, 63);
+  const palette_levels palette = build_palette(16, 8, 8, 63, 32, 32, 63, 63, 32, 1, 63);
   std::vector<rgb> colours;
   for (int i = 1; i <= 63; ++i) {
-    const auto& e = headless_palette()[static_cast<std::size_t>(i)];
+    const auto& e = palette[static_cast<std::size_t>(i)];
     colours.push_back(palette_colour(e[0], e[1], e[2]));
   }
   return colours;

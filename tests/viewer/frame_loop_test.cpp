@@ -21,6 +21,10 @@ TEST(ParseCommandLine, UpperCasesAndAppendsZm) {
       {{"models/Torus", "ignored"}, "MODELS/TORUS.ZM"},
       {{"--help", "x"}, "--HELP.ZM"},  // only "--help" alone asks for the usage
       {{"\xe9t\xe9"}, "\xe9T\xe9.ZM"},  // bytes above 127 stay as they are
+      // Only the first 255 characters count: a ".ZM" cut off there is appended again.
+      {{std::string(300, 'a')}, std::string(255, 'A') + ".ZM"},
+      {{std::string(253, 'a') + ".zm"}, std::string(253, 'A') + ".Z.ZM"},
+      {{std::string(252, 'a') + ".zm"}, std::string(252, 'A') + ".ZM"},
   };
   for (const example& e : examples) {
     std::vector<char*> argv = {const_cast<char*>("show")};
@@ -69,6 +73,16 @@ TEST(FrameLoop, EscapeAlreadyDownDrawsOneFrame) {
   int lit = 0;
   for (int i = 0; i < SCREEN_BYTES; ++i) lit += headless_last_frame()[i] != 0;
   EXPECT_GT(lit, 1000);
+}
+
+TEST(FrameLoop, StartUpLoadsTheViewersPalette) {
+  show_state state;
+  start_for_test(state, cube_object(50), 1);
+  EXPECT_TRUE(headless_is_open());
+  EXPECT_EQ(headless_palette(), build_palette(16, 8, 8, 63, 32, 32, 63, 63, 32, 1, 63));
+  EXPECT_EQ(headless_palette()[1], (std::array<std::uint8_t, 3>{5, 5, 5}));
+  EXPECT_EQ(headless_palette()[63], (std::array<std::uint8_t, 3>{50, 33, 26}));
+  EXPECT_EQ(headless_palette()[64], (std::array<std::uint8_t, 3>{}));
 }
 
 TEST(FrameLoop, AnglesAreBackAfter512Frames) {

@@ -6,7 +6,6 @@
 
 #include "common/console.h"
 #include "viewer/display.h"
-#include "viewer/display_headless.h"
 #include "viewer/phong.h"
 
 namespace {
@@ -75,10 +74,7 @@ TEST(Power, GuardsAndEnds) {
 }
 
 TEST(BuildPalette, TheRampOfTheViewer) {
-  headless_reset();
-  std::string failure;
-  ASSERT_TRUE(display_open(failure));
-  build_palette(16, 8, 8, 63, 32, 32, 63, 63, 32, 1, 63);
+  const palette_levels palette = build_palette(16, 8, 8, 63, 32, 32, 63, 63, 32, 1, 63);
   struct entry {
     int index;
     std::uint8_t red, green, blue;
@@ -88,8 +84,22 @@ TEST(BuildPalette, TheRampOfTheViewer) {
                            {56, 44, 27, 22}, {62, 50, 33, 26},   {63, 50, 33, 26},
                            {64, 0, 0, 0},    {255, 0, 0, 0}};
   for (const entry& e : entries) {
-    const auto& levels = headless_palette()[static_cast<std::size_t>(e.index)];
+    const auto& levels = palette[static_cast<std::size_t>(e.index)];
     EXPECT_EQ(levels, (std::array<std::uint8_t, 3>{e.red, e.green, e.blue})) << e.index;
   }
-  display_close();
+  for (std::size_t i = 64; i < 256; ++i)
+    EXPECT_EQ(palette[i], (std::array<std::uint8_t, 3>{})) << i;
+}
+
+TEST(BuildPalette, OneEntryRampAndLevelsAbove63) {
+  // first == last: the one entry gets the light of the starting angle, cos(pi / 2).
+  const palette_levels one = build_palette(63, 0, 0, 63, 0, 0, 63, 0, 0, 200, 200);
+  EXPECT_EQ(one[200], (std::array<std::uint8_t, 3>{25, 0, 0}));
+  EXPECT_EQ(one[199], (std::array<std::uint8_t, 3>{}));
+  EXPECT_EQ(one[201], (std::array<std::uint8_t, 3>{}));
+  EXPECT_EQ(one[1], (std::array<std::uint8_t, 3>{5, 5, 5}));
+  // Full light of all three kinds adds up to 1.1: the brightest entry's level is 69, which
+  // the display keeps as its low 6 bits.
+  const palette_levels full = build_palette(63, 63, 63, 63, 63, 63, 63, 63, 63, 2, 10);
+  EXPECT_EQ(full[10], (std::array<std::uint8_t, 3>{69, 69, 69}));
 }

@@ -12,9 +12,11 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/viewer_fixtures.h"
+#include "tools/zmrender/render_options.h"
 #include "tools/zmsamples/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
+#include "viewer/show_program.h"
 
 namespace {
 
@@ -226,6 +228,21 @@ TEST(Zmrender, PrintsShowsLinesAndWritesTheDefaultName) {
   ASSERT_EQ(r.out.rfind(LOADING + "Verts: 8   Faces: 12\n", 0), 0u) << r.out;
   EXPECT_EQ(r.out.substr(r.out.size() - 6), " fps\n\n") << r.out;
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"cube.png", "cube.zm"}));
+}
+
+TEST(Zmrender, NamesTheDataFileAsShowDoes) {
+  const std::string typed_names[] = {"cube", "ship.dat", "models/Torus", "a.zmx",
+                                     std::string(253, 'a') + ".zm"};
+  for (const std::string& typed : typed_names) {
+    char program[] = "program";
+    std::string argument = typed;
+    char* argv[] = {program, argument.data(), nullptr};
+    render_options options;
+    std::string problem;
+    ASSERT_TRUE(parse_render_options(2, argv, options, problem)) << problem;
+    EXPECT_EQ(options.data_file, parse_command_line(2, argv)) << typed;
+    EXPECT_EQ(options.typed, typed);
+  }
 }
 
 TEST(Zmrender, CommandLineProblems) {

@@ -6,12 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "viewer/display_headless.h"
-
-// A 6-bit palette level widened to 8 bits: (v << 2) | (v >> 4).
-inline std::uint8_t widen_level(std::uint8_t level) {
-  return static_cast<std::uint8_t>((level << 2) | (level >> 4));
-}
+#include "viewer/display.h"
 
 // The frame enlarged scale times in each direction, row by row.
 std::vector<std::uint8_t> scale_frame(const std::uint8_t* frame, int scale);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "viewer/data_file_name.h"
 
 namespace {
 
@@ -91,8 +92,7 @@ bool parse_render_options(int argc, char** argv, render_options& options, std::s
     }
     have_data_file = true;
     options.typed = arg;
-    options.data_file = upper_string(arg.substr(0, MAX_TEXT));
-    if (!contains(options.data_file, ".ZM")) options.data_file += ".ZM";
+    options.data_file = data_file_name(arg);
   }
   if (!have_data_file) {
     problem = "No data file given";

@@ -18,7 +18,7 @@ struct render_options {
   int scale = 1;
   std::string output;     // empty: the default name, from the data file
   output_kind kind = output_kind::png;
-  std::string data_file;  // upper case, ".ZM" appended unless present (show's rule)
+  std::string data_file;  // data_file_name of the argument, as show names it
   std::string typed;      // the data-file argument as given
   bool help = false;      // "--help" alone
 };

@@ -1,0 +1,9 @@
+#include "viewer/data_file_name.h"
+
+#include "common/text.h"
+
+std::string data_file_name(std::string_view typed) {
+  std::string name = upper_string(typed.substr(0, MAX_TEXT));
+  if (!contains(name, ".ZM")) name += ".ZM";
+  return name;
+}
