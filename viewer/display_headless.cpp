@@ -28,12 +28,6 @@ headless_state& state() {
   return s;
 }
 
-// The clock starts at its first reading.
-double clock_seconds() {
-  static const clock_origin origin = std::chrono::steady_clock::now();
-  return seconds_since(origin);
-}
-
 }  // namespace
 
 void headless_reset() { state() = headless_state{}; }
@@ -97,7 +91,7 @@ bool display_escape() {
 }
 
 std::uint32_t display_ticks() {
-  return ticks_from_seconds(clock_seconds());
+  return display_clock_ticks();
 }
 
-double display_seconds() { return clock_seconds(); }
+double display_seconds() { return display_clock_seconds(); }

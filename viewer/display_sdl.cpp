@@ -35,8 +35,6 @@ bool palette_changed = true;
 bool escape_pressed = false;  // an Escape press arrived since the last test
 bool quit_requested = false;  // the window was closed (or the process asked to end)
 
-const clock_origin clock_start = std::chrono::steady_clock::now();  // the program's start
-
 void rebuild_colour_table() {
   for (std::size_t i = 0; i < palette.size(); ++i) {
     const std::uint32_t red = widen_level(palette[i][0]);
@@ -288,6 +286,6 @@ bool display_escape() {
   return result;
 }
 
-std::uint32_t display_ticks() { return ticks_from_microseconds(microseconds_since(clock_start)); }
+std::uint32_t display_ticks() { return display_clock_ticks(); }
 
-double display_seconds() { return seconds_since(clock_start); }
+double display_seconds() { return display_clock_seconds(); }

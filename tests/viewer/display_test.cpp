@@ -7,12 +7,12 @@
 #include "viewer/display_clock.h"
 #include "viewer/display_headless.h"
 
-TEST(DisplayClock, TicksOfBothRules) {
+TEST(DisplayClock, TicksFromWholeMicroseconds) {
   struct by_microseconds {
     std::uint64_t microseconds;
     std::uint32_t ticks;
   };
-  const by_microseconds window[] = {
+  const by_microseconds cases[] = {
       {0, 0},
       {54945, 0},  // 54945 x 182 = 9999990: not yet a tick
       {54946, 1},
@@ -20,23 +20,8 @@ TEST(DisplayClock, TicksOfBothRules) {
       {10'000'000, 182},
       {236'000'000'000'000ull, 232'704},  // 4295200000 kept to 32 bits
   };
-  for (const by_microseconds& e : window)
+  for (const by_microseconds& e : cases)
     EXPECT_EQ(ticks_from_microseconds(e.microseconds), e.ticks) << e.microseconds;
-
-  struct by_seconds {
-    double seconds;
-    std::uint32_t ticks;
-  };
-  const by_seconds headless[] = {
-      {0, 0},
-      {0.0549, 0},
-      {0.054945055, 1},  // within the microsecond after the tick: the window counts 0
-      {5.0, 91},
-      {10.0, 182},
-      {236'000'000.0, 232'704},
-  };
-  for (const by_seconds& e : headless)
-    EXPECT_EQ(ticks_from_seconds(e.seconds), e.ticks) << e.seconds;
 }
 
 TEST(WidenLevel, SixBitsToEight) {

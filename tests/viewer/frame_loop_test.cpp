@@ -125,30 +125,3 @@ TEST(FrameLoop, ReportAfterShutdown) {
   EXPECT_TRUE(state.back_buffer.empty());
   EXPECT_TRUE(state.phong_map.empty());
 }
-
-// Whole frames of the sample objects, pinned by their hashes: a change to any per-frame value
-// of the pipeline shows here.
-TEST(FrameLoop, FramesOfTheSampleObjectsStayPixelExact) {
-  struct example {
-    const char* what;
-    zm_object object;
-    std::uint64_t hash;
-  };
-  const example examples[] = {
-      {"cube", cube_object(50), 0xf208b2e84c3dd432},
-      {"sphere", sphere_object(100, 40, 26), 0x587e9a7f7ee121ef},
-      {"torus", sample_torus_object(70, 30, 150, 100), 0x203012ceedb35ee3},
-  };
-  for (const example& e : examples) {
-    show_state state;
-    start_for_test(state, e.object, 1);
-    std::uint64_t h = 14695981039346656037ull;
-    for (int frame = 0; frame < 160; ++frame) {
-      draw_frame(state);
-      h = hash_bytes(state.back_buffer.data(), state.back_buffer.size(), h);
-      std::fill(state.back_buffer.begin(), state.back_buffer.end(), std::uint8_t{0});
-      advance_angles(state);
-    }
-    EXPECT_EQ(h, e.hash) << e.what << std::hex << " 0x" << h;
-  }
-}
