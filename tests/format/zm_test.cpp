@@ -21,7 +21,7 @@ zm_object tetrahedron(std::uint8_t k) {
 }  // namespace
 
 TEST(Zm, FieldsAreLittleEndian) {
-  zm_writer w;
+  zm_writer w(5);
   w.put_u16(0x1234);
   w.put_i16(-2);
   w.put_u8(3);

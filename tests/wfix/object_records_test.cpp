@@ -10,7 +10,7 @@ namespace {
 // A file as TRICONV writes it: 4 vertices, 2 faces, flags as given.
 std::vector<unsigned char> triangle_file(std::uint16_t flags = 7, std::uint8_t per_face = 3,
                                          std::uint16_t last_index = 3) {
-  zm_writer out;
+  zm_writer out(zm_file_size(7, 4, 2, 3));
   out.put_u16(flags);
   out.put_i16(4);
   for (std::int16_t v : {0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0, -100}) out.put_i16(v);
