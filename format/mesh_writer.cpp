@@ -8,7 +8,7 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
-#include "convert/mesh.h"
+#include "format/mesh.h"
 #include "format/zm.h"
 
 namespace {
