@@ -53,7 +53,7 @@ vec3 read_doubled_triple(zm_reader& in, error_site site) {
 
 void check_face_indices(const viewer_object& object) {
   for (int f = 0; f < object.face_count; ++f) {
-    const face_record& face = object.faces[static_cast<std::size_t>(f)];
+    const viewer_face& face = object.faces[static_cast<std::size_t>(f)];
     for (int slot = 0; slot < object.vertices_per_face; ++slot) {
       if (face[static_cast<std::size_t>(slot)] >= object.vertex_count)
         stop_with_message("Face " + std::to_string(f) + " uses vertex " +
@@ -123,14 +123,14 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
 
   if (has_flag(flags, FLAG_FACES)) {
     object.face_count = read_count(in, READ_FACES_SITE, "face");
-    object.faces.assign(static_cast<std::size_t>(object.face_count), face_record{});
+    object.faces.assign(static_cast<std::size_t>(object.face_count), viewer_face{});
     std::uint8_t per_face;
     if (!in.read_u8(per_face)) runtime_error(100, READ_FACES_SITE);
     if (per_face != 3 && per_face != 4)
       stop_with_message("Faces with " + std::to_string(per_face) +
                         " vertex indices cannot be shown (only 3 or 4)");
     object.vertices_per_face = per_face;
-    for (face_record& face : object.faces) {
+    for (viewer_face& face : object.faces) {
       if (!read_zm_indices(in, face.data(), per_face)) runtime_error(100, READ_FACES_SITE);
       if (per_face == 3) face[3] = face[2];
     }
@@ -171,7 +171,7 @@ void compute_vertex_normals(viewer_object& object) {
   std::vector<std::uint32_t> sums(3 * v, 0);
   std::vector<std::uint32_t> uses(v, 0);
   for (std::size_t f = 0; f < object.faces.size(); ++f) {
-    const face_record& face = object.faces[f];
+    const viewer_face& face = object.faces[f];
     const vec3& n = object.face_normals[f];
     for (int c = 0; c < 3; ++c) {
       const std::uint16_t w = face[static_cast<std::size_t>(c)];

@@ -63,7 +63,7 @@ parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_
     return parse_result::refused;
   }
   object.faces.resize(static_cast<std::size_t>(face_count));
-  for (face_record& f : object.faces) {
+  for (wfix_face& f : object.faces) {
     if (!read_zm_indices(in, f.data(), f.size())) return parse_result::truncated;
   }
   if (!read_zm_triples(in, object.faces.size(), object.face_normals))
@@ -88,7 +88,7 @@ std::vector<unsigned char> object_record_bytes(const wfix_object& object) {
   put_zm_count(out, object.vertices.size());
   put_zm_triples(out, object.vertices, object.vertices.size());
   put_zm_face_header(out, object.faces.size(), object.vertices_per_face);
-  for (const face_record& f : object.faces) put_zm_indices(out, f.data(), f.size());
+  for (const wfix_face& f : object.faces) put_zm_indices(out, f.data(), f.size());
   put_zm_triples(out, object.face_normals, object.faces.size());  // one normal per face
   return std::move(out.bytes);
 }

@@ -29,7 +29,7 @@ TEST(ObjectRecords, ReadsAndWritesBackByteForByte) {
     wfix_object object;
     std::string problem;
     ASSERT_EQ(parse_object_records(bytes, object, problem), parse_result::ok);
-    EXPECT_EQ(object.faces, (std::vector<face_record>{{0, 1, 2}, {0, 2, 3}}));
+    EXPECT_EQ(object.faces, (std::vector<wfix_face>{{0, 1, 2}, {0, 2, 3}}));
     EXPECT_EQ(object.face_normals[1], (zm_triple{-181, 0, -181}));
     EXPECT_EQ(object.sorted, (std::vector<std::uint8_t>{0, 0}));
     EXPECT_EQ(object_record_bytes(object), bytes);
@@ -78,7 +78,7 @@ TEST(ObjectRecords, SwapReversesEveryFaceAndTwiceIsTheIdentity) {
   ASSERT_EQ(parse_object_records(triangle_file(), object, problem), parse_result::ok);
   wfix_object before = object;
   swap_normals(object);
-  EXPECT_EQ(object.faces, (std::vector<face_record>{{0, 2, 1}, {0, 3, 2}}));
+  EXPECT_EQ(object.faces, (std::vector<wfix_face>{{0, 2, 1}, {0, 3, 2}}));
   EXPECT_EQ(object.face_normals, (std::vector<zm_triple>{{0, 0, -256}, {181, 0, 181}}));
   EXPECT_EQ(object.vertices, before.vertices);
   swap_normals(object);
