@@ -115,7 +115,8 @@ inline bool read_zm_indices(zm_reader& in, std::uint16_t* indices, std::size_t c
   return true;
 }
 
-// A count as the file stores it (the caller has checked that it is at most MAX_COUNT).
+// A count as the file stores it, cast to 16 bits: above MAX_COUNT it wraps, so a writer that
+// must refuse such a count checks it first.
 inline void put_zm_count(zm_writer& out, std::size_t count) {
   out.put_i16(static_cast<std::int16_t>(count));
 }
@@ -127,6 +128,7 @@ inline void put_zm_triples(zm_writer& out, const std::vector<zm_triple>& triples
     out.put_triple(i < triples.size() ? triples[i] : zm_triple{0, 0, 0});
 }
 
+// count vertex indices, as read_zm_indices reads them.
 inline void put_zm_indices(zm_writer& out, const std::uint16_t* indices, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) out.put_u16(indices[i]);
 }
