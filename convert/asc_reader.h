@@ -8,7 +8,7 @@
 
 #include "common/text_reader.h"
 #include "convert/asc_numbers.h"
-#include "convert/mesh.h"
+#include "format/mesh.h"
 
 
 // The number after the first occurrence of key in line (or, without key, the line's first

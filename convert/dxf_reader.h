@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "common/text_reader.h"
-#include "convert/mesh.h"
-#include "convert/vertex_index.h"
+#include "format/mesh.h"
+#include "format/vertex_index.h"
 
 inline constexpr std::size_t DXF_TABLE_SIZE = 5001;    // vertices and faces, each
 inline constexpr std::size_t DXF_BUFFER_SIZE = 32768;  // input buffer

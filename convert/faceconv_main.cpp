@@ -4,7 +4,7 @@
 #include "common/runtime_error.h"
 #include "convert/dxf_reader.h"
 #include "convert/front_end.h"
-#include "convert/mesh.h"
+#include "format/mesh.h"
 
 int main(int argc, char** argv) {
   start_program();

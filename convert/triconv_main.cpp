@@ -3,7 +3,7 @@
 #include "common/runtime_error.h"
 #include "convert/asc_reader.h"
 #include "convert/front_end.h"
-#include "convert/mesh.h"
+#include "format/mesh.h"
 
 int main(int argc, char** argv) {
   start_program();

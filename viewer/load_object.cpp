@@ -5,7 +5,7 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
-#include "convert/mesh.h"
+#include "format/mesh.h"
 #include "format/zm.h"
 
 namespace {
@@ -23,39 +23,36 @@ void draw_progress_bar() {
   console_move_to_column(2);
 }
 
-std::int16_t read_i16(zm_reader& in, error_site site) {
-  std::int16_t value;
-  if (!in.read_i16(value)) runtime_error(100, site);
-  return value;
-}
-
-std::uint16_t read_u16(zm_reader& in, error_site site) {
-  std::uint16_t value;
-  if (!in.read_u16(value)) runtime_error(100, site);
-  return value;
-}
-
 std::int16_t read_count(zm_reader& in, error_site site, const char* what) {
-  std::int16_t count = read_i16(in, site);
-  if (count < 0)
-    stop_with_message(std::string("The ") + what + " count " +
-                      std::to_string(static_cast<std::uint16_t>(count)) +
-                      " is above the limit of 32767");
+  std::int16_t count;
+  switch (read_zm_count(in, count)) {
+    case zm_read_result::ok:
+      break;
+    case zm_read_result::truncated:
+      runtime_error(100, site);
+    case zm_read_result::negative_count:
+      stop_with_message(std::string("The ") + what + " count " +
+                        std::to_string(static_cast<std::uint16_t>(count)) +
+                        " is above the limit of 32767");
+  }
   return count;
+}
+
+zm_triple read_triple(zm_reader& in, error_site site) {
+  zm_triple t;
+  if (!read_zm_triple(in, t)) runtime_error(100, site);
+  return t;
 }
 
 // A normal as the file stores it (times 256), doubled so that a unit normal has length 512.
 vec3 read_doubled_triple(zm_reader& in, error_site site) {
-  vec3 n;
-  n.x = 2 * read_i16(in, site);
-  n.y = 2 * read_i16(in, site);
-  n.z = 2 * read_i16(in, site);
-  return n;
+  const zm_triple t = read_triple(in, site);
+  return {2 * t[0], 2 * t[1], 2 * t[2]};
 }
 
 void check_face_indices(const viewer_object& object) {
   for (int f = 0; f < object.face_count; ++f) {
-    const face_record& face = object.faces[static_cast<std::size_t>(f)];
+    const viewer_face& face = object.faces[static_cast<std::size_t>(f)];
     for (int slot = 0; slot < object.vertices_per_face; ++slot) {
       if (face[static_cast<std::size_t>(slot)] >= object.vertex_count)
         stop_with_message("Face " + std::to_string(f) + " uses vertex " +
@@ -103,7 +100,8 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
   draw_progress_bar();
 
   zm_reader in(bytes);
-  const std::uint16_t flags = read_u16(in, READ_VERTICES_SITE);
+  std::uint16_t flags;
+  if (!in.read_u16(flags)) runtime_error(100, READ_VERTICES_SITE);
   std::int32_t largest = 0;
 
   if (has_flag(flags, FLAG_VERTICES)) {
@@ -113,9 +111,8 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
     object.view_vertices.assign(v, vec3{});
     object.screen_points.assign(v, screen_point{});
     for (vec3& p : object.vertices) {
-      p.x = read_i16(in, READ_VERTICES_SITE);
-      p.y = read_i16(in, READ_VERTICES_SITE);
-      p.z = read_i16(in, READ_VERTICES_SITE);
+      const zm_triple t = read_triple(in, READ_VERTICES_SITE);
+      p = {t[0], t[1], t[2]};
       if (p.x > largest) largest = p.x;
       if (p.y > largest) largest = p.y;
       if (p.z > largest) largest = p.z;
@@ -125,16 +122,15 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
 
   if (has_flag(flags, FLAG_FACES)) {
     object.face_count = read_count(in, READ_FACES_SITE, "face");
-    object.faces.assign(static_cast<std::size_t>(object.face_count), face_record{});
+    object.faces.assign(static_cast<std::size_t>(object.face_count), viewer_face{});
     std::uint8_t per_face;
     if (!in.read_u8(per_face)) runtime_error(100, READ_FACES_SITE);
     if (per_face != 3 && per_face != 4)
       stop_with_message("Faces with " + std::to_string(per_face) +
                         " vertex indices cannot be shown (only 3 or 4)");
     object.vertices_per_face = per_face;
-    for (face_record& face : object.faces) {
-      for (int slot = 0; slot < per_face; ++slot)
-        face[static_cast<std::size_t>(slot)] = read_u16(in, READ_FACES_SITE);
+    for (viewer_face& face : object.faces) {
+      if (!read_zm_indices(in, face.data(), per_face)) runtime_error(100, READ_FACES_SITE);
       if (per_face == 3) face[3] = face[2];
     }
     check_face_indices(object);
@@ -174,7 +170,7 @@ void compute_vertex_normals(viewer_object& object) {
   std::vector<std::uint32_t> sums(3 * v, 0);
   std::vector<std::uint32_t> uses(v, 0);
   for (std::size_t f = 0; f < object.faces.size(); ++f) {
-    const face_record& face = object.faces[f];
+    const viewer_face& face = object.faces[f];
     const vec3& n = object.face_normals[f];
     for (int c = 0; c < 3; ++c) {
       const std::uint16_t w = face[static_cast<std::size_t>(c)];

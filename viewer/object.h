@@ -18,7 +18,7 @@ struct screen_point {
 };
 
 // Four vertex indices; a face read with three indices repeats its third in the fourth slot.
-using face_record = std::array<std::uint16_t, 4>;
+using viewer_face = std::array<std::uint16_t, 4>;
 
 inline constexpr std::int32_t NO_RECORD = -1;
 
@@ -46,7 +46,7 @@ struct viewer_object {
   std::vector<vec3> vertices;
   std::vector<vec3> view_vertices;
   std::vector<screen_point> screen_points;
-  std::vector<face_record> faces;
+  std::vector<viewer_face> faces;
   std::vector<vec3> face_normals;
   std::vector<vec3> vertex_normals;
   std::vector<draw_record> draw_records;
@@ -57,6 +57,3 @@ struct viewer_object {
   std::array<std::int32_t, DEPTH_BUCKETS> low_buckets{};
   std::array<std::int32_t, DEPTH_BUCKETS> depth_buckets{};
 };
-
-// Sizes every array for the given counts (all entries zero) and empties the buckets.
-void allocate_object_arrays(viewer_object& object, int vertex_count, int face_count);

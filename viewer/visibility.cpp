@@ -20,7 +20,7 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
   int k = 0;
   for (int f = 0; f < face_count; ++f) {
     if (scaled_dot(object.face_normals[static_cast<std::size_t>(f)], view_vector) <= 0) continue;
-    const face_record& face = object.faces[static_cast<std::size_t>(f)];
+    const viewer_face& face = object.faces[static_cast<std::size_t>(f)];
     records[k].face = static_cast<std::int16_t>(f);
     records[k].next = NO_RECORD;
     used[face[0]] = 1;
@@ -38,7 +38,7 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
   const vertex_shade* shades = object.vertex_shades.data();
   for (int r = 0; r < k; ++r) {
     draw_record& record = records[r];
-    const face_record& face = object.faces[static_cast<std::size_t>(record.face)];
+    const viewer_face& face = object.faces[static_cast<std::size_t>(record.face)];
     const vertex_shade& s0 = shades[face[0]];
     const vertex_shade& s1 = shades[face[1]];
     const vertex_shade& s2 = shades[face[2]];
@@ -56,7 +56,7 @@ void compute_depth_keys(viewer_object& object, int count) {
   const vec3* view = object.view_vertices.data();
   for (int r = 0; r < count; ++r) {
     draw_record& record = object.draw_records[static_cast<std::size_t>(r)];
-    const face_record& face = object.faces[static_cast<std::size_t>(record.face)];
+    const viewer_face& face = object.faces[static_cast<std::size_t>(record.face)];
     const std::int32_t sum = add32(add32(view[face[0]].z, view[face[1]].z), view[face[2]].z);
     record.depth_key = static_cast<std::uint32_t>(sum) & 0xFFFFu;
   }
@@ -90,7 +90,7 @@ void draw_faces(viewer_object& object, const render_target& target) {
     std::int32_t& head = object.depth_buckets[static_cast<std::size_t>(h)];
     while (head != NO_RECORD) {
       const draw_record& r = records[head];
-      const face_record& face = object.faces[static_cast<std::size_t>(r.face)];
+      const viewer_face& face = object.faces[static_cast<std::size_t>(r.face)];
       const screen_point p0 = points[face[0]];
       const screen_point p1 = points[face[1]];
       const screen_point p2 = points[face[2]];

@@ -16,7 +16,7 @@ edge_index build_edge_index(const wfix_object& object) {
   edge_index index;
   index.entries.reserve(object.faces.size() * 3);
   for (std::size_t i = 0; i < object.faces.size(); ++i) {
-    const face_record& f = object.faces[i];
+    const wfix_face& f = object.faces[i];
     if (f[0] == f[1] || f[1] == f[2] || f[0] == f[2]) continue;
     for (int e = 0; e < 3; ++e) index.entries.push_back(edge_key(f[e], f[(e + 1) % 3]) | i);
   }

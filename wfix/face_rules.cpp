@@ -32,7 +32,7 @@ void orient_seed_face(wfix_object& object, std::size_t seed) {
   if (!outward) flip_face(object, seed, 0, 2);
 }
 
-bool is_edge_neighbour(const face_record& candidate, const face_record& current) {
+bool is_edge_neighbour(const wfix_face& candidate, const wfix_face& current) {
   int missing = 0;
   int positions[3];
   int found = 0;
@@ -50,7 +50,7 @@ bool is_edge_neighbour(const face_record& candidate, const face_record& current)
   return missing == 1 && positions[0] != positions[1];
 }
 
-bool runs_same_way(const face_record& current, const face_record& candidate) {
+bool runs_same_way(const wfix_face& current, const wfix_face& candidate) {
   for (int e = 0; e < 3; ++e) {
     std::uint16_t from = current[e], to = current[(e + 1) % 3];
     for (int f = 0; f < 3; ++f) {

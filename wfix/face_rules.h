@@ -18,10 +18,10 @@ void orient_seed_face(wfix_object& object, std::size_t seed);
 // For each index of candidate, its position in current (the last one where it occurs more than
 // once): true when exactly one index has no position and the other two have different ones.
 // With three different indices in each: exactly two indices in common.
-bool is_edge_neighbour(const face_record& candidate, const face_record& current);
+bool is_edge_neighbour(const wfix_face& candidate, const wfix_face& current);
 
 // True when a directed edge (a to b, b to c, c to a) of current is also one of candidate.
-bool runs_same_way(const face_record& current, const face_record& candidate);
+bool runs_same_way(const wfix_face& current, const wfix_face& candidate);
 
 // Flips a face reached from a sorted one: second and third indices exchanged, normal negated.
 inline void flip_reached_face(wfix_object& object, std::size_t face) {

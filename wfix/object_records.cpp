@@ -14,20 +14,19 @@ constexpr std::uint16_t HANDLED_SECTIONS = FLAG_VERTICES | FLAG_FACES | FLAG_FAC
 constexpr error_site READ_SITE{0x0041, 0x00C6};
 constexpr error_site WRITE_SITE{0x0041, 0x01B4};
 
-bool read_triples(zm_reader& in, std::size_t count, std::vector<zm_triple>& out) {
-  out.resize(count);
-  for (zm_triple& t : out) {
-    if (!in.read_i16(t[0]) || !in.read_i16(t[1]) || !in.read_i16(t[2])) return false;
+// A section count; a negative one (above 32767) is refused naming the section.
+parse_result read_count(zm_reader& in, const char* section, std::int16_t& count,
+                        std::string& problem) {
+  switch (read_zm_count(in, count)) {
+    case zm_read_result::ok:
+      return parse_result::ok;
+    case zm_read_result::truncated:
+      return parse_result::truncated;
+    case zm_read_result::negative_count:
+      break;
   }
-  return true;
-}
-
-void put_triples(zm_writer& out, const std::vector<zm_triple>& triples) {
-  for (const zm_triple& t : triples) {
-    out.put_i16(t[0]);
-    out.put_i16(t[1]);
-    out.put_i16(t[2]);
-  }
+  problem = std::string("Cannot rewrite this file: its ") + section + " count is above 32767.";
+  return parse_result::refused;
 }
 
 std::int16_t negated(std::int16_t value) {
@@ -50,19 +49,13 @@ parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_
     return parse_result::refused;
   }
   std::int16_t vertex_count;
-  if (!in.read_i16(vertex_count)) return parse_result::truncated;
-  if (vertex_count < 0) {
-    problem = "Cannot rewrite this file: its vertex count is above 32767.";
-    return parse_result::refused;
-  }
-  if (!read_triples(in, static_cast<std::size_t>(vertex_count), object.vertices))
+  if (parse_result r = read_count(in, "vertex", vertex_count, problem); r != parse_result::ok)
+    return r;
+  if (!read_zm_triples(in, static_cast<std::size_t>(vertex_count), object.vertices))
     return parse_result::truncated;
   std::int16_t face_count;
-  if (!in.read_i16(face_count)) return parse_result::truncated;
-  if (face_count < 0) {
-    problem = "Cannot rewrite this file: its face count is above 32767.";
-    return parse_result::refused;
-  }
+  if (parse_result r = read_count(in, "face", face_count, problem); r != parse_result::ok)
+    return r;
   if (!in.read_u8(object.vertices_per_face)) return parse_result::truncated;
   if (object.vertices_per_face != 3) {
     problem = "Cannot rewrite this file: it has " + std::to_string(object.vertices_per_face) +
@@ -70,11 +63,11 @@ parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_
     return parse_result::refused;
   }
   object.faces.resize(static_cast<std::size_t>(face_count));
-  for (face_record& f : object.faces) {
-    if (!in.read_u16(f[0]) || !in.read_u16(f[1]) || !in.read_u16(f[2]))
-      return parse_result::truncated;
+  for (wfix_face& f : object.faces) {
+    if (!read_zm_indices(in, f.data(), f.size())) return parse_result::truncated;
   }
-  if (!read_triples(in, object.faces.size(), object.face_normals)) return parse_result::truncated;
+  if (!read_zm_triples(in, object.faces.size(), object.face_normals))
+    return parse_result::truncated;
   for (std::size_t i = 0; i < object.faces.size(); ++i) {
     for (std::uint16_t index : object.faces[i]) {
       if (index >= object.vertices.size()) {
@@ -90,20 +83,14 @@ parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_
 }
 
 std::vector<unsigned char> object_record_bytes(const wfix_object& object) {
-  zm_writer out;
-  out.bytes.reserve(zm_file_size(HANDLED_SECTIONS, object.vertices.size(), object.faces.size(), 3));
+  zm_writer out(zm_file_size(HANDLED_SECTIONS, object.vertices.size(), object.faces.size(), 3));
   out.put_u16(object.flags);
-  out.put_i16(static_cast<std::int16_t>(object.vertices.size()));
-  put_triples(out, object.vertices);
-  out.put_i16(static_cast<std::int16_t>(object.faces.size()));
-  out.put_u8(object.vertices_per_face);
-  for (const face_record& f : object.faces) {
-    out.put_u16(f[0]);
-    out.put_u16(f[1]);
-    out.put_u16(f[2]);
-  }
-  put_triples(out, object.face_normals);
-  return out.bytes;
+  put_zm_count(out, object.vertices.size());
+  put_zm_triples(out, object.vertices, object.vertices.size());
+  put_zm_face_header(out, object.faces.size(), object.vertices_per_face);
+  for (const wfix_face& f : object.faces) put_zm_indices(out, f.data(), f.size());
+  put_zm_triples(out, object.face_normals, object.faces.size());  // one normal per face
+  return std::move(out.bytes);
 }
 
 wfix_object load_object_records(const std::string& name, std::string_view typed) {

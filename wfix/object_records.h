@@ -12,13 +12,14 @@
 
 #include "format/zm.h"
 
-using face_record = std::array<std::uint16_t, 3>;
+// Three vertex indices.
+using wfix_face = std::array<std::uint16_t, 3>;
 
 struct wfix_object {
   std::uint16_t flags = 0;  // the four section bits are 7; bits above them are kept as read
   std::vector<zm_triple> vertices;
   std::uint8_t vertices_per_face = 3;
-  std::vector<face_record> faces;
+  std::vector<wfix_face> faces;
   std::vector<zm_triple> face_normals;  // one per face, 256 standing for length 1.0
   std::vector<std::uint8_t> sorted;     // one per face, zero after reading
 };

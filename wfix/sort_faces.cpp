@@ -23,7 +23,7 @@ void mark_sorted(sort_run& run, std::size_t face) {
 // Every neighbour lies on one of current's edges; current's indices never change again.
 void spread_from_face(sort_run& run, std::size_t current) {
   run.spread_done[current] = 1;
-  const face_record here = run.object.faces[current];
+  const wfix_face here = run.object.faces[current];
   static constexpr int EDGES[3][2] = {{0, 1}, {1, 2}, {0, 2}};
   for (const auto& edge : EDGES) {
     if (here[edge[0]] == here[edge[1]]) continue;

@@ -148,6 +148,19 @@ void BM_AscConvert(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// The object file alone, from the scene's mesh with its normals: the writer's share of a run.
+void BM_AscEncode(benchmark::State& state) {
+  quiet_console();
+  text_reader in(large_scene());
+  converter_mesh mesh;
+  read_mesh(in, mesh);
+  compute_face_normals(mesh);
+  for (auto _ : state) {
+    std::vector<unsigned char> bytes = encode_object_file(mesh);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_DxfLinesFloor)->Unit(benchmark::kMillisecond);
@@ -156,5 +169,6 @@ BENCHMARK(BM_DxfConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscLinesFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscConvert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AscEncode)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -10,7 +10,7 @@
 
 #include "common/console.h"
 #include "common/files.h"
-#include "convert/mesh.h"
+#include "format/mesh.h"
 #include "tools/model_writers/model_writers.h"
 #include "tools/zmimport/import_model.h"
 #include "tools/zmimport/scale_mesh.h"

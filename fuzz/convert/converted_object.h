@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "convert/mesh.h"
+#include "format/mesh.h"
 #include "format/zm.h"
 
 inline void check_converted_object(converter_mesh& mesh) {

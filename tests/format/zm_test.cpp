@@ -21,7 +21,7 @@ zm_object tetrahedron(std::uint8_t k) {
 }  // namespace
 
 TEST(Zm, FieldsAreLittleEndian) {
-  zm_writer w;
+  zm_writer w(5);
   w.put_u16(0x1234);
   w.put_i16(-2);
   w.put_u8(3);
@@ -100,4 +100,52 @@ TEST(Zm, CountsAbove32767AreRefused) {
             zm_read_result::negative_count);
   EXPECT_EQ(read_zm_object(std::vector<unsigned char>{2, 0, 0xFF, 0xFF, 3}, o),
             zm_read_result::negative_count);
+}
+
+// The section helpers each program builds its own order of checks on: every field written at
+// its place, a short triple section padded with zeros, and a cut anywhere read as such.
+TEST(ZmSections, WriteFillTheBytesAndReadBack) {
+  const std::vector<zm_triple> vertices{{1, -2, 3}, {-32768, 32767, 0}};
+  const std::uint16_t indices[] = {0, 1, 65535};
+  zm_writer out(2 + 12 + 3 + 6 + 18);
+  put_zm_count(out, 2);
+  put_zm_triples(out, vertices, 2);
+  put_zm_face_header(out, 1, 3);
+  put_zm_indices(out, indices, 3);
+  put_zm_triples(out, {{5, 6, 7}}, 3);  // two more than given: zeros
+  ASSERT_EQ(out.at, out.bytes.data() + out.bytes.size());
+  const std::vector<unsigned char> expected{
+      2, 0,                                                   // vertex count
+      1, 0, 0xFE, 0xFF, 3, 0, 0x00, 0x80, 0xFF, 0x7F, 0, 0,   // vertices
+      1, 0, 3,                                                // face count, indices per face
+      0, 0, 1, 0, 0xFF, 0xFF,                                 // one face
+      5, 0, 6, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // normals
+  ASSERT_EQ(out.bytes, expected);
+
+  // Reads the same sections back; false at the first field that the bytes do not hold.
+  const auto read_back = [&](std::size_t size) {
+    zm_reader in(expected.data(), size);
+    std::int16_t count = 0;
+    std::vector<zm_triple> triples;
+    std::uint8_t per_face = 0;
+    std::uint16_t face[3] = {};
+    if (read_zm_count(in, count) != zm_read_result::ok || count != 2) return false;
+    if (!read_zm_triples(in, 2, triples) || triples != vertices) return false;
+    if (read_zm_count(in, count) != zm_read_result::ok || count != 1) return false;
+    if (!in.read_u8(per_face) || per_face != 3) return false;
+    if (!read_zm_indices(in, face, 3) || face[2] != 65535) return false;
+    zm_triple normal;
+    if (!read_zm_triple(in, normal) || normal != zm_triple{5, 6, 7}) return false;
+    return read_zm_triples(in, 2, triples) && triples[1] == zm_triple{0, 0, 0};
+  };
+  EXPECT_TRUE(read_back(expected.size()));
+  for (std::size_t n = 0; n < expected.size(); ++n) EXPECT_FALSE(read_back(n)) << n;
+
+  zm_reader cut(expected.data(), 1);
+  std::int16_t count = 7;
+  EXPECT_EQ(read_zm_count(cut, count), zm_read_result::truncated);
+  const std::vector<unsigned char> above{0x00, 0x80};
+  zm_reader negative(above);
+  EXPECT_EQ(read_zm_count(negative, count), zm_read_result::negative_count);
+  EXPECT_EQ(count, -32768);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // How each program's reading of ZM bytes ends, run in-process: STOPPED_NORMALLY or the exit
 // status the program would give (100 for a file that ends too soon, 1 for a refusal).
-// The viewer and WFIX each have their own face_record, so each lives in its own file.
 
 #include <vector>
 

@@ -34,8 +34,8 @@ TEST(LoadObject, WidensFacesAndDoublesNormals) {
   const viewer_object o = load_for_test(triangle_object(
       {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {0, 1, 2, 2, 1, 0}, {Z_UP, {-3, 4, -256}}));
   ASSERT_EQ(o.face_count, 2);
-  EXPECT_EQ(o.faces[0], (face_record{0, 1, 2, 2}));  // three indices: the fourth repeats the third
-  EXPECT_EQ(o.faces[1], (face_record{2, 1, 0, 0}));
+  EXPECT_EQ(o.faces[0], (viewer_face{0, 1, 2, 2}));  // three indices: the fourth repeats the third
+  EXPECT_EQ(o.faces[1], (viewer_face{2, 1, 0, 0}));
   EXPECT_EQ(o.face_normals[1], (vec3{-6, 8, -512}));
   EXPECT_EQ(o.draw_records.size(), 2u);
   EXPECT_EQ(o.vertex_shades.size(), 3u);

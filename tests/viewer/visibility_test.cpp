@@ -2,17 +2,21 @@
 
 #include <vector>
 
+#include "tests/support/viewer_fixtures.h"
 #include "viewer/phong.h"
 #include "viewer/visibility.h"
 
 namespace {
 
-// An object of count vertices and faces, every face (0, 1, 2) unless set otherwise.
+// An object as loaded, of count vertices and faces, all zero, every face (0, 1, 2) unless set
+// otherwise.
 viewer_object blank_object(int vertices, int faces) {
-  viewer_object object;
-  allocate_object_arrays(object, vertices, faces);
-  for (face_record& f : object.faces) f = {0, 1, 2, 2};
-  return object;
+  std::vector<std::uint16_t> indices(3 * static_cast<std::size_t>(faces));
+  for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint16_t>(i % 3);
+  const auto zeros = [](int count) {
+    return std::vector<zm_triple>(static_cast<std::size_t>(count), zm_triple{0, 0, 0});
+  };
+  return load_for_test(triangle_object(zeros(vertices), indices, zeros(faces)));
 }
 
 const vec3 VIEW{0, 0, 1};

@@ -7,8 +7,8 @@
 namespace {
 
 struct neighbour_case {
-  face_record candidate;
-  face_record current;
+  wfix_face candidate;
+  wfix_face current;
   bool neighbour;
 };
 
@@ -36,8 +36,8 @@ TEST(FaceRules, EdgeNeighbourTable) {
 }
 
 struct same_way_case {
-  face_record current;
-  face_record candidate;
+  wfix_face current;
+  wfix_face candidate;
   bool same_way;
 };
 
@@ -78,7 +78,7 @@ TEST(FaceRules, SeedSearchAndOutwardTestDoNotOverflowAtTheLimits) {
                                    {{3, 3, 3}, {0, 1, 2}}, {{1, 1, 1}, {-32768, -32768, -32768}});
   EXPECT_EQ(find_seed_face(object), std::optional<std::size_t>(0));
   orient_seed_face(object, 1);  // every dot product is far below zero: flipped
-  EXPECT_EQ(object.faces[1], (face_record{2, 1, 0}));
+  EXPECT_EQ(object.faces[1], (wfix_face{2, 1, 0}));
   EXPECT_EQ(object.face_normals[1], (zm_triple{-32768, -32768, -32768}));  // negation wraps
   orient_seed_face(object, 0);  // (1,1,1) against (-32768,...): flipped
   EXPECT_EQ(object.face_normals[0], (zm_triple{-1, -1, -1}));

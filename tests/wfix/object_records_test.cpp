@@ -10,7 +10,7 @@ namespace {
 // A file as TRICONV writes it: 4 vertices, 2 faces, flags as given.
 std::vector<unsigned char> triangle_file(std::uint16_t flags = 7, std::uint8_t per_face = 3,
                                          std::uint16_t last_index = 3) {
-  zm_writer out;
+  zm_writer out(zm_file_size(7, 4, 2, 3));
   out.put_u16(flags);
   out.put_i16(4);
   for (std::int16_t v : {0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0, -100}) out.put_i16(v);
@@ -29,7 +29,7 @@ TEST(ObjectRecords, ReadsAndWritesBackByteForByte) {
     wfix_object object;
     std::string problem;
     ASSERT_EQ(parse_object_records(bytes, object, problem), parse_result::ok);
-    EXPECT_EQ(object.faces, (std::vector<face_record>{{0, 1, 2}, {0, 2, 3}}));
+    EXPECT_EQ(object.faces, (std::vector<wfix_face>{{0, 1, 2}, {0, 2, 3}}));
     EXPECT_EQ(object.face_normals[1], (zm_triple{-181, 0, -181}));
     EXPECT_EQ(object.sorted, (std::vector<std::uint8_t>{0, 0}));
     EXPECT_EQ(object_record_bytes(object), bytes);
@@ -78,7 +78,7 @@ TEST(ObjectRecords, SwapReversesEveryFaceAndTwiceIsTheIdentity) {
   ASSERT_EQ(parse_object_records(triangle_file(), object, problem), parse_result::ok);
   wfix_object before = object;
   swap_normals(object);
-  EXPECT_EQ(object.faces, (std::vector<face_record>{{0, 2, 1}, {0, 3, 2}}));
+  EXPECT_EQ(object.faces, (std::vector<wfix_face>{{0, 2, 1}, {0, 3, 2}}));
   EXPECT_EQ(object.face_normals, (std::vector<zm_triple>{{0, 0, -256}, {181, 0, 181}}));
   EXPECT_EQ(object.vertices, before.vertices);
   swap_normals(object);

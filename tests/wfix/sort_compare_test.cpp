@@ -79,7 +79,7 @@ void expect_only_windings_changed(const wfix_object& before, const wfix_object& 
   ASSERT_EQ(object_record_bytes(after).size(), object_record_bytes(before).size());
   ASSERT_EQ(after.vertices, before.vertices);
   for (std::size_t i = 0; i < before.faces.size(); ++i) {
-    face_record a = before.faces[i], b = after.faces[i];
+    wfix_face a = before.faces[i], b = after.faces[i];
     bool same_winding = false;
     for (int turn = 0; turn < 3; ++turn) {
       same_winding |= b == a;

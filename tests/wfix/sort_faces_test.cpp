@@ -17,9 +17,9 @@ const std::vector<zm_triple> OCTAHEDRON_CORNERS = {{100, 0, 0},  {-100, 0, 0}, {
 
 // Faces with the normals their corner order gives by the right-hand rule.
 wfix_object with_right_hand_normals(const std::vector<zm_triple>& vertices,
-                                    const std::vector<face_record>& faces) {
+                                    const std::vector<wfix_face>& faces) {
   wfix_object object = make_object(vertices, faces, {});
-  for (const face_record& f : faces) object.face_normals.push_back(right_hand_normal(object, f));
+  for (const wfix_face& f : faces) object.face_normals.push_back(right_hand_normal(object, f));
   return object;
 }
 
@@ -46,7 +46,7 @@ TEST_P(SortFaces, InwardOctahedronIsTurnedOutwardInOnePass) {
   wfix_object before = object;
   sort_outcome out = run_sort(GetParam(), object);
 
-  const std::vector<face_record> expected = {{2, 4, 0}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
+  const std::vector<wfix_face> expected = {{2, 4, 0}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
                                              {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
   EXPECT_EQ(out.object.faces, expected);
   for (std::size_t i = 0; i < expected.size(); ++i)
@@ -64,7 +64,7 @@ TEST_P(SortFaces, OutwardOctahedronOnlyTheInwardFaceIsFlipped) {
       {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4}, {2, 0, 5}, {1, 5, 2}, {3, 1, 5}, {0, 3, 5}});
   wfix_object before = object;
   sort_outcome out = run_sort(GetParam(), object);
-  std::vector<face_record> expected = before.faces;
+  std::vector<wfix_face> expected = before.faces;
   expected[5] = {1, 2, 5};
   EXPECT_EQ(out.object.faces, expected);
   std::vector<zm_triple> normals = before.face_normals;
@@ -77,7 +77,7 @@ TEST_P(SortFaces, SingleInwardTriangleIsTurned) {
   wfix_object object =
       make_object({{100, 0, 0}, {0, 100, 0}, {0, 0, 100}}, {{0, 1, 2}}, {{-148, -148, -148}});
   sort_outcome out = run_sort(GetParam(), object);
-  EXPECT_EQ(out.object.faces, (std::vector<face_record>{{2, 1, 0}}));
+  EXPECT_EQ(out.object.faces, (std::vector<wfix_face>{{2, 1, 0}}));
   EXPECT_EQ(out.object.face_normals, (std::vector<zm_triple>{{148, 148, 148}}));
   EXPECT_EQ(out.rows, progress_rows({{'/', 1}}, 1));
 }
@@ -87,7 +87,7 @@ TEST_P(SortFaces, SeedNormalAtRightAnglesToACornerCountsAsOutward) {
   wfix_object object =
       make_object({{100, 0, 0}, {0, 100, 50}, {0, 50, 100}}, {{0, 1, 2}}, {{0, 181, 181}});
   sort_outcome out = run_sort(GetParam(), object);
-  EXPECT_EQ(out.object.faces, (std::vector<face_record>{{0, 1, 2}}));
+  EXPECT_EQ(out.object.faces, (std::vector<wfix_face>{{0, 1, 2}}));
 }
 
 // Objects that can never be sorted completely: without a terminal the sort ends after the
@@ -96,7 +96,7 @@ TEST_P(SortFaces, SeedNormalAtRightAnglesToACornerCountsAsOutward) {
 struct unreachable_case {
   const char* name;
   std::vector<zm_triple> vertices;
-  std::vector<face_record> faces;
+  std::vector<wfix_face> faces;
   int sorted_when_stuck;
   int passes_until_stuck;  // the passes that still sort something, plus the one that does not
 };
@@ -106,7 +106,7 @@ struct unreachable_case {
 // face 0; face 4 has a repeated index.
 const std::vector<zm_triple> CHAIN_CORNERS = {{300, 300, 300}, {10, 0, 0},  {0, 10, 0},
                                               {0, 0, 10},      {-10, 0, 0}, {0, -10, 0}};
-const std::vector<face_record> CHAIN_FACES = {
+const std::vector<wfix_face> CHAIN_FACES = {
     {3, 4, 5}, {2, 3, 4}, {1, 2, 3}, {0, 1, 2}, {5, 5, 4}};
 
 const std::vector<unreachable_case> UNREACHABLE = {
@@ -188,7 +188,7 @@ TEST_P(SortFaces, AllFacesOnOneEdgeAreWoundAgainstTheFirstFaceSpreadFrom) {
       {{0, 1, 2}, {0, 1, 3}, {1, 0, 4}, {5, 0, 1}});
   sort_outcome out = run_sort(GetParam(), object);
   EXPECT_EQ(out.object.faces,
-            (std::vector<face_record>{{0, 1, 2}, {0, 3, 1}, {1, 0, 4}, {5, 1, 0}}));
+            (std::vector<wfix_face>{{0, 1, 2}, {0, 3, 1}, {1, 0, 4}, {5, 1, 0}}));
   EXPECT_EQ(out.rows, progress_rows({{'/', 4}, {'/', 4}, {'/', 4}, {'/', 4}}, 4));
 }
 
@@ -197,7 +197,7 @@ TEST_P(SortFaces, OneSidedStripIsSortedCompletelyWithOneEdgeRunTheSameWay) {
   sort_outcome out = run_sort(GetParam(), object);
   EXPECT_NE(out.output.find(" 48/48 Sorted"), std::string::npos);
   std::map<std::pair<int, int>, int> directed;
-  for (const face_record& f : out.object.faces)
+  for (const wfix_face& f : out.object.faces)
     for (int e = 0; e < 3; ++e) ++directed[{f[e], f[(e + 1) % 3]}];
   int same_way = 0;
   for (const auto& [edge, count] : directed) same_way += count > 1;
@@ -211,7 +211,7 @@ TEST_P(SortFaces, ScrambledClosedTorusEndsConsistentAndOutward) {
   sort_outcome out = run_sort(GetParam(), object);
   std::map<std::pair<int, int>, int> directed;
   for (std::size_t i = 0; i < out.object.faces.size(); ++i) {
-    const face_record& f = out.object.faces[i];
+    const wfix_face& f = out.object.faces[i];
     zm_triple wound = right_hand_normal(out.object, f), stored = out.object.face_normals[i];
     EXPECT_GT(wound[0] * stored[0] + wound[1] * stored[1] + wound[2] * stored[2], 0)
         << "face " << i;
@@ -220,7 +220,7 @@ TEST_P(SortFaces, ScrambledClosedTorusEndsConsistentAndOutward) {
   for (const auto& [edge, count] : directed) EXPECT_EQ(count, 1);
   // Outward: on the outer rim the normal points away from the z axis.
   for (std::size_t i = 0; i < out.object.faces.size(); ++i) {
-    const face_record& f = out.object.faces[i];
+    const wfix_face& f = out.object.faces[i];
     std::int64_t x = 0, y = 0;
     for (std::uint16_t v : f) x += out.object.vertices[v][0], y += out.object.vertices[v][1];
     if (x * x + y * y > 9 * 10000LL * 10000LL) {

@@ -33,7 +33,7 @@ inline bool key_during_pass(const pass_report& report, const void* context) {
 }
 
 inline wfix_object make_object(const std::vector<zm_triple>& vertices,
-                               const std::vector<face_record>& faces,
+                               const std::vector<wfix_face>& faces,
                                const std::vector<zm_triple>& normals) {
   wfix_object object;
   object.flags = FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS;

@@ -36,7 +36,7 @@ wfix_object inward_octahedron() {
   wfix_object object = make_object(
       {{100, 0, 0}, {-100, 0, 0}, {0, 100, 0}, {0, -100, 0}, {0, 0, 100}, {0, 0, -100}},
       {{0, 4, 2}, {2, 4, 1}, {1, 4, 3}, {3, 4, 0}, {2, 5, 0}, {1, 5, 2}, {3, 5, 1}, {0, 5, 3}}, {});
-  for (const face_record& f : object.faces)
+  for (const wfix_face& f : object.faces)
     object.face_normals.push_back(right_hand_normal(object, f));
   return object;
 }
@@ -171,7 +171,7 @@ TEST(WfixProcess, FilesOutsideTheHandledLayoutAreRefusedAndLeftUntouched) {
     z.vertices = four.vertices;
     z.vertices_per_face = 4;
     z.face_count = four.faces.size();
-    for (const face_record& f : four.faces)
+    for (const wfix_face& f : four.faces)
       z.face_indices.insert(z.face_indices.end(), {f[0], f[1], f[2], f[2]});
     z.face_normals = four.face_normals;
     std::vector<unsigned char> b = write_zm_object(z);

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "convert/mesh.h"
+#include "format/mesh.h"
 #include "format/zm.h"
 #include "tests/support/test_models.h"
 #include "tests/support/process.h"

@@ -5,7 +5,7 @@
 #include "common/console.h"
 #include "common/names.h"
 #include "common/runtime_error.h"
-#include "convert/mesh.h"
+#include "format/mesh.h"
 #include "tools/output_names/output_names.h"
 #include "tools/zmimport/scene_reader.h"
 #include "tools/zmimport/simplify_mesh.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "convert/vertex_index.h"
+#include "format/vertex_index.h"
 
 namespace {
 

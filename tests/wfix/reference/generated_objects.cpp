@@ -13,7 +13,7 @@ void add_vertex(wfix_object& object, double x, double y, double z) {
 }
 
 void add_face(wfix_object& object, int a, int b, int c) {
-  face_record face{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
+  wfix_face face{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
                    static_cast<std::uint16_t>(c)};
   object.faces.push_back(face);
   object.face_normals.push_back(right_hand_normal(object, face));
@@ -33,7 +33,7 @@ int pick(object_random& random, int n) {
 
 }  // namespace
 
-zm_triple right_hand_normal(const wfix_object& object, const face_record& face) {
+zm_triple right_hand_normal(const wfix_object& object, const wfix_face& face) {
   double p[3][3];
   for (int c = 0; c < 3; ++c)
     for (int a = 0; a < 3; ++a) p[c][a] = object.vertices[face[c]][a];
@@ -109,7 +109,7 @@ void append_part(wfix_object& object, const wfix_object& part) {
   std::size_t offset = object.vertices.size();
   object.vertices.insert(object.vertices.end(), part.vertices.begin(), part.vertices.end());
   for (std::size_t i = 0; i < part.faces.size(); ++i) {
-    face_record face = part.faces[i];
+    wfix_face face = part.faces[i];
     for (std::uint16_t& index : face) index = static_cast<std::uint16_t>(index + offset);
     object.faces.push_back(face);
     object.face_normals.push_back(part.face_normals[i]);
@@ -120,7 +120,7 @@ void append_part(wfix_object& object, const wfix_object& part) {
 void add_fins(wfix_object& object, int count, object_random& random) {
   std::size_t existing = object.faces.size();
   for (int i = 0; i < count && existing > 0; ++i) {
-    face_record base =
+    wfix_face base =
         object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
     const zm_triple& a = object.vertices[base[0]];
     const zm_triple& b = object.vertices[base[1]];
@@ -138,10 +138,10 @@ void add_fins(wfix_object& object, int count, object_random& random) {
 void add_repeats_and_duplicates(wfix_object& object, int count, object_random& random) {
   std::size_t existing = object.faces.size();
   for (int i = 0; i < count && existing > 0; ++i) {
-    face_record f =
+    wfix_face f =
         object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
     add_face(object, f[0], f[0], f[1]);
-    face_record g =
+    wfix_face g =
         object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
     add_face(object, g[pick(random, 3)], g[1], g[2]);  // an exact copy one time in three
     object.faces.push_back(g);
@@ -154,10 +154,10 @@ void scramble_faces(wfix_object& object, double flip_chance, object_random& rand
   std::vector<std::size_t> order(object.faces.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::shuffle(order.begin(), order.end(), random);
-  std::vector<face_record> faces;
+  std::vector<wfix_face> faces;
   std::vector<zm_triple> normals;
   for (std::size_t i : order) {
-    face_record f = object.faces[i];
+    wfix_face f = object.faces[i];
     std::rotate(f.begin(), f.begin() + pick(random, 3), f.end());
     zm_triple n = object.face_normals[i];
     if (std::generate_canonical<double, 32>(random) < flip_chance) {

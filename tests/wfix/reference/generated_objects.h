@@ -23,7 +23,7 @@ wfix_object one_sided_strip(int segments);
 wfix_object random_soup(int vertex_count, int face_count, object_random& random);
 
 // The face normal that the corner order gives by the right-hand rule, times 256.
-zm_triple right_hand_normal(const wfix_object& object, const face_record& face);
+zm_triple right_hand_normal(const wfix_object& object, const wfix_face& face);
 
 // Appends another object's vertices and faces (a disconnected part).
 void append_part(wfix_object& object, const wfix_object& part);

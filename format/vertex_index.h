@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "convert/mesh.h"
+#include "format/mesh.h"
 
 struct vertex_index {
   static constexpr std::uint32_t FREE = 0xFFFFFFFF;

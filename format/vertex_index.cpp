@@ -1,4 +1,4 @@
-#include "convert/vertex_index.h"
+#include "format/vertex_index.h"
 
 #include <bit>
 #include <stdexcept>

@@ -1,6 +1,8 @@
 #pragma once
-// The converters' mesh and their shared back end: one unit normal per face, then the ZM file
-// (flags 7: vertices, faces, face normals) with every value rounded to a 16-bit integer.
+// The converters' mesh and what is done with it below the readers: one unit normal per face,
+// then the ZM file (flags 7: vertices, faces, face normals) with every value rounded to a
+// 16-bit integer. FACECONV, TRICONV and zmimport write their objects with it; the viewer takes
+// its normals for faces stored without them.
 //
 // Range of the stored values. A coordinate is written as its nearest integer (halves to even)
 // and must then lie within -32768..32767. write_object_file checks every vertex before it

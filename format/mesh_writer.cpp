@@ -3,39 +3,36 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
-#include "convert/mesh.h"
+#include "format/mesh.h"
 #include "format/zm.h"
 
 namespace {
 
 constexpr error_site WRITE_SITE{0x0003, 0x0152};
 
-// Little-endian 16-bit fields straight into the preallocated file bytes.
-unsigned char* put_16(unsigned char* at, std::uint16_t value) {
-  at[0] = static_cast<unsigned char>(value & 0xFF);
-  at[1] = static_cast<unsigned char>(value >> 8);
-  return at + 2;
-}
-
-unsigned char* put_triple(unsigned char* at, const float_triple& v, double scale,
-                          const char* what) {
-  for (int k = 0; k < 3; ++k) {
-    std::int16_t c;
-    if (!round_to_int16(static_cast<double>(v[k]) * scale, c))
-      throw std::out_of_range(std::string(what) + " does not fit in 16 bits");
-    at = put_16(at, static_cast<std::uint16_t>(c));
+// A section of mesh triples as the file stores them: each component times scale, rounded as
+// round_to_int16 does. Throws std::out_of_range where a component does not fit.
+void put_rounded_triples(zm_writer& out, const std::vector<float_triple>& triples, double scale,
+                         const char* what) {
+  for (const float_triple& v : triples) {
+    zm_triple t;
+    for (int k = 0; k < 3; ++k) {
+      if (!round_to_int16(static_cast<double>(v[k]) * scale, t[k]))
+        throw std::out_of_range(std::string(what) + " does not fit in 16 bits");
+    }
+    out.put_triple(t);
   }
-  return at;
 }
 
-std::int16_t stored_count(std::size_t count, const char* what) {
+std::size_t stored_count(std::size_t count, const char* what) {
   if (count > static_cast<std::size_t>(MAX_COUNT))
     throw std::out_of_range(std::string(what) + " above 32767");
-  return static_cast<std::int16_t>(count);
+  return count;
 }
 
 }  // namespace
@@ -76,27 +73,23 @@ std::vector<unsigned char> encode_object_file(const converter_mesh& mesh) {
     throw std::out_of_range("corners per face must be 3 or 4");
   if (mesh.mesh_normals.size() != mesh.mesh_faces.size())
     throw std::out_of_range("one normal per face is needed");
-  std::int16_t vertex_count = stored_count(mesh.mesh_vertices.size(), "vertex count");
-  std::int16_t face_count = stored_count(mesh.mesh_faces.size(), "face count");
+  const std::size_t vertex_count = stored_count(mesh.mesh_vertices.size(), "vertex count");
+  const std::size_t face_count = stored_count(mesh.mesh_faces.size(), "face count");
 
-  std::vector<unsigned char> bytes(zm_file_size(7, mesh.mesh_vertices.size(),
-                                                mesh.mesh_faces.size(), mesh.corners_per_face));
-  unsigned char* at = put_16(bytes.data(), FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS);
-  at = put_16(at, static_cast<std::uint16_t>(vertex_count));
-  for (const float_triple& v : mesh.mesh_vertices)
-    at = put_triple(at, v, VERTEX_SCALE, "vertex coordinate");
-  at = put_16(at, static_cast<std::uint16_t>(face_count));
-  *at++ = mesh.corners_per_face;
+  zm_writer out(zm_file_size(7, vertex_count, face_count, mesh.corners_per_face));
+  out.put_u16(FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS);
+  put_zm_count(out, vertex_count);
+  put_rounded_triples(out, mesh.mesh_vertices, VERTEX_SCALE, "vertex coordinate");
+  put_zm_face_header(out, face_count, mesh.corners_per_face);
   for (const std::array<std::uint16_t, 4>& face : mesh.mesh_faces) {
     for (int c = 0; c < mesh.corners_per_face; ++c) {
       if (face[c] >= mesh.mesh_vertices.size())
         throw std::out_of_range("face index not below the vertex count");
-      at = put_16(at, face[c]);
+      out.put_u16(face[c]);
     }
   }
-  for (const float_triple& n : mesh.mesh_normals)
-    at = put_triple(at, n, NORMAL_SCALE, "normal component");
-  return bytes;
+  put_rounded_triples(out, mesh.mesh_normals, NORMAL_SCALE, "normal component");
+  return std::move(out.bytes);
 }
 
 void write_object_file(const converter_mesh& mesh, const std::string& output_name,

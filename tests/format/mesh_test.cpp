@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "common/console.h"
-#include "convert/mesh.h"
+#include "format/mesh.h"
 #include "format/zm.h"
 
 namespace {

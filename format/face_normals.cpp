@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "common/console.h"
-#include "convert/mesh.h"
+#include "format/mesh.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <random>
 #include <stdexcept>
 
-#include "convert/dxf_reader.h"
-#include "convert/vertex_index.h"
+#include "format/vertex_index.h"
 
 namespace {
+
+constexpr std::size_t TABLE_SIZE = 5001;  // FACECONV's vertex table
 
 std::optional<std::size_t> scan(const std::vector<float_triple>& vertices, const float_triple& v) {
   for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -25,7 +26,7 @@ TEST(VertexIndex, FindsWhatALinearScanFinds) {
                           3.4e38f, -INFINITY, INFINITY, 2.0f};
   std::mt19937 random(7);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
-  vertex_index index(DXF_TABLE_SIZE);
+  vertex_index index(TABLE_SIZE);
   std::vector<float_triple> vertices;
   for (int n = 0; n < 20000; ++n) {
     float_triple v{values[pick(random)], values[pick(random)], values[pick(random)]};
@@ -40,7 +41,7 @@ TEST(VertexIndex, FindsWhatALinearScanFinds) {
     ASSERT_EQ(found, scanned) << n;
     if (!found) add_vertex(index, vertices, v);
   }
-  EXPECT_LE(vertices.size(), DXF_TABLE_SIZE);
+  EXPECT_LE(vertices.size(), TABLE_SIZE);
   EXPECT_GT(vertices.size(), 1000u);
 }
 
