@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <regex>
 #include <string>
 
 #include "convert/decimal.h"
@@ -58,7 +58,7 @@ std::string near_half(std::mt19937_64& random) {
   const int shift = static_cast<int>(random() % 8);  // move the point right, lower the exponent
   std::string moved = mantissa.substr(0, 1) + mantissa.substr(2);
   moved.resize(std::max<std::size_t>(moved.size(), 2 + shift), '0');
-  moved.insert(1 + shift, ".");
+  moved.insert(moved.begin() + 1 + shift, '.');
   return moved + (random() % 2 ? "e" : "E") + std::to_string(std::stoi(exponent) - shift);
 }
 
@@ -90,8 +90,21 @@ std::string number_text(std::mt19937_64& random) {
 // FACECONV's rule as written: blanks, a sign, digits with a point (a digit on some side), an
 // optional exponent with digits, nothing after; the value is strtod's, rounded to a float.
 bool plain_dxf_number(const std::string& text, float& value) {
-  static const std::regex shape(" *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?");
-  if (!std::regex_match(text, shape)) return false;
+  auto unsigned_part = [](std::string part) {
+    return part.empty() || (part[0] != '+' && part[0] != '-') ? part : part.substr(1);
+  };
+  const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+  const std::size_t e = std::min(text.find_first_of("Ee"), text.size());
+  const std::string mantissa = unsigned_part(text.substr(start, e - start));
+  if (mantissa.find_first_not_of("0123456789.") != std::string::npos ||
+      mantissa.find('.') != mantissa.rfind('.') ||
+      mantissa.find_first_of("0123456789") == std::string::npos)
+    return false;
+  if (e != text.size()) {
+    const std::string exponent = unsigned_part(text.substr(e + 1));
+    if (exponent.empty() || exponent.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+  }
   value = static_cast<float>(std::strtod(text.c_str(), nullptr));
   return true;
 }
