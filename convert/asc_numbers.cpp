@@ -1,7 +1,6 @@
 #include "convert/asc_numbers.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,88 +10,30 @@
 
 namespace {
 
-constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// Below this a mantissa has at most 15 digits: exact in a double, as is each power of ten up
-// to 1e22, so a single division rounds the decimal correctly.
-constexpr std::uint64_t EXACT_MANTISSA = 1000000000000000;
-
 // Membership in NUMBER_CHARS.
-bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'; }
+bool is_number_char(char c) { return is_digit(c) || c == '-' || c == '+' || c == '.'; }
 
-unsigned digit_of(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
-
-// Appends the run of decimal digits at p to mantissa (which wraps past 19 digits); returns
-// the end of the run.
-const char* append_digits(const char* p, const char* end, std::uint64_t& mantissa) {
-  for (; p != end && digit_of(*p) <= 9; ++p) mantissa = mantissa * 10 + digit_of(*p);
-  return p;
-}
-
-// The general case of number_in: the run from start (a number character), its syntax, and its
-// value where it has at most 15 significant digits and 22 decimals, else the full conversion.
+// The general case of number_in: the whole run from start (a number character), converted.
 // Kept out of line so that number_in's common path stays short.
 [[gnu::noinline]] bool general_number(const char* start, const char* end, float& value) {
-  bool sign_inside = false, negative = false;
-  int digits = 0, points = 0, significant = 0, decimals = 0;
-  std::uint64_t mantissa = 0;
   const char* p = start;
-  for (; p != end; ++p) {
-    const char c = *p;
-    const unsigned digit = digit_of(c);
-    if (digit <= 9) {
-      ++digits;
-      if ((mantissa != 0 || digit != 0) && ++significant <= 15) mantissa = mantissa * 10 + digit;
-      decimals += points;
-    } else if (c == '.') {
-      ++points;
-    } else if (c == '-' || c == '+') {
-      if (p != start) sign_inside = true;
-      negative = c == '-';
-    } else {
-      break;
-    }
-  }
-  if (sign_inside || points > 1 || digits + points == 0) return false;
-  if (significant > 15 || decimals > 22)
-    return parse_asc_number(std::string_view(start, static_cast<std::size_t>(p - start)), value);
-  double v = static_cast<double>(mantissa);
-  if (decimals > 0) v /= POWERS_OF_TEN[decimals];
-  value = static_cast<float>(negative ? -v : v);
-  return true;
+  while (p != end && is_number_char(*p)) ++p;
+  return parse_asc_number(std::string_view(start, static_cast<std::size_t>(p - start)), value);
 }
 
 // The first run of NUMBER_CHARS in [p, end), converted. The common shape (a sign, digits, a
-// point and digits, then a character outside the run) is read in one pass; anything else goes
-// to general_number, which gives the same value for the common shape.
+// point and digits, then a character outside the run, within the fast path) is read in one
+// pass; anything else goes to general_number, which gives the same value for it.
 // Inlined into each caller: a call per number costs more than the common path itself.
 [[gnu::always_inline]] inline bool number_in(const char* p, const char* end, float& value) {
   while (p != end && !is_number_char(*p)) ++p;
   if (p == end) return false;
-  const char* const start = p;
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  std::uint64_t mantissa = 0;
-  const char* const whole = p;
-  p = append_digits(p, end, mantissa);
-  long digits = p - whole;
-  int decimals = 0;
-  if (p != end && *p == '.') {
-    const char* const fraction = p + 1;
-    p = append_digits(fraction, end, mantissa);
-    decimals = static_cast<int>(p - fraction);
-    digits += decimals;
-  }
-  // 19 digits cannot wrap the mantissa; then below EXACT_MANTISSA means at most 15
-  // significant digits, the fast case of general_number, computed the same way.
-  if (digits == 0 || digits > 19 || mantissa >= EXACT_MANTISSA ||
-      (p != end && is_number_char(*p)))
-    return general_number(start, end, value);
-  double v = static_cast<double>(mantissa);
-  if (decimals > 0) v /= POWERS_OF_TEN[decimals];
-  value = static_cast<float>(negative ? -v : v);
+  const decimal_digits digits = scan_digits(p, end);
+  double v;
+  if (digits.count == 0 || (digits.end != end && is_number_char(*digits.end)) ||
+      !exact_decimal(digits, 0, v))
+    return general_number(p, end, value);
+  value = static_cast<float>(v);
   return true;
 }
 
@@ -149,19 +90,13 @@ std::size_t find_text(std::string_view line, std::string_view text) {
 }
 
 bool parse_asc_number(std::string_view text, float& value) {
-  std::size_t i = text.size() > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  std::size_t digits = 0, points = 0;
-  for (std::size_t k = i; k < text.size(); ++k) {
-    if (text[k] == '.') {
-      ++points;
-    } else if (text[k] >= '0' && text[k] <= '9') {
-      ++digits;
-    } else {
-      return false;  // a sign inside the number
-    }
-  }
-  if (points > 1 || digits + points == 0) return false;
-  value = static_cast<float>(decimal_value(text));  // a lone point stands for 0
+  const char* const end = text.data() + text.size();
+  const decimal_digits digits = scan_digits(text.data(), end);
+  // Anything after the front is a sign inside the number or a second point.
+  if (digits.end != end || (digits.count == 0 && !digits.point)) return false;
+  double v;
+  if (!exact_decimal(digits, 0, v)) v = decimal_value(text);
+  value = static_cast<float>(v);  // a lone point stands for 0
   return true;
 }
 

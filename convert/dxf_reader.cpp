@@ -11,15 +11,6 @@ constexpr error_site CODE_RANGE_SITE{0x0004, 0x00B1};
 constexpr error_site VERTEX_LIMIT_SITE{0x0004, 0x0214};
 constexpr error_site FACE_LIMIT_SITE{0x0004, 0x0262};
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-
-// Length of the digit run at the front of text.
-std::size_t digits_at(std::string_view text, std::size_t from) {
-  std::size_t i = from;
-  while (i < text.size() && is_digit(text[i])) ++i;
-  return i - from;
-}
-
 }  // namespace
 
 void read_pair(text_reader& in, dxf_pair& pair) {
@@ -31,7 +22,7 @@ void read_pair(text_reader& in, dxf_pair& pair) {
     in.get();
     if (!any && (c == '+' || c == '-')) {
       negative = c == '-';
-    } else if (is_digit(c)) {
+    } else if (is_digit(static_cast<char>(c))) {
       digits = true;
       if (code <= 32768) code = code * 10 + (c - '0');
     } else {
@@ -56,28 +47,25 @@ void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
 bool parse_dxf_number(std::string_view text, float& value) {
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
-  std::size_t i = start;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t mantissa_digits = digits_at(text, i);
-  i += mantissa_digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    std::size_t fraction = digits_at(text, i);
-    i += fraction;
-    mantissa_digits += fraction;
+  const char* const begin = text.data() + start;
+  const char* const end = text.data() + text.size();
+  const decimal_digits digits = scan_digits(begin, end);
+  if (digits.count == 0) return false;
+  const char* p = digits.end;
+  long exponent = 0;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    const decimal_exponent e = scan_exponent(p + 1, end);
+    if (e.count == 0) return false;
+    exponent = e.value;
+    p = e.end;
   }
-  if (mantissa_digits == 0) return false;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t exponent_digits = digits_at(text, i);
-    if (exponent_digits == 0) return false;
-    i += exponent_digits;
-  }
-  if (i != text.size()) return false;
+  if (p != end) return false;
 
   // The decimal value, correctly rounded to a double, then to a float.
-  value = static_cast<float>(decimal_value(text.substr(start)));
+  double v;
+  if (!exact_decimal(digits, exponent, v))
+    v = decimal_value(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+  value = static_cast<float>(v);
   return true;
 }
 

@@ -302,6 +302,53 @@ TEST(AscDifferential, NumbersNextToHalfwayPointsRoundTwiceAsThePlainVersionDoes)
   }
 }
 
+TEST(AscDifferential, NumberRunsAtTheEdgesOfTheFastPathMatchThePlainVersion) {
+  // 15 and 16 significant digits, 19 and 20 digits in all (past 19 the mantissa wraps: to 0
+  // for 2^64 and for 1 and 64 zeros), leading zeros, more than 22 decimals, lone points and
+  // signs, a sign or point inside.
+  std::vector<std::string> runs = {
+      "999999999999999", "1000000000000000", "99999999999999.9", "9999999999999999999",
+      "18446744073709551616", "18446744073709551617", "1" + std::string(64, '0'),
+      "-1" + std::string(64, '0') + ".5", std::string(18, '0') + "1",
+      std::string(19, '0') + "1", "0." + std::string(18, '0') + "1",
+      "0." + std::string(19, '0') + "1", std::string(30, '0') + "1.5",
+      "." + std::string(22, '0') + "1", "." + std::string(40, '7'), "0.30000001192092896",
+      ".", "-.", "+.", "-", "+", "0", "-0", "-0.0", "+5", "5.", "1.2.3", "1.2-", "5+", "-+1",
+      "..5", "00.00"};
+  // Random runs of the number characters, digits of every length and now and then a sign
+  // or point too many.
+  std::mt19937_64 random(53);
+  for (int n = 0; n < 20000; ++n) {
+    std::string run = random() % 3 == 0 ? "-" : random() % 8 == 0 ? "+" : "";
+    auto part = [&] {
+      const int count = static_cast<int>(random() % 8 == 0 ? random() % 70 : random() % 12);
+      return (random() % 5 == 0 ? std::string(random() % 20, '0') : "") + digits(random, count);
+    };
+    run += part();
+    if (random() % 3 != 0) run += '.' + part();
+    if (random() % 30 == 0) run += random() % 2 ? "." : "-";
+    runs.push_back(run);
+  }
+  const char* const after[] = {"", " Y:1", "e5", "\r", ":", "x"};
+  for (const std::string& run : runs) {
+    const std::string tail = after[random() % std::size(after)];
+    const std::string line = "Vertex 0:  X:" + run + tail;
+    float value = 99, expected = 99;
+    const bool ok = find_number_after("X:", line, value);
+    ASSERT_EQ(ok, plain_number_after("X:", line, expected)) << line;
+    expect_same_bits(value, expected, line);
+    // The same run as each of three keys read in one pass.
+    const std::string keys = "Vertex 0:  X:" + run + " Y:" + run + " Z:" + run + tail;
+    float values[3] = {99, 99, 99};
+    ASSERT_EQ(find_numbers_after("XYZ", keys, values), ok ? 3 : 0) << keys;
+    for (int k = 0; k < 3 && ok; ++k) {
+      const char key[] = {"XYZ"[k], ':'};
+      ASSERT_TRUE(plain_number_after(std::string_view(key, 2), keys, expected)) << keys;
+      expect_same_bits(values[k], expected, keys);
+    }
+  }
+}
+
 TEST(AscDifferential, WholeConversionsMatchThePlainVersion) {
   console_open(console_mode::capture);
   std::mt19937_64 random(29);
