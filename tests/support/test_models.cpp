@@ -26,7 +26,7 @@ model_mesh cube_model(float h, bool triangles) {
   return m;
 }
 
-model_mesh torus_model(int rings, int sides, double major, double minor, bool triangles) {
+model_mesh torus_test_mesh(int rings, int sides, double major, double minor, bool triangles) {
   model_mesh m;
   const double pi = std::acos(-1.0);
   for (int i = 0; i < rings; ++i) {

@@ -8,4 +8,4 @@
 model_mesh cube_model(float half, bool triangles);
 // A torus around the z axis with rounded (integer) positions: rings x sides vertices and as
 // many quadrilaterals (or twice as many triangles).
-model_mesh torus_model(int rings, int sides, double major, double minor, bool triangles);
+model_mesh torus_test_mesh(int rings, int sides, double major, double minor, bool triangles);

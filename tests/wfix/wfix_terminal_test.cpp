@@ -3,7 +3,6 @@
 // the next program on the terminal reads it.
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>

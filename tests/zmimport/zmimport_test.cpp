@@ -100,9 +100,9 @@ TEST(Zmimport, ModelsComeInWithTheirPositionsFacesAndNormals) {
       {"cube.obj", cube_model(100, false), "--fit 0"},
       {"cube.stl", cube_model(100, true), "--scale 1"},
       {"cube.ply", cube_model(7, false), "--fit 0"},
-      {"torus.obj", torus_model(24, 12, 600, 250, true), "--scale 1"},
-      {"torus.stl", torus_model(24, 12, 600, 250, false), "--fit 0"},
-      {"torus.ply", torus_model(16, 8, 3000, 1000, false), "--fit 0"},
+      {"torus.obj", torus_test_mesh(24, 12, 600, 250, true), "--scale 1"},
+      {"torus.stl", torus_test_mesh(24, 12, 600, 250, false), "--fit 0"},
+      {"torus.ply", torus_test_mesh(16, 8, 3000, 1000, false), "--fit 0"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -130,7 +130,7 @@ TEST(Zmimport, ModelsComeInWithTheirPositionsFacesAndNormals) {
 
 TEST(Zmimport, ExportedObjectImportsToTheSameFile) {
   temp_dir dir;
-  dir.write("torus.ply", encode_ascii_ply(torus_model(20, 10, 500, 200, false)));
+  dir.write("torus.ply", encode_ascii_ply(torus_test_mesh(20, 10, 500, 200, false)));
   ASSERT_EQ(run_import(dir, {"torus.ply"}).status, 0);
   process_options in_dir;
   in_dir.cwd = dir.path;
@@ -197,7 +197,7 @@ TEST(Zmimport, AppliesNodeTransformsAndMergesMeshes) {
 }
 
 TEST(Zmimport, FitsAMetreScaleModel) {
-  model_mesh torus = torus_model(24, 12, 0, 0, true);  // the faces; positions follow
+  model_mesh torus = torus_test_mesh(24, 12, 0, 0, true);  // the faces; positions follow
   const double pi = std::acos(-1.0);
   torus.vertices.clear();
   for (int i = 0; i < 24; ++i) {
@@ -226,7 +226,7 @@ TEST(Zmimport, FitsAMetreScaleModel) {
 }
 
 TEST(Zmimport, SimplifiesAnOverLargeModelToTheLimit) {
-  model_mesh torus = torus_model(200, 100, 20000, 8000, false);  // 40000 faces once split
+  model_mesh torus = torus_test_mesh(200, 100, 20000, 8000, false);  // 40000 faces once split
   temp_dir dir;
   dir.write("big.ply", encode_ascii_ply(torus));
   for (auto [args, limit] : {std::pair{std::vector<std::string>{"big.ply"}, 32767u},
