@@ -13,7 +13,7 @@
 TEST(UpperString, LettersOnlyAndHighBytesUnchanged) {
   EXPECT_EQ(upper_string("cube.zm"), "CUBE.ZM");
   EXPECT_EQ(upper_string("c:\\models\\a-1_z.zmx"), "C:\\MODELS\\A-1_Z.ZMX");
-  EXPECT_EQ(upper_string("\xe4\xf6\xfc" "abc"), "\xe4\xf6\xfc" "ABC");
+  EXPECT_EQ(upper_string("\344\366\374abc"), "\344\366\374ABC");
   EXPECT_EQ(upper_string(""), "");
 }
 
@@ -39,8 +39,8 @@ TEST(TextReader, EveryLineEndEndsOneLine) {
       {"last line without end", {"last line without end"}},
       {"", {}},
       {"\n", {""}},
-      {"one\x1a" "two\r\n", {"one"}},  // Ctrl-Z ends the text
-      {"\x1a" "abc", {}},
+      {"one\032two\r\n", {"one"}},  // Ctrl-Z ends the text
+      {"\032abc", {}},
   };
   for (const case_t& c : cases) {
     text_reader reader(c.text);
@@ -87,7 +87,7 @@ TEST(TextReader, ByteAccessAndSkipLine) {
 // Reading a file through small buffers splits CR LF pairs and long lines across refills.
 TEST(TextReader, FileThroughTinyBuffersReadsTheSame) {
   temp_dir dir;
-  std::string text = "first\r\nsecond\rthird\n" + std::string(400, 'y') + "\r\n\r\nend\x1a" "junk";
+  std::string text = "first\r\nsecond\rthird\n" + std::string(400, 'y') + "\r\n\r\nend\032junk";
   dir.write("t.txt", text);
   text_reader whole(text);
   std::vector<std::string> expected = all_lines(whole);
