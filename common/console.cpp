@@ -1,13 +1,13 @@
 #include "common/console.h"
 
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -52,8 +52,7 @@ void row_changed(console_state& s) {
   }
   if (s.mode != console_mode::terminal) return;
   s.dirty = true;
-  if (s.throttle &&
-      std::chrono::steady_clock::now() - s.last_draw < std::chrono::milliseconds(33))
+  if (s.throttle && std::chrono::steady_clock::now() - s.last_draw < std::chrono::milliseconds(33))
     return;
   draw_row(s);
 }
@@ -180,7 +179,9 @@ bool key_watch_begin() {
 
 bool key_pending() {
   if (!watching) return false;
-  struct pollfd p{STDIN_FILENO, POLLIN, 0};
+  struct pollfd p {
+    STDIN_FILENO, POLLIN, 0
+  };
   return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
 }
 

@@ -41,9 +41,9 @@ const std::vector<std::string>& console_rows();
 
 // Key presses, tested on a terminal only. key_watch_begin puts standard input into
 // non-canonical mode without echo and returns whether a key can be pressed at all (false when
-// standard input is not a terminal, or the program runs in the background). key_pending polls without reading, so a key stays
-// pending. key_watch_end restores the terminal; it also runs at exit and on SIGINT, SIGTERM,
-// SIGHUP and SIGQUIT.
+// standard input is not a terminal, or the program runs in the background). key_pending polls
+// without reading, so a key stays pending. key_watch_end restores the terminal; it also runs at
+// exit and on SIGINT, SIGTERM, SIGHUP and SIGQUIT.
 bool key_watch_begin();
 bool key_pending();
 void key_watch_end();

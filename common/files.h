@@ -2,10 +2,10 @@
 // Opening, reading and writing whole files, with names resolved ignoring case. Every failure
 // comes back as the run-time error number that the programs report (2, 3, 5, 100, 101).
 
+#include <sys/types.h>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 // An open file to read. It owns its descriptor and closes it when destroyed, closed or

@@ -1,8 +1,8 @@
 #include "common/names.h"
 
-#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <vector>
 
 namespace {

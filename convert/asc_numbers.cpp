@@ -53,8 +53,7 @@ void each_position(std::string_view line, std::size_t from, char c, Visit visit)
     } else if (line.size() >= 16) {  // the last sixteen bytes of the line, shifted into place
       __m128i bytes =
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + line.size() - 16));
-      mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))) >>
-             (16 - left);
+      mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))) >> (16 - left);
     } else {  // a line shorter than sixteen bytes
       for (std::size_t i = block; i < line.size(); ++i) {
         if (line[i] == c && !visit(i)) return;

@@ -73,8 +73,8 @@ int count_after(std::string_view key, const std::string& line, const char* what)
   double count = std::trunc(static_cast<double>(number_after(key, line)));
   if (!(count >= 0 && count <= MAX_COUNT)) {
     char message[128];
-    std::snprintf(message, sizeof message,
-                  "The Tri-mesh has %.9g %s; a ZM file holds 0 to 32767.", count, what);
+    std::snprintf(message, sizeof message, "The Tri-mesh has %.9g %s; a ZM file holds 0 to 32767.",
+                  count, what);
     stop_with_message(message);
   }
   return static_cast<int>(count);

@@ -10,7 +10,6 @@
 #include "convert/asc_numbers.h"
 #include "format/mesh.h"
 
-
 // The number after the first occurrence of key in line (or, without key, the line's first
 // number): the run of NUMBER_CHARS that follows, so exponents are not read. Where no number
 // follows, or the run does not convert, prints "Error reading ASC file." and ends the program

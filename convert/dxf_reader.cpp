@@ -84,8 +84,7 @@ void read_face(dxf_reader& reader) {
       if (!parse_dxf_number(reader.pair.value, corner[k]))
         stop_with_message("Could not convert vertex.");
     }
-    std::optional<std::size_t> found =
-        find_vertex(reader.index, reader.mesh.mesh_vertices, corner);
+    std::optional<std::size_t> found = find_vertex(reader.index, reader.mesh.mesh_vertices, corner);
     if (!found) {
       if (reader.mesh.mesh_vertices.size() == DXF_TABLE_SIZE) {
         console_warning("The drawing needs more than 5001 vertices, the most FACECONV holds.");

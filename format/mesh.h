@@ -27,7 +27,7 @@ struct converter_mesh {
   std::vector<float_triple> mesh_vertices;               // mesh_vertex_count = size()
   std::vector<std::array<std::uint16_t, 4>> mesh_faces;  // 3 used when corners_per_face == 3
   std::uint8_t corners_per_face = 3;
-  std::vector<float_triple> mesh_normals;                // filled by compute_face_normals
+  std::vector<float_triple> mesh_normals;  // filled by compute_face_normals
 };
 
 inline constexpr float VERTEX_SCALE = 1.0f;

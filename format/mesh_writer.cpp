@@ -42,8 +42,8 @@ bool round_to_int16(double value, std::int16_t& out) {
   // exactly as nearbyint does (both in the default mode: nearest, halves to even), without
   // the call. Anything larger, infinite or not a number takes nearbyint itself.
   constexpr double SHIFTER = 6755399441055744.0;
-  double r = value > -65536.0 && value < 65536.0 ? (value + SHIFTER) - SHIFTER
-                                                   : std::nearbyint(value);
+  double r =
+      value > -65536.0 && value < 65536.0 ? (value + SHIFTER) - SHIFTER : std::nearbyint(value);
   if (!(r >= -32768.0 && r <= 32767.0)) return false;
   out = static_cast<std::int16_t>(r);
   return true;

@@ -42,8 +42,7 @@ std::optional<std::size_t> find_vertex(const vertex_index& index,
 
 std::size_t add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
                        const float_triple& v) {
-  if (2 * (vertices.size() + 1) > index.slots.size())
-    throw std::length_error("vertex index full");
+  if (2 * (vertices.size() + 1) > index.slots.size()) throw std::length_error("vertex index full");
   std::size_t s = slot_of(index, v);
   while (index.slots[s] != vertex_index::FREE) s = (s + 1) & index.mask;
   index.slots[s] = static_cast<std::uint32_t>(vertices.size());

@@ -90,8 +90,6 @@ bool display_escape() {
   return s.escape_tests >= s.escape_after;
 }
 
-std::uint32_t display_ticks() {
-  return display_clock_ticks();
-}
+std::uint32_t display_ticks() { return display_clock_ticks(); }
 
 double display_seconds() { return display_clock_seconds(); }

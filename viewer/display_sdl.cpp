@@ -92,9 +92,8 @@ bool fit_upscale_texture(const SDL_Rect& picture) {
   }
   if (upscale_texture && fx == upscale_x && fy == upscale_y) return true;
   destroy_upscale_texture();
-  upscale_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_TARGET, SCREEN_WIDTH * fx,
-                                      SCREEN_HEIGHT * fy);
+  upscale_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      SCREEN_WIDTH * fx, SCREEN_HEIGHT * fy);
   if (!upscale_texture) {
     targets_supported = false;  // go on with the one-stage scale
     return false;
@@ -111,7 +110,8 @@ void copy_back_buffer(const std::uint8_t* pixels) {
   if (SDL_LockTexture(frame_texture, nullptr, &locked, &pitch) != 0) return;
   auto* row_bytes = static_cast<std::uint8_t*>(locked);
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(row_bytes + static_cast<std::ptrdiff_t>(y) * pitch);
+    auto* row =
+        reinterpret_cast<std::uint32_t*>(row_bytes + static_cast<std::ptrdiff_t>(y) * pitch);
     const std::uint8_t* source = pixels + y * SCREEN_WIDTH;
     for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colour_table[source[x]];
   }
@@ -120,9 +120,7 @@ void copy_back_buffer(const std::uint8_t* pixels) {
 
 void handle_event(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      quit_requested = true;
-      break;
+    case SDL_QUIT: quit_requested = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_requested = true;
       break;
@@ -134,8 +132,7 @@ void handle_event(const SDL_Event& event) {
       destroy_textures();
       make_frame_texture();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -70,8 +70,8 @@ void draw_frame(show_state& state) {
       mark_visible_faces(object, state.view_vector, state.u_vector, state.v_vector);
   state.rotation = build_rotation(state.angle_x, state.angle_y, state.angle_z);
   transform_vertices(object.vertices.data(), object.view_vertices.data(),
-                     object.screen_points.data(), object.vertex_used.data(), object.vertex_count,
-                     0, 0, object.depth_offset, state.rotation);
+                     object.screen_points.data(), object.vertex_used.data(), object.vertex_count, 0,
+                     0, object.depth_offset, state.rotation);
   compute_depth_keys(object, state.visible_count);
   sort_by_depth(object, state.visible_count);
   draw_faces(object, render_target{state.back_buffer.data(), state.phong_map.data()});
@@ -116,8 +116,8 @@ void finish_show(show_state& state) {
   const int vertex_count = state.object.vertex_count;
   const int face_count = state.object.face_count;
   state.object = viewer_object{};
-  console_line("Verts: " + std::to_string(vertex_count) + "   Faces: " +
-               std::to_string(face_count));
+  console_line("Verts: " + std::to_string(vertex_count) +
+               "   Faces: " + std::to_string(face_count));
   console_line(frame_rate_text(state.frame_count, state.end_ticks - state.start_ticks,
                                state.end_seconds - state.start_seconds));
   console_line("");

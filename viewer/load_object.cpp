@@ -26,10 +26,8 @@ void draw_progress_bar() {
 std::int16_t read_count(zm_reader& in, error_site site, const char* what) {
   std::int16_t count;
   switch (read_zm_count(in, count)) {
-    case zm_read_result::ok:
-      break;
-    case zm_read_result::truncated:
-      runtime_error(100, site);
+    case zm_read_result::ok: break;
+    case zm_read_result::truncated: runtime_error(100, site);
     case zm_read_result::negative_count:
       stop_with_message(std::string("The ") + what + " count " +
                         std::to_string(static_cast<std::uint16_t>(count)) +

@@ -24,7 +24,7 @@ inline constexpr std::int32_t NO_RECORD = -1;
 
 // One front-facing face of the current frame, chained into its depth bucket through next.
 struct draw_record {
-  std::uint32_t depth_key = 0;  // only the low 16 bits are ever set
+  std::uint32_t depth_key = 0;    // only the low 16 bits are ever set
   std::int32_t next = NO_RECORD;  // index into draw_records, or NO_RECORD
   std::int16_t face = 0;
   std::uint8_t map_u0 = 0, map_v0 = 0, map_u1 = 0, map_v1 = 0, map_u2 = 0, map_v2 = 0;

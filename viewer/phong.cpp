@@ -27,7 +27,8 @@ void build_phong_map(const ring_tables& tables, std::uint8_t* map) {
     const auto level = static_cast<std::uint8_t>((64 - (ring >> 1)) % 64);
     for (int j = 0; j < RING_STEPS; ++j) {
       // Products stay far inside 32 bits: 4096 x 127.
-      const std::int32_t column = ((tables.ring_cosine[static_cast<std::size_t>(j)] * ring) >> 12) + 128;
+      const std::int32_t column =
+          ((tables.ring_cosine[static_cast<std::size_t>(j)] * ring) >> 12) + 128;
       const std::int32_t row = ((tables.ring_sine[static_cast<std::size_t>(j)] * ring) >> 12) + 128;
       map[row * MAP_SIZE + column] = level;
     }
@@ -67,7 +68,8 @@ palette_levels build_palette(std::uint8_t ambient_red, std::uint8_t ambient_gree
     double a, d, s;
   };
   auto weigh = [](std::uint8_t a, std::uint8_t d, std::uint8_t s) {
-    return weights{a / 63.0 * AMBIENT_FACTOR, d / 63.0 * DIFFUSE_FACTOR, s / 63.0 * SPECULAR_FACTOR};
+    return weights{a / 63.0 * AMBIENT_FACTOR, d / 63.0 * DIFFUSE_FACTOR,
+                   s / 63.0 * SPECULAR_FACTOR};
   };
   const weights red = weigh(ambient_red, diffuse_red, specular_red);
   const weights green = weigh(ambient_green, diffuse_green, specular_green);

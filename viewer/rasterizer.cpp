@@ -171,8 +171,8 @@ void fill_corners(const render_target& target, const corner& c0, const corner& c
       xL = c.x * 256;
       uvL = pack_uv(mul32(c.u, 256), mul32(c.v, 256));
       sxL = edge_step<where>(b.x, c.x, lower_rows);
-      suvL = pack_step(edge_step<where>(b.u, c.u, lower_rows),
-                       edge_step<where>(b.v, c.v, lower_rows));
+      suvL =
+          pack_step(edge_step<where>(b.u, c.u, lower_rows), edge_step<where>(b.v, c.v, lower_rows));
     } else {
       // The left edge takes its last step back; the right edge goes on from where it stands.
       xL = sub32(xL, sxL);
@@ -187,10 +187,10 @@ void fill_corners(const render_target& target, const corner& c0, const corner& c
 
 }  // namespace
 
-void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0,
-                   std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                   std::int16_t u0, std::int16_t v0, std::int16_t u1, std::int16_t v1,
-                   std::int16_t u2, std::int16_t v2) {
+void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0, std::int16_t x1,
+                   std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t u0,
+                   std::int16_t v0, std::int16_t u1, std::int16_t v1, std::int16_t u2,
+                   std::int16_t v2) {
   const corner c0{x0, y0, u0, v0}, c1{x1, y1, u1, v1}, c2{x2, y2, u2, v2};
   if (in_rect(x0, y0) && in_rect(x1, y1) && in_rect(x2, y2))
     fill_corners<corners::inside>(target, c0, c1, c2);
@@ -275,8 +275,8 @@ void draw_clipped_triangle(const render_target& target, std::int16_t x0, std::in
   n = clip_pass(a, n, b, boundary::top);
   n = clip_pass(b, n, a, boundary::bottom);
   for (int k = 1; k + 1 < n; ++k) {
-    fill_triangle(target, as16(a[0].x), as16(a[0].y), as16(a[k].x), as16(a[k].y),
-                  as16(a[k + 1].x), as16(a[k + 1].y), as16(a[0].u), as16(a[0].v),
-                  as16(a[k].u), as16(a[k].v), as16(a[k + 1].u), as16(a[k + 1].v));
+    fill_triangle(target, as16(a[0].x), as16(a[0].y), as16(a[k].x), as16(a[k].y), as16(a[k + 1].x),
+                  as16(a[k + 1].y), as16(a[0].u), as16(a[0].v), as16(a[k].u), as16(a[k].v),
+                  as16(a[k + 1].u), as16(a[k + 1].v));
   }
 }

@@ -24,7 +24,7 @@ void draw_clipped_triangle(const render_target& target, std::int16_t x0, std::in
 // The same for a triangle whose corners all lie inside the drawable rectangle. Every pixel it
 // writes lies inside the rectangle whatever the arguments: a triangle reaching above row 0 or
 // below row 199 draws nothing, a scan line is cut at columns 0 and 255.
-void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0,
-                   std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                   std::int16_t u0, std::int16_t v0, std::int16_t u1, std::int16_t v1,
-                   std::int16_t u2, std::int16_t v2);
+void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0, std::int16_t x1,
+                   std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t u0,
+                   std::int16_t v0, std::int16_t u1, std::int16_t v1, std::int16_t u2,
+                   std::int16_t v2);

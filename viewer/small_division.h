@@ -22,8 +22,8 @@ inline constexpr std::array<std::uint64_t, SMALL_DIVISOR_LIMIT + 1> small_recipr
 inline std::int32_t divide_small(std::int32_t n, std::int32_t d) {
   const std::uint32_t sign = static_cast<std::uint32_t>(n >> 31);  // all ones when negative
   const std::uint32_t magnitude = (static_cast<std::uint32_t>(n) ^ sign) - sign;
-  if (static_cast<std::uint32_t>(d - 1) < SMALL_DIVISOR_LIMIT &&
-      magnitude < SMALL_NUMERATOR_LIMIT) [[likely]] {
+  if (static_cast<std::uint32_t>(d - 1) < SMALL_DIVISOR_LIMIT && magnitude < SMALL_NUMERATOR_LIMIT)
+      [[likely]] {
     const auto q = static_cast<std::uint32_t>(
         (std::uint64_t{magnitude} * small_reciprocals[static_cast<std::size_t>(d)]) >> 32);
     return static_cast<std::int32_t>((q ^ sign) - sign);

@@ -18,12 +18,9 @@ constexpr error_site WRITE_SITE{0x0041, 0x01B4};
 parse_result read_count(zm_reader& in, const char* section, std::int16_t& count,
                         std::string& problem) {
   switch (read_zm_count(in, count)) {
-    case zm_read_result::ok:
-      return parse_result::ok;
-    case zm_read_result::truncated:
-      return parse_result::truncated;
-    case zm_read_result::negative_count:
-      break;
+    case zm_read_result::ok: return parse_result::ok;
+    case zm_read_result::truncated: return parse_result::truncated;
+    case zm_read_result::negative_count: break;
   }
   problem = std::string("Cannot rewrite this file: its ") + section + " count is above 32767.";
   return parse_result::refused;
@@ -54,8 +51,7 @@ parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_
   if (!read_zm_triples(in, static_cast<std::size_t>(vertex_count), object.vertices))
     return parse_result::truncated;
   std::int16_t face_count;
-  if (parse_result r = read_count(in, "face", face_count, problem); r != parse_result::ok)
-    return r;
+  if (parse_result r = read_count(in, "face", face_count, problem); r != parse_result::ok) return r;
   if (!in.read_u8(object.vertices_per_face)) return parse_result::truncated;
   if (object.vertices_per_face != 3) {
     problem = "Cannot rewrite this file: it has " + std::to_string(object.vertices_per_face) +
@@ -99,12 +95,9 @@ wfix_object load_object_records(const std::string& name, std::string_view typed)
   wfix_object object;
   std::string problem;
   switch (parse_object_records(bytes, object, problem)) {
-    case parse_result::ok:
-      break;
-    case parse_result::truncated:
-      runtime_error(100, READ_SITE);
-    case parse_result::refused:
-      stop_with_message(problem);
+    case parse_result::ok: break;
+    case parse_result::truncated: runtime_error(100, READ_SITE);
+    case parse_result::refused: stop_with_message(problem);
   }
   return object;
 }

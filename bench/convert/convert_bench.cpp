@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <fcntl.h>
+#include <cstdio>
 #include <string>
 
 #include "common/console.h"
@@ -52,8 +52,8 @@ const std::string& large_scene() {
     out += "Vertex list:\r\n";
     for (int v = 0; v < COUNT; ++v) {
       out += "Vertex " + std::to_string(v) + ":  X:" + number(1.5 * (v % WIDTH) - 135.0) +
-             "     Y:" + number(1.25 * (v / WIDTH) - 113.0) + "     Z:" +
-             number(0.5 * (v % 7)) + "\r\n";
+             "     Y:" + number(1.25 * (v / WIDTH) - 113.0) + "     Z:" + number(0.5 * (v % 7)) +
+             "\r\n";
     }
     out += "Face list:\r\n";
     for (int f = 0; f < COUNT; ++f) {

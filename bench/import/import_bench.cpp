@@ -2,11 +2,11 @@
 // file) down to the 32767 faces of a ZM file: the whole run, and each of its steps.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "common/console.h"
 #include "common/files.h"

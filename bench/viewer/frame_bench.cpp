@@ -82,8 +82,8 @@ void frame_pipeline(benchmark::State& bench, const zm_object& object) {
   bench.counters["fps"] = Counter(1, Counter::kIsIterationInvariantRate);
   bench.counters["floor_fps"] = 1.0 / floor_seconds();
   // Time per frame over the floor's time per frame, filled in after the run by the rate.
-  bench.counters["x_floor"] = Counter(floor_seconds(), Counter::kIsIterationInvariantRate |
-                                                           Counter::kInvert);
+  bench.counters["x_floor"] =
+      Counter(floor_seconds(), Counter::kIsIterationInvariantRate | Counter::kInvert);
   bench.counters["ns_per_triangle"] =
       Counter(work.triangles * 1e-9, Counter::kIsIterationInvariantRate | Counter::kInvert);
   bench.counters["ns_per_pixel"] =

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::size_t v = std::stoul(corner);
       std::size_t slash = corner.find("//");
       if (v < 1 || v > vertices) std::abort();
-      if (slash != std::string::npos && std::stoul(corner.substr(slash + 2)) > normals) std::abort();
+      if (slash != std::string::npos && std::stoul(corner.substr(slash + 2)) > normals)
+        std::abort();
     }
   }
   return 0;

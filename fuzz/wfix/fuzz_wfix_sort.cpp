@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/console.h"
-#include "wfix/object_records.h"
 #include "tests/wfix/reference/literal_sort.h"
+#include "wfix/object_records.h"
 #include "wfix/sort_faces.h"
 
 namespace {

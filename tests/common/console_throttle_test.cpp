@@ -81,14 +81,23 @@ struct final_update {
 TEST(ConsoleThrottle, FinalRowIsDrawnWhenItsUpdateCameRightAfterADraw) {
   const std::vector<final_update> cases = {
       {"rewritten, then finished",
-       [] { console_move_to_column(1); console_write("2/2 Sorted"); }, console_finish,
-       "2/2 Sorted", "\r2/2 Sorted\x1b[K\n"},
+       [] {
+         console_move_to_column(1);
+         console_write("2/2 Sorted");
+       },
+       console_finish, "2/2 Sorted", "\r2/2 Sorted\x1b[K\n"},
       {"rewritten, then the line ended",
-       [] { console_move_to_column(1); console_write("2/2 Sorted"); }, console_end_line,
-       "2/2 Sorted", "\r2/2 Sorted\x1b[K\n"},
+       [] {
+         console_move_to_column(1);
+         console_write("2/2 Sorted");
+       },
+       console_end_line, "2/2 Sorted", "\r2/2 Sorted\x1b[K\n"},
       {"cleared, then finished",
-       [] { console_move_to_column(1); console_clear_to_end(); }, console_finish, "",
-       "\r\x1b[K"},
+       [] {
+         console_move_to_column(1);
+         console_clear_to_end();
+       },
+       console_finish, "", "\r\x1b[K"},
   };
   for (const final_update& c : cases) {
     // The update must land within 33 ms of the first draw; a machine that stalls in between

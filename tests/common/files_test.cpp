@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <filesystem>
-#include <string>
-#include <sys/sysmacros.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <filesystem>
+#include <string>
 
 #include "common/files.h"
 #include "common/text_reader.h"
@@ -23,8 +23,11 @@ TEST(Files, OpenErrorsMapToRuntimeErrorNumbers) {
   struct {
     const char* name;
     int input_error, entry_error;
-  } cases[] = {{"MISSING.ZM", 2, 2}, {"NODIR/MISSING.ZM", 3, 3}, {"sub", 5, 0},
-               {"file/inner", 3, 3}, {"FILE", 0, 0}};
+  } cases[] = {{"MISSING.ZM", 2, 2},
+               {"NODIR/MISSING.ZM", 3, 3},
+               {"sub", 5, 0},
+               {"file/inner", 3, 3},
+               {"FILE", 0, 0}};
   for (const auto& c : cases) {
     std::vector<unsigned char> bytes;
     EXPECT_EQ(read_file(dir.file(c.name), bytes), c.input_error) << c.name;
@@ -157,8 +160,8 @@ TEST(Files, SameFileThroughAnotherSpellingOrALink) {
   // Of two spellings the typed one is meant, as when opening.
   dir.write("Cube.zm", "y");
   EXPECT_FALSE(same_file(dir.file("CUBE.ZM"), dir.file("CUBE.ZM"), {}, dir.file("cube")));
-  EXPECT_TRUE(same_file(dir.file("CUBE.ZM"), dir.file("CUBE.ZM"), dir.file("cube"),
-                        dir.file("cube")));
+  EXPECT_TRUE(
+      same_file(dir.file("CUBE.ZM"), dir.file("CUBE.ZM"), dir.file("cube"), dir.file("cube")));
 }
 
 TEST(Files, MakeDirectoriesCreatesEveryLevelAndReportsNothing) {
@@ -249,15 +252,15 @@ TEST(Files, ReadOnlyDirectoryRefusesAndKeepsTheOldFile) {
 TEST(Files, DiskFullGives101AndKeepsTheOldFile) {
   temp_dir dir;
   fs::create_directory(dir.file("full"));
-  if (geteuid() != 0 ||
-      mount("tmpfs", dir.file("full").c_str(), "tmpfs", 0, "size=16k") != 0)
+  if (geteuid() != 0 || mount("tmpfs", dir.file("full").c_str(), "tmpfs", 0, "size=16k") != 0)
     GTEST_SKIP() << "cannot mount a tmpfs here";
   dir.write("full/a.zm", "old");
   std::vector<unsigned char> big(200000, 0x55);
   EXPECT_EQ(write_file_atomically(dir.file("full/A.ZM"), big), 101);
   EXPECT_EQ(dir.read("full/a.zm"), "old");
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir.file("full"))) names.push_back(e.path().filename());
+  for (const auto& e : fs::directory_iterator(dir.file("full")))
+    names.push_back(e.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"a.zm"});
   umount(dir.file("full").c_str());
 }

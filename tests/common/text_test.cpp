@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <string>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
 #include "common/files.h"
@@ -34,7 +34,7 @@ TEST(TextReader, EveryLineEndEndsOneLine) {
       {"a\nb\n", {"a", "b"}},
       {"a\rb\r", {"a", "b"}},
       {"a\r\n\r\nb", {"a", "", "b"}},
-      {"a\n\rb", {"a", "", "b"}},    // LF then CR: two line ends
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
       {"a\r\rb", {"a", "", "b"}},
       {"last line without end", {"last line without end"}},
       {"", {}},

@@ -65,8 +65,8 @@ plain_mesh plain_read(const std::string& text) {
   int face_count = static_cast<int>(std::trunc(plain_number("Faces", line)));
   for (int i = 0; i < vertex_count; ++i) {
     search("Vertex " + std::to_string(i));
-    mesh.vertices.push_back({plain_number("X:", line), plain_number("Y:", line),
-                             plain_number("Z:", line)});
+    mesh.vertices.push_back(
+        {plain_number("X:", line), plain_number("Y:", line), plain_number("Z:", line)});
   }
   for (int i = 0; i < face_count; ++i) {
     search("Face " + std::to_string(i));
@@ -151,8 +151,7 @@ std::string coordinate(std::mt19937_64& random) {
       return sign + digits(random, 1 + static_cast<int>(random() % 4)) + "." +
              digits(random, 12 + static_cast<int>(random() % 20));
     case 4: return sign + "00" + digits(random, 3) + "." + digits(random, 3) + "000";
-    default:
-      return sign + std::to_string(random() % 32000) + "." + digits(random, 6);
+    default: return sign + std::to_string(random() % 32000) + "." + digits(random, 6);
   }
 }
 
@@ -160,9 +159,10 @@ std::string coordinate(std::mt19937_64& random) {
 // exponents, high bytes, digit runs, sometimes longer than a line may be.
 std::string scrambled_line(std::mt19937_64& random) {
   static const char* const pieces[] = {
-      "X:", "Y:", "Z:", "A:", "B:", "C:", "AB:", "CA:", "XY:", ":", "X", "Z", " ", "   ",
-      "\t", "--1", "1.2.3", "+", "-", ".", "-.", "+.5", "5.", "1-2", "e5", "E-3", "Vertex ",
-      "Vertex 1", "Face ", "Faces", "Vertices", "Tri-mesh", "\x80\xff", "\x1f", "abc", "=",
+      "X:",       "Y:",    "Z:",    "A:",       "B:",       "C:",       "AB:",  "CA:",   "XY:",
+      ":",        "X",     "Z",     " ",        "   ",      "\t",       "--1",  "1.2.3", "+",
+      "-",        ".",     "-.",    "+.5",      "5.",       "1-2",      "e5",   "E-3",   "Vertex ",
+      "Vertex 1", "Face ", "Faces", "Vertices", "Tri-mesh", "\x80\xff", "\x1f", "abc",   "=",
   };
   std::string line;
   const int count = static_cast<int>(random() % 24);
@@ -240,12 +240,12 @@ void expect_same_bits(float a, float b, const std::string& where) {
 
 TEST(AscDifferential, NumbersAndSearchesMatchThePlainVersion) {
   std::mt19937_64 random(17);
-  const std::string_view keys[] = {"X:", "Y:", "Z:", "A:", "C:", "Vertices", "Faces", "",
-                                   "Vertex 1", ":", "zz"};
+  const std::string_view keys[] = {"X:",    "Y:", "Z:",       "A:", "C:", "Vertices",
+                                   "Faces", "",   "Vertex 1", ":",  "zz"};
   for (int n = 0; n < 20000; ++n) {
     std::string whole = scrambled_line(random);
-    for (std::string_view line : {std::string_view(whole),
-                                  std::string_view(whole).substr(0, MAX_TEXT)}) {
+    for (std::string_view line :
+         {std::string_view(whole), std::string_view(whole).substr(0, MAX_TEXT)}) {
       for (std::string_view key : keys) {
         EXPECT_EQ(find_text(line, key), line.find(key)) << key << " in " << line;
         float value = 99, expected = 99;
@@ -287,10 +287,10 @@ TEST(AscDifferential, NumbersNextToHalfwayPointsRoundTwiceAsThePlainVersionDoes)
     std::string run = exact;
     run.erase(run.find_last_not_of('0') + 1);
     switch (random() % 4) {
-      case 0: break;  // the tie itself
+      case 0: break;                                                             // the tie itself
       case 1: run.resize(std::min(run.size(), 14 + random() % 12)); break;       // just below
       case 2: run += digits(random, 1 + static_cast<int>(random() % 4)); break;  // above
-      default: run.back() = static_cast<char>(run.back() - 1); break;           // below
+      default: run.back() = static_cast<char>(run.back() - 1); break;            // below
     }
     if (run.back() == '.') run += '5';
     if (random() % 2 == 0) run.insert(0, 1, '-');
@@ -306,15 +306,38 @@ TEST(AscDifferential, NumberRunsAtTheEdgesOfTheFastPathMatchThePlainVersion) {
   // 15 and 16 significant digits, 19 and 20 digits in all (past 19 the mantissa wraps: to 0
   // for 2^64 and for 1 and 64 zeros), leading zeros, more than 22 decimals, lone points and
   // signs, a sign or point inside.
-  std::vector<std::string> runs = {
-      "999999999999999", "1000000000000000", "99999999999999.9", "9999999999999999999",
-      "18446744073709551616", "18446744073709551617", "1" + std::string(64, '0'),
-      "-1" + std::string(64, '0') + ".5", std::string(18, '0') + "1",
-      std::string(19, '0') + "1", "0." + std::string(18, '0') + "1",
-      "0." + std::string(19, '0') + "1", std::string(30, '0') + "1.5",
-      "." + std::string(22, '0') + "1", "." + std::string(40, '7'), "0.30000001192092896",
-      ".", "-.", "+.", "-", "+", "0", "-0", "-0.0", "+5", "5.", "1.2.3", "1.2-", "5+", "-+1",
-      "..5", "00.00"};
+  std::vector<std::string> runs = {"999999999999999",
+                                   "1000000000000000",
+                                   "99999999999999.9",
+                                   "9999999999999999999",
+                                   "18446744073709551616",
+                                   "18446744073709551617",
+                                   "1" + std::string(64, '0'),
+                                   "-1" + std::string(64, '0') + ".5",
+                                   std::string(18, '0') + "1",
+                                   std::string(19, '0') + "1",
+                                   "0." + std::string(18, '0') + "1",
+                                   "0." + std::string(19, '0') + "1",
+                                   std::string(30, '0') + "1.5",
+                                   "." + std::string(22, '0') + "1",
+                                   "." + std::string(40, '7'),
+                                   "0.30000001192092896",
+                                   ".",
+                                   "-.",
+                                   "+.",
+                                   "-",
+                                   "+",
+                                   "0",
+                                   "-0",
+                                   "-0.0",
+                                   "+5",
+                                   "5.",
+                                   "1.2.3",
+                                   "1.2-",
+                                   "5+",
+                                   "-+1",
+                                   "..5",
+                                   "00.00"};
   // Random runs of the number characters, digits of every length and now and then a sign
   // or point too many.
   std::mt19937_64 random(53);

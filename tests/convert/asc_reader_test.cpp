@@ -43,8 +43,8 @@ TEST(AscReader, NumberAfterAKey) {
       {"Vertices", "Tri-mesh, Vertices: 8     Faces: 12", 8.0f},
       {"Faces", "Tri-mesh, Vertices: 8     Faces: 12", 12.0f},
       {"Vertices", "Tri-mesh, Vertices: 8.9     Faces: 12", 8.9f},
-      {"X:", "Vertex 3: X:1.5e-3 Y:0", 1.5f},              // no exponents
-      {"Z:", "Vertex 7:  X:1 Y:2", 7.0f},                   // key missing: first number
+      {"X:", "Vertex 3: X:1.5e-3 Y:0", 1.5f},  // no exponents
+      {"Z:", "Vertex 7:  X:1 Y:2", 7.0f},      // key missing: first number
       {"A:", "Face 4:    A:10 B:2 C:3 AB:1 BC:1 CA:0", 10.0f},
       {"C:", "Face 4:    A:10 B:2 C:3 AB:1 BC:1 CA:0", 3.0f},
       {"X:", "Vertex 0: X:+.5", 0.5f},
@@ -80,13 +80,12 @@ TEST(AscReader, NumberAfterAgreesWithTheFullConversion) {
 }
 
 TEST(AscReader, ReadsTheFirstTriMesh) {
-  converter_mesh mesh = read_text(
-      "Ambient light color: Red=0.3 Green=0.3 Blue=0.3\r\n" + TRIANGLE +
-      "Named object: \"Second\"\r\nTri-mesh, Vertices: 1     Faces: 0\r\n"
-      "Vertex 0:  X:5 Y:5 Z:5\r\n");
+  converter_mesh mesh =
+      read_text("Ambient light color: Red=0.3 Green=0.3 Blue=0.3\r\n" + TRIANGLE +
+                "Named object: \"Second\"\r\nTri-mesh, Vertices: 1     Faces: 0\r\n"
+                "Vertex 0:  X:5 Y:5 Z:5\r\n");
   EXPECT_EQ(mesh.corners_per_face, 3);
-  EXPECT_EQ(mesh.mesh_vertices,
-            (std::vector<float_triple>{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}));
+  EXPECT_EQ(mesh.mesh_vertices, (std::vector<float_triple>{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}));
   EXPECT_EQ(mesh.mesh_faces, (std::vector<face>{{0, 1, 2, 2}}));
   EXPECT_EQ(console_output(), "\nReading Verticies\nReading Facets\n");
 }

@@ -62,9 +62,9 @@ TEST(DxfReader, ReadsPairsWithAlignedCodesAndEveryLineEnd) {
 
 TEST(DxfReader, NumberSyntax) {
   const std::pair<const char*, float> good[] = {
-      {"1", 1.0f},          {"1.000", 1.0f},   {"+1.5", 1.5f},      {"-0.25", -0.25f},
-      {"   7", 7.0f},       {".5", 0.5f},      {"5.", 5.0f},        {"1e3", 1000.0f},
-      {"-1.5E-2", -0.015f}, {"2e+1", 20.0f},   {"0.1", 0.1f},       {"16777217", 16777216.0f},
+      {"1", 1.0f},          {"1.000", 1.0f},    {"+1.5", 1.5f},        {"-0.25", -0.25f},
+      {"   7", 7.0f},       {".5", 0.5f},       {"5.", 5.0f},          {"1e3", 1000.0f},
+      {"-1.5E-2", -0.015f}, {"2e+1", 20.0f},    {"0.1", 0.1f},         {"16777217", 16777216.0f},
       {"1e-60", 0.0f},      {"1e60", INFINITY}, {"-1e400", -INFINITY}, {"1e-400", 0.0f}};
   for (auto [text, expected] : good) {
     float value = 12345;
@@ -75,9 +75,9 @@ TEST(DxfReader, NumberSyntax) {
   ASSERT_TRUE(parse_dxf_number("-0.0", minus_zero));
   EXPECT_TRUE(std::signbit(minus_zero));
 
-  const char* const bad[] = {"",     " ",     "1.0 ",  "\t1.0", "1.0\t", "+",    "-",
-                             ".",    "1e",    "1e+",   "e5",    "1.2.3", "--1",  "+-1",
-                             "1,5",  "0x10",  "nan",   "inf",   "1 2",   "1e5x", "1d3"};
+  const char* const bad[] = {"",    " ",    "1.0 ", "\t1.0", "1.0\t", "+",    "-",
+                             ".",   "1e",   "1e+",  "e5",    "1.2.3", "--1",  "+-1",
+                             "1,5", "0x10", "nan",  "inf",   "1 2",   "1e5x", "1d3"};
   for (const char* text : bad) {
     float value = 12345;
     EXPECT_FALSE(parse_dxf_number(text, value)) << '"' << text << '"';
@@ -86,20 +86,20 @@ TEST(DxfReader, NumberSyntax) {
 }
 
 TEST(DxfReader, MergesCornersThatAreEqualAs32BitFloats) {
-  converter_mesh mesh = read_text(drawing(
-      dxf_face({{"0", "0", "0"}, {"1.0", "0", "0"}, {"1.0", "1", "0"}}) +
-      dxf_face({{"0.0", "-0", "0"}, {"1.000", "1", "0.000"}, {"0", "1", "-0.0"}}) +
-      // 16777217 rounds to the float 16777216; 16777218 is a float of its own.
-      dxf_face({{"16777216", "0", "0"}, {"16777217", "0", "0"}, {"16777218", "0", "0"}})));
+  converter_mesh mesh = read_text(
+      drawing(dxf_face({{"0", "0", "0"}, {"1.0", "0", "0"}, {"1.0", "1", "0"}}) +
+              dxf_face({{"0.0", "-0", "0"}, {"1.000", "1", "0.000"}, {"0", "1", "-0.0"}}) +
+              // 16777217 rounds to the float 16777216; 16777218 is a float of its own.
+              dxf_face({{"16777216", "0", "0"}, {"16777217", "0", "0"}, {"16777218", "0", "0"}})));
   ASSERT_EQ(mesh.mesh_vertices.size(), 6u);
   EXPECT_EQ(mesh.mesh_vertices[3], (float_triple{0, 1, 0}));
-  EXPECT_EQ(mesh.mesh_faces,
-            (std::vector<face>{{0, 1, 2, 2}, {0, 2, 3, 3}, {4, 4, 5, 5}}));
+  EXPECT_EQ(mesh.mesh_faces, (std::vector<face>{{0, 1, 2, 2}, {0, 2, 3, 3}, {4, 4, 5, 5}}));
 }
 
 TEST(DxfReader, OnlyAValueLineOfExactly3DFACEStartsAFace) {
-  const std::string corners = " 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n"
-                              " 12\n7\n 22\n8\n 32\n9\n 13\n7\n 23\n8\n 33\n9\n";
+  const std::string corners =
+      " 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n"
+      " 12\n7\n 22\n8\n 32\n9\n 13\n7\n 23\n8\n 33\n9\n";
   struct start_case {
     std::string header;
     std::size_t faces;
@@ -109,8 +109,8 @@ TEST(DxfReader, OnlyAValueLineOfExactly3DFACEStartsAFace) {
       {"  0\n3dface\n", 0},
       {"  0\n3DFACE \n", 0},
       {"  0\n 3DFACE\n", 0},
-      {"  2\n3DFACE\n", 1},                        // a block named 3DFACE
-      {"  0\nLINE\n  8\n3DFACE\n", 1},             // a layer named 3DFACE
+      {"  2\n3DFACE\n", 1},             // a block named 3DFACE
+      {"  0\nLINE\n  8\n3DFACE\n", 1},  // a layer named 3DFACE
       {"  0\n3DFACE\r\n", 1},
   };
   for (const start_case& c : cases) {
@@ -138,9 +138,8 @@ TEST(DxfReader, AFaceCutOffByTheEndIsDroppedButItsCornersStay) {
   std::string full = dxf_face({{"0", "0", "0"}, {"1", "0", "0"}, {"1", "1", "0"}, {"0", "1", "0"}});
   // Two corners and the x of the third read, then the end.
   std::string cut = full.substr(0, full.find(" 22\n"));
-  converter_mesh mesh = read_text(drawing(dxf_face({{"0", "0", "0"}, {"2", "0", "0"},
-                                                    {"2", "2", "0"}})) +
-                                  cut);
+  converter_mesh mesh =
+      read_text(drawing(dxf_face({{"0", "0", "0"}, {"2", "0", "0"}, {"2", "2", "0"}})) + cut);
   EXPECT_EQ(mesh.mesh_faces, (std::vector<face>{{0, 1, 2, 2}}));
   ASSERT_EQ(mesh.mesh_vertices.size(), 4u);  // (1,0,0) is new and stays unused
   EXPECT_EQ(mesh.mesh_vertices[3], (float_triple{1, 0, 0}));

@@ -15,8 +15,8 @@ namespace {
 
 const std::string FACECONV_BANNER = "DXF -> ZM  v0.90                 Tessellarium 8/25/95\n";
 const std::string TRICONV_BANNER = "ASC -> ZM  v0.90                 Tessellarium 8/25/95\n";
-const std::string FACECONV_RUN = FACECONV_BANNER +
-    "\nReading Verticies\nCalculating Normals\nWriting ZM file\n";
+const std::string FACECONV_RUN =
+    FACECONV_BANNER + "\nReading Verticies\nCalculating Normals\nWriting ZM file\n";
 const std::string TRICONV_RUN = TRICONV_BANNER + "\nReading Verticies\nReading Facets\n";
 
 process_result run(const temp_dir& dir, const std::string& program,
@@ -46,9 +46,9 @@ std::string asc_mesh(const std::string& header, const std::vector<std::string>& 
 }
 
 const std::string ASC_TRIANGLE_HEADER = "Tri-mesh, Vertices: 3     Faces: 1";
-const std::vector<std::string> ASC_TRIANGLE_VERTICES = {
-    "Vertex 0:  X:0     Y:0     Z:0", "Vertex 1:  X:10     Y:0     Z:0",
-    "Vertex 2:  X:0     Y:10     Z:0"};
+const std::vector<std::string> ASC_TRIANGLE_VERTICES = {"Vertex 0:  X:0     Y:0     Z:0",
+                                                        "Vertex 1:  X:10     Y:0     Z:0",
+                                                        "Vertex 2:  X:0     Y:10     Z:0"};
 
 std::vector<std::string> with(std::vector<std::string> lines, const std::string& line) {
   lines.push_back(line);
@@ -102,8 +102,10 @@ TEST(Programs, WorkedTriangleComesOutByteForByte) {
   EXPECT_EQ(t.out, TRICONV_RUN);
   EXPECT_EQ(t.err, "");
 
-  const std::string head("\x07\x00\x03\x00\x00\x00\x00\x00\x00\x00\x0a\x00\x00\x00\x00\x00"
-                         "\x00\x00\x0a\x00\x00\x00\x01\x00", 24);
+  const std::string head(
+      "\x07\x00\x03\x00\x00\x00\x00\x00\x00\x00\x0a\x00\x00\x00\x00\x00"
+      "\x00\x00\x0a\x00\x00\x00\x01\x00",
+      24);
   const std::string normal("\x00\x00\x00\x00\x00\x01", 6);
   EXPECT_EQ(dir.read("TRI3.ZM"), head + std::string("\x03\x00\x00\x01\x00\x02\x00", 7) + normal);
   EXPECT_EQ(dir.read("TRI.ZM"),
@@ -192,9 +194,8 @@ TEST(Programs, LineEndsDoNotChangeTheObject) {
       {"CRLF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
   std::string reference_dxf, reference_asc;
   for (const auto& [name, end] : variants) {
-    for (const auto& [extension, text, program] :
-         {std::tuple{".DXF", dxf_text(cube), "FACECONV"},
-          std::tuple{".ASC", asc_text(cube), "TRICONV"}}) {
+    for (const auto& [extension, text, program] : {std::tuple{".DXF", dxf_text(cube), "FACECONV"},
+                                                   std::tuple{".ASC", asc_text(cube), "TRICONV"}}) {
       std::string base = std::string(name) + extension;
       dir.write(base, with_line_ends(text, end));
       ASSERT_EQ(run(dir, program, {base, std::string(name) + extension[1]}).status, 0);
@@ -248,9 +249,8 @@ TEST(Programs, BadInputIsRefusedBeforeAnyFileIsWritten) {
        "The Tri-mesh has -3 vertices; a ZM file holds 0 to 32767.\n"},
       {"TRICONV", asc_mesh("Tri-mesh, Vertices: 3 Faces: 32768", {}), 1,
        "The Tri-mesh has 32768 faces; a ZM file holds 0 to 32767.\n"},
-      {"TRICONV",
-       asc_mesh("Tri-mesh, Vertices: 1 Faces: 0", {"Vertex 0:  X:0 Y:-32768.6 Z:0"}), 201,
-       "Vertex 0 (0, -32768.6016, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
+      {"TRICONV", asc_mesh("Tri-mesh, Vertices: 1 Faces: 0", {"Vertex 0:  X:0 Y:-32768.6 Z:0"}),
+       201, "Vertex 0 (0, -32768.6016, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
   };
   for (const refusal_case& c : cases) {
     temp_dir dir;

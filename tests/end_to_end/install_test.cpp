@@ -22,8 +22,7 @@ std::vector<std::string> installed_programs() {
 
 TEST(Install, PutsProgramsManualPagesAndReadmeUnderThePrefix) {
   temp_dir prefix;
-  process_result r =
-      run_process({ZM_CMAKE, "--install", ZM_BUILD_DIR, "--prefix", prefix.path});
+  process_result r = run_process({ZM_CMAKE, "--install", ZM_BUILD_DIR, "--prefix", prefix.path});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   for (const std::string& program : installed_programs()) {
     SCOPED_TRACE(program);

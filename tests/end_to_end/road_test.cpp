@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "format/zm.h"
-#include "tests/support/test_models.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_models.h"
 
 namespace {
 

@@ -32,8 +32,9 @@ float_triple normal_of(std::vector<float_triple> corners) {
 }  // namespace
 
 TEST(ObjectFile, WorkedTriangleBytes) {
-  const bytes three = {0x07, 0, 0x03, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0x0A,
-                       0, 0, 0, 0x01, 0, 0x03, 0, 0, 0x01, 0, 0x02, 0, 0, 0, 0, 0, 0, 0x01};
+  const bytes three = {0x07, 0,    0x03, 0,    0, 0,    0, 0, 0, 0,    0x0A, 0,    0,
+                       0,    0,    0,    0,    0, 0x0A, 0, 0, 0, 0x01, 0,    0x03, 0,
+                       0,    0x01, 0,    0x02, 0, 0,    0, 0, 0, 0,    0x01};
   bytes four(three.begin(), three.begin() + 22);
   for (unsigned char b : {0x01, 0x00, 0x04, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x02, 0x00})
     four.push_back(b);
@@ -58,8 +59,8 @@ TEST(ObjectFile, EmptyMeshIsSevenBytes) {
 
 TEST(ObjectFile, RoundsHalvesToEven) {
   const std::pair<double, int> cases[] = {
-      {2.5, 2},   {3.5, 4},         {-2.5, -2},      {-3.5, -4},     {0.5, 0},
-      {-0.5, 0},  {1.5, 2},         {2.4999, 2},     {-0.0, 0},      {32767.4, 32767},
+      {2.5, 2},           {3.5, 4},           {-2.5, -2},   {-3.5, -4},  {0.5, 0},
+      {-0.5, 0},          {1.5, 2},           {2.4999, 2},  {-0.0, 0},   {32767.4, 32767},
       {-32768.5, -32768}, {256.0 / 512.0, 0}, {153.6, 154}, {204.8, 205}};
   for (auto [value, expected] : cases) {
     std::int16_t out = 99;
@@ -128,7 +129,8 @@ TEST(FaceNormals, CornerProductsAndTheirAverage) {
       // Fourth corner equal to the first: corner 0 gives nothing, corner 2 the normal.
       {"quad closing on itself", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 0, 0}}, {0, 0, 1}},
       // First two corners equal: only the product at corner 2 remains.
-      {"quad with a doubled first corner", {{0, 0, 0}, {0, 0, 0}, {0, 5, 5}, {0, 5, 0}},
+      {"quad with a doubled first corner",
+       {{0, 0, 0}, {0, 0, 0}, {0, 5, 5}, {0, 5, 0}},
        {-1, 0, 0}},
   };
   for (const normal_case& c : cases) EXPECT_EQ(normal_of(c.corners), c.expected) << c.what;

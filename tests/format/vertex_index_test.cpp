@@ -22,8 +22,8 @@ std::optional<std::size_t> scan(const std::vector<float_triple>& vertices, const
 TEST(VertexIndex, FindsWhatALinearScanFinds) {
   // Many repeats among few distinct values, 0 and -0 among them. Half of the lookups go
   // through find_or_add_vertex, which must give the scan's index or the new last one.
-  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1e-40f, -1e-40f, 16777216.0f,
-                          3.4e38f, -INFINITY, INFINITY, 2.0f};
+  const float values[] = {0.0f,    -0.0f,       1.0f,    -1.0f,     0.5f,     1e-40f,
+                          -1e-40f, 16777216.0f, 3.4e38f, -INFINITY, INFINITY, 2.0f};
   std::mt19937 random(7);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(values) - 1);
   vertex_index index(TABLE_SIZE);

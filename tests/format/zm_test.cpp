@@ -115,11 +115,11 @@ TEST(ZmSections, WriteFillTheBytesAndReadBack) {
   put_zm_triples(out, {{5, 6, 7}}, 3);  // two more than given: zeros
   ASSERT_EQ(out.at, out.bytes.data() + out.bytes.size());
   const std::vector<unsigned char> expected{
-      2, 0,                                                   // vertex count
-      1, 0, 0xFE, 0xFF, 3, 0, 0x00, 0x80, 0xFF, 0x7F, 0, 0,   // vertices
-      1, 0, 3,                                                // face count, indices per face
-      0, 0, 1, 0, 0xFF, 0xFF,                                 // one face
-      5, 0, 6, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // normals
+      2, 0,                                                        // vertex count
+      1, 0, 0xFE, 0xFF, 3,    0,    0x00, 0x80, 0xFF, 0x7F, 0, 0,  // vertices
+      1, 0, 3,                                                     // face count, indices per face
+      0, 0, 1,    0,    0xFF, 0xFF,                                // one face
+      5, 0, 6,    0,    7,    0,    0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0};  // normals
   ASSERT_EQ(out.bytes, expected);
 
   // Reads the same sections back; false at the first field that the bytes do not hold.

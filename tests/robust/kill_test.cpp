@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "format/zm.h"
-#include "tests/support/child.h"
 #include "tests/robust/robust_inputs.h"
+#include "tests/support/child.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 

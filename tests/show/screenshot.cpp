@@ -58,7 +58,7 @@ bool capture_window(const std::string& display, const std::string& window_id,
   process_options options;
   options.env = {"DISPLAY=" + display};
   options.timeout_seconds = 30;
-  process_result shot = run_process({"/usr/bin/env", "import", "-window", window_id, "-depth", "8", "ppm:" + path},
-                                    options);
+  process_result shot = run_process(
+      {"/usr/bin/env", "import", "-window", window_id, "-depth", "8", "ppm:" + path}, options);
   return shot.status == 0;
 }

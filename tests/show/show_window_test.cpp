@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "format/zm.h"
-#include "viewer/phong.h"
 #include "tests/show/screenshot.h"
 #include "tests/show/x_session.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "viewer/phong.h"
 
 namespace {
 
@@ -48,10 +48,13 @@ zm_object sphere_object() {
   auto add_face = [&](int a, int b, int c) {
     double n[3] = {0, 0, 0};
     for (int i : {a, b, c})
-      for (int d = 0; d < 3; ++d) n[d] += points[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)];
+      for (int d = 0; d < 3; ++d)
+        n[d] += points[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)];
     double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     zm_triple normal;
-    for (int d = 0; d < 3; ++d) normal[static_cast<std::size_t>(d)] = static_cast<std::int16_t>(std::lround(n[d] / length * 256));
+    for (int d = 0; d < 3; ++d)
+      normal[static_cast<std::size_t>(d)] =
+          static_cast<std::int16_t>(std::lround(n[d] / length * 256));
     for (int i : {a, b, c}) object.face_indices.push_back(static_cast<std::uint16_t>(i));
     object.face_normals.push_back(normal);
     ++object.face_count;
@@ -96,8 +99,10 @@ struct area {
 // Where the 320 x 200 picture lies in a window: its largest 4:3 rectangle, centred.
 area picture_area(int width, int height) {
   area a{0, 0, width, height};
-  if (width * 3 > height * 4) a.w = height * 4 / 3;
-  else a.h = width * 3 / 4;
+  if (width * 3 > height * 4)
+    a.w = height * 4 / 3;
+  else
+    a.h = width * 3 / 4;
   a.x = (width - a.w) / 2;
   a.y = (height - a.h) / 2;
   return a;
@@ -178,8 +183,8 @@ std::string report_faults(const std::string& out, const std::string& counts_line
   std::string rate = rest.substr(0, rest.size() - tail.size());
   std::size_t digits = rate.find_first_not_of(' ');
   std::size_t point = rate.find('.');
-  bool well_formed = rate.size() >= 5 && digits != std::string::npos && point != std::string::npos &&
-                     point > digits && rate.size() - point == 3 &&
+  bool well_formed = rate.size() >= 5 && digits != std::string::npos &&
+                     point != std::string::npos && point > digits && rate.size() - point == 3 &&
                      rate.find_first_not_of("0123456789.", digits) == std::string::npos &&
                      rate.find('.', point + 1) == std::string::npos;
   return well_formed ? "" : "the rate is not right-aligned with two decimals: \"" + rate + "\"";
@@ -219,8 +224,8 @@ class ShowWindow : public ::testing::Test {
         std::vector<std::string>{"DISPLAY=" + server->display, "WAYLAND_DISPLAY",
                                  asan_options_without_leak_check()},
         dir.file("out.txt"), dir.file("err.txt"));
-    process_result found = x_tool(server->display, {"xdotool", "search", "--sync", "--onlyvisible",
-                                                    "--name", "^show$"});
+    process_result found = x_tool(
+        server->display, {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^show$"});
     ASSERT_EQ(found.status, 0) << "no window appeared; show said: " << dir.read("err.txt");
     window = found.out.substr(0, found.out.find('\n'));
   }
@@ -291,8 +296,8 @@ TEST_F(ShowWindow, RefusesToStartWithoutADisplay) {
     std::string label;
     for (const std::string& e : env) label += (label.empty() ? "" : " ") + e;
     env.push_back(asan_options_without_leak_check());
-    background_process show({program_path("show"), "sphere"}, dir.path, env,
-                            dir.file("out.txt"), dir.file("err.txt"));
+    background_process show({program_path("show"), "sphere"}, dir.path, env, dir.file("out.txt"),
+                            dir.file("err.txt"));
     ASSERT_TRUE(show.wait(WAIT_SECONDS)) << label << ": show hung";
     EXPECT_EQ(show.status, 1) << label;
     std::string err = dir.read("err.txt");

@@ -1,23 +1,25 @@
 #include "tests/show/x_session.h"
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
 void set_environment(const std::vector<std::string>& env) {
   for (const std::string& e : env) {
     auto equals = e.find('=');
-    if (equals == std::string::npos) unsetenv(e.c_str());
-    else setenv(e.substr(0, equals).c_str(), e.substr(equals + 1).c_str(), 1);
+    if (equals == std::string::npos)
+      unsetenv(e.c_str());
+    else
+      setenv(e.substr(0, equals).c_str(), e.substr(equals + 1).c_str(), 1);
   }
 }
 
@@ -100,7 +102,8 @@ xvfb_server::xvfb_server(const std::string& screen) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (;;) {
     int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    deadline - std::chrono::steady_clock::now()).count());
+                                    deadline - std::chrono::steady_clock::now())
+                                    .count());
     if (left <= 0) break;
     struct pollfd fd = {ready[0], POLLIN, 0};
     int polled = poll(&fd, 1, left);
@@ -119,8 +122,8 @@ xvfb_server::~xvfb_server() {
   if (pid > 0) stop_child(pid);
 }
 
-background_process::background_process(const std::vector<std::string>& argv,
-                                       const std::string& cwd, const std::vector<std::string>& env,
+background_process::background_process(const std::vector<std::string>& argv, const std::string& cwd,
+                                       const std::vector<std::string>& env,
                                        const std::string& out_file, const std::string& err_file) {
   pid = fork();
   if (pid == 0) {

@@ -2,8 +2,8 @@
 // A private X server (Xvfb) and programs started in the background against it, for tests of the
 // real window. Every wait is bounded.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 // True when the named program is found in PATH.

@@ -11,10 +11,10 @@ struct process_result {
 };
 
 struct process_options {
-  std::string cwd;           // working directory; empty for the test's own
-  std::string input;         // standard input; /dev/null when empty
+  std::string cwd;               // working directory; empty for the test's own
+  std::string input;             // standard input; /dev/null when empty
   std::vector<std::string> env;  // extra NAME=VALUE entries
-  int timeout_seconds = 120; // the child is killed after this
+  int timeout_seconds = 120;     // the child is killed after this
 };
 
 process_result run_process(const std::vector<std::string>& argv,

@@ -37,13 +37,12 @@ void temp_dir::write(const std::string& name, const std::vector<unsigned char>& 
 
 std::string temp_dir::read(const std::string& name) const { return read_whole(file(name)); }
 
-bool temp_dir::exists(const std::string& name) const {
-  return std::filesystem::exists(file(name));
-}
+bool temp_dir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
 std::vector<std::string> temp_dir::entries() const {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(path))
+    names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -32,8 +32,7 @@ model_mesh torus_test_mesh(int rings, int sides, double major, double minor, boo
   for (int i = 0; i < rings; ++i) {
     for (int j = 0; j < sides; ++j) {
       double u = 2 * pi * i / rings, v = 2 * pi * j / sides, r = major + minor * std::cos(v);
-      m.vertices.push_back({float(std::round(r * std::cos(u))),
-                            float(std::round(r * std::sin(u))),
+      m.vertices.push_back({float(std::round(r * std::cos(u))), float(std::round(r * std::sin(u))),
                             float(std::round(minor * std::sin(v)))});
     }
   }

@@ -37,9 +37,9 @@ TEST(HeadlessDisplay, KeepsTheLowSixBitsAndOpensBlack) {
     levels[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 64};
   display_set_palette(levels);
   for (std::size_t i = 0; i < levels.size(); ++i)
-    ASSERT_EQ(headless_palette()[i], (std::array<std::uint8_t, 3>{
-                                         static_cast<std::uint8_t>(i & 63),
-                                         static_cast<std::uint8_t>((255 - i) & 63), 0}))
+    ASSERT_EQ(headless_palette()[i],
+              (std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(i & 63),
+                                           static_cast<std::uint8_t>((255 - i) & 63), 0}))
         << i;
   std::string failure;
   ASSERT_TRUE(display_open(failure));

@@ -19,7 +19,7 @@ TEST(ParseCommandLine, UpperCasesAndAppendsZm) {
       {{"ship.dat"}, "SHIP.DAT.ZM"},
       {{"c:\\models\\a.zmx"}, "C:\\MODELS\\A.ZMX"},
       {{"models/Torus", "ignored"}, "MODELS/TORUS.ZM"},
-      {{"--help", "x"}, "--HELP.ZM"},  // only "--help" alone asks for the usage
+      {{"--help", "x"}, "--HELP.ZM"},   // only "--help" alone asks for the usage
       {{"\xe9t\xe9"}, "\xe9T\xe9.ZM"},  // bytes above 127 stay as they are
       // Only the first 255 characters count: a ".ZM" cut off there is appended again.
       {{std::string(300, 'a')}, std::string(255, 'A') + ".ZM"},
@@ -49,10 +49,10 @@ TEST(FrameRate, ReportFormats) {
     const char* text;
   };
   const example examples[] = {
-      {91, 50, 2.75, "33.12 fps"},   // 91 x 18.2 / 50 = 33.124
-      {95, 182, 10.0, " 9.50 fps"},  // at least 5 characters
+      {91, 50, 2.75, "33.12 fps"},        // 91 x 18.2 / 50 = 33.124
+      {95, 182, 10.0, " 9.50 fps"},       // at least 5 characters
       {123456, 0, 1000.0, "123.46 fps"},  // no tick elapsed: the monotonic seconds
-      {1, 0, 0.0, " 0.00 fps"},      // no time at all: never a division by zero
+      {1, 0, 0.0, " 0.00 fps"},           // no time at all: never a division by zero
       {1, 0xFFFFFFFFu, 1.0, " 0.00 fps"},
   };
   for (const example& e : examples)

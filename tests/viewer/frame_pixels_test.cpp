@@ -46,9 +46,9 @@ class object_maker {
   void add_face(zm_object& object, zm_triple a, zm_triple b, zm_triple c) {
     const auto first = static_cast<std::uint16_t>(object.vertices.size());
     object.vertices.insert(object.vertices.end(), {a, b, c});
-    object.face_indices.insert(object.face_indices.end(),
-                               {first, static_cast<std::uint16_t>(first + 1),
-                                static_cast<std::uint16_t>(first + 2)});
+    object.face_indices.insert(
+        object.face_indices.end(),
+        {first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2)});
     object.face_normals.push_back(normal());
     ++object.face_count;
   }

@@ -15,8 +15,13 @@ TEST(TrigTables, EveryEntryIsTheRoundedSineAndCosine) {
   struct entry {
     int index, sine, cosine;
   };
-  for (entry e : {entry{0, 0, 4096}, {1, 50, 4096}, {64, 2896, 2896}, {128, 4096, 0},
-                  {256, 0, -4096}, {286, -1474, -3822}, {384, -4096, 0}}) {
+  for (entry e : {entry{0, 0, 4096},
+                  {1, 50, 4096},
+                  {64, 2896, 2896},
+                  {128, 4096, 0},
+                  {256, 0, -4096},
+                  {286, -1474, -3822},
+                  {384, -4096, 0}}) {
     EXPECT_EQ(sine_table[static_cast<std::size_t>(e.index)], e.sine) << e.index;
     EXPECT_EQ(cosine_table[static_cast<std::size_t>(e.index)], e.cosine) << e.index;
   }
@@ -87,11 +92,9 @@ TEST(RotateVector, TurnsAboutYThenXThenZ) {
     vec3 expected;
   };
   const example examples[] = {
-      {{0, 0, -512}, 0, 0, 0, {0, 0, -512}},
-      {{0, 0, -512}, 0, 128, 0, {-512, 0, 0}},
+      {{0, 0, -512}, 0, 0, 0, {0, 0, -512}},          {{0, 0, -512}, 0, 128, 0, {-512, 0, 0}},
       {{0, 0, -512}, 127, 225, 511, {-197, -473, 5}},  // view_vector in the first frame
-      {{0, -512, 0}, 128, 0, 0, {0, 0, -512}},
-      {{-512, 0, 0}, 0, 0, 128, {0, -512, 0}},
+      {{0, -512, 0}, 128, 0, 0, {0, 0, -512}},        {{-512, 0, 0}, 0, 0, 128, {0, -512, 0}},
   };
   for (example e : examples) {
     rotate_vector(e.v, e.a, e.b, e.c);
@@ -107,9 +110,9 @@ TEST(ScaledDot, ShiftsTheLow32BitsOfTheSum) {
   const example examples[] = {
       {{0, 0, -512}, {0, 0, -512}, 512},
       {{512, 0, 0}, {0, 512, 0}, 0},
-      {{-1, 0, 0}, {1, 0, 0}, -1},              // arithmetic shift
-      {{0, 0, -511}, {0, 0, -1}, 0},            // 511 >> 9
-      {{65536, 0, 0}, {65536, 0, 0}, 0},        // 2^32 keeps its low 32 bits: 0
+      {{-1, 0, 0}, {1, 0, 0}, -1},                            // arithmetic shift
+      {{0, 0, -511}, {0, 0, -1}, 0},                          // 511 >> 9
+      {{65536, 0, 0}, {65536, 0, 0}, 0},                      // 2^32 keeps its low 32 bits: 0
       {{65536, 1024, 0}, {32768, 1024, 0}, -4194304 + 2048},  // 2^31 + 2^20 wraps negative
   };
   for (const example& e : examples) EXPECT_EQ(scaled_dot(e.p, e.q), e.expected);

@@ -31,8 +31,8 @@ TEST(LoadObject, DepthOffsetIsThreeTimesTheLargestCoordinate) {
 }
 
 TEST(LoadObject, WidensFacesAndDoublesNormals) {
-  const viewer_object o = load_for_test(triangle_object(
-      {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {0, 1, 2, 2, 1, 0}, {Z_UP, {-3, 4, -256}}));
+  const viewer_object o = load_for_test(triangle_object({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}},
+                                                        {0, 1, 2, 2, 1, 0}, {Z_UP, {-3, 4, -256}}));
   ASSERT_EQ(o.face_count, 2);
   EXPECT_EQ(o.faces[0], (viewer_face{0, 1, 2, 2}));  // three indices: the fourth repeats the third
   EXPECT_EQ(o.faces[1], (viewer_face{2, 1, 0, 0}));
@@ -51,7 +51,9 @@ TEST(LoadObject, VertexNormalsFromTheFacesAroundEachVertex) {
   const example examples[] = {
       {"two faces at right angles", {0, 1, 2, 0, 2, 3}, {Z_UP, X_UP}, {362, 0, 362}},
       {"opposite faces cancel", {0, 1, 2, 0, 2, 3}, {Z_UP, {0, 0, -256}}, {0, 0, 0}},
-      {"a face naming the vertex twice counts once", {0, 0, 1, 0, 2, 3}, {Z_UP, X_UP},
+      {"a face naming the vertex twice counts once",
+       {0, 0, 1, 0, 2, 3},
+       {Z_UP, X_UP},
        {362, 0, 362}},
       {"used by no face", {1, 2, 3}, {Z_UP}, {0, 0, 0}},
       {"one face", {1, 2, 0}, {{3, 0, 4}}, {307, 0, 410}},  // 0.6 and 0.8 of 512, rounded
@@ -72,8 +74,8 @@ TEST(LoadObject, VertexNormalsInTheFileAreReplacedByComputedOnes) {
 }
 
 TEST(LoadObject, FacesWithoutNormalsGetTheConvertersNormal) {
-  zm_object object = triangle_object({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}},
-                                     {0, 1, 2, 0, 3, 1}, {});
+  zm_object object =
+      triangle_object({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {0, 0, 10}}, {0, 1, 2, 0, 3, 1}, {});
   object.flags = FLAG_VERTICES | FLAG_FACES;
   const viewer_object o = load_for_test(object);
   EXPECT_EQ(o.face_normals[0], (vec3{0, 0, 512}));  // (0, 0, 256) as a converter stores it
@@ -108,8 +110,11 @@ TEST(LoadObject, MissingFaceNormalsEqualWhatTheConvertersStore) {
     dxf += "  0\r\n3DFACE\r\n  8\r\n0\r\n";
     for (int c = 0; c < 4; ++c)
       for (int k = 0; k < 3; ++k)
-        dxf.append(" ").append(std::to_string(10 * (k + 1) + c)).append("\r\n")
-            .append(face[3 * c + k]).append("\r\n");
+        dxf.append(" ")
+            .append(std::to_string(10 * (k + 1) + c))
+            .append("\r\n")
+            .append(face[3 * c + k])
+            .append("\r\n");
   }
   dxf += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   const std::string asc =

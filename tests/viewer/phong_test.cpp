@@ -39,14 +39,30 @@ TEST(PhongMap, CellsOfTheRings) {
   };
   const cell cells[] = {
       // The centre block is brightest, although ring 1 first writes 0 there.
-      {127, 127, 63}, {127, 128, 63}, {127, 129, 63}, {128, 127, 63}, {128, 128, 63},
-      {128, 129, 63}, {129, 127, 63}, {129, 128, 63}, {129, 129, 63},
-      {128, 255, 1},   // the rightmost point of ring 127
-      {128, 1, 1},     // and its leftmost
-      {0, 0, 0}, {0, 255, 0}, {255, 0, 0}, {255, 255, 0},  // the corners, outside every ring
+      {127, 127, 63},
+      {127, 128, 63},
+      {127, 129, 63},
+      {128, 127, 63},
+      {128, 128, 63},
+      {128, 129, 63},
+      {129, 127, 63},
+      {129, 128, 63},
+      {129, 129, 63},
+      {128, 255, 1},  // the rightmost point of ring 127
+      {128, 1, 1},    // and its leftmost
+      {0, 0, 0},
+      {0, 255, 0},
+      {255, 0, 0},
+      {255, 255, 0},  // the corners, outside every ring
       // Inside the lit disc, yet hit by no ring.
-      {51, 52, 0}, {52, 51, 0}, {51, 203, 0}, {52, 204, 0},
-      {203, 51, 0}, {204, 52, 0}, {203, 204, 0}, {204, 203, 0},
+      {51, 52, 0},
+      {52, 51, 0},
+      {51, 203, 0},
+      {52, 204, 0},
+      {203, 51, 0},
+      {204, 52, 0},
+      {203, 204, 0},
+      {204, 203, 0},
   };
   for (const cell& c : cells)
     EXPECT_EQ(map[static_cast<std::size_t>(c.row * 256 + c.column)], c.value)
@@ -57,8 +73,7 @@ TEST(PhongMap, CellsOfTheRings) {
 TEST(PhongMap, ProgressBarOf64Dots) {
   built_map();
   console_finish();
-  EXPECT_EQ(console_output(),
-            "Creating Phong Intensity Table\n[" + std::string(64, '.') + "]\n");
+  EXPECT_EQ(console_output(), "Creating Phong Intensity Table\n[" + std::string(64, '.') + "]\n");
   const std::vector<std::string>& rows = console_rows();
   ASSERT_GE(rows.size(), 3u);
   EXPECT_EQ(rows[1], "[");
@@ -79,10 +94,9 @@ TEST(BuildPalette, TheRampOfTheViewer) {
     int index;
     std::uint8_t red, green, blue;
   };
-  const entry entries[] = {{0, 0, 0, 0},     {1, 5, 5, 5},       {2, 7, 4, 4},
-                           {16, 17, 9, 9},   {32, 26, 13, 13},   {48, 34, 18, 17},
-                           {56, 44, 27, 22}, {62, 50, 33, 26},   {63, 50, 33, 26},
-                           {64, 0, 0, 0},    {255, 0, 0, 0}};
+  const entry entries[] = {{0, 0, 0, 0},     {1, 5, 5, 5},     {2, 7, 4, 4},     {16, 17, 9, 9},
+                           {32, 26, 13, 13}, {48, 34, 18, 17}, {56, 44, 27, 22}, {62, 50, 33, 26},
+                           {63, 50, 33, 26}, {64, 0, 0, 0},    {255, 0, 0, 0}};
   for (const entry& e : entries) {
     const auto& levels = palette[static_cast<std::size_t>(e.index)];
     EXPECT_EQ(levels, (std::array<std::uint8_t, 3>{e.red, e.green, e.blue})) << e.index;

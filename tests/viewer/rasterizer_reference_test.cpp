@@ -83,7 +83,8 @@ class triangle_source {
     // Two corners far apart, the third within a pixel or two of the line between them.
     const int x0 = pick(0, 255), y0 = pick(0, 199), x1 = pick(0, 255), y1 = pick(0, 199);
     const int s = pick(0, 64);
-    const int x2 = x0 + (x1 - x0) * s / 64 + pick(-2, 2), y2 = y0 + (y1 - y0) * s / 64 + pick(-2, 2);
+    const int x2 = x0 + (x1 - x0) * s / 64 + pick(-2, 2),
+              y2 = y0 + (y1 - y0) * s / 64 + pick(-2, 2);
     corner(t, 0, x0, y0);
     corner(t, 1, x1, y1);
     corner(t, 2, std::clamp(x2, 0, 255), std::clamp(y2, 0, 199));

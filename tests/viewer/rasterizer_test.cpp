@@ -51,8 +51,7 @@ void clipped(canvas& c, const tri& t) {
                         t.u2, t.v2);
 }
 void filled(canvas& c, const tri& t) {
-  fill_triangle(c.target(), t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.u0, t.v0, t.u1, t.v1, t.u2,
-                t.v2);
+  fill_triangle(c.target(), t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.u0, t.v0, t.u1, t.v1, t.u2, t.v2);
 }
 
 }  // namespace
@@ -128,8 +127,8 @@ TEST(DrawClippedTriangle, CutAtTheBoundariesIntoAFan) {
 
 TEST(DrawClippedTriangle, NothingOutsideTheDrawableRectangle) {
   const tri triangles[] = {
-      {-50, 10, -10, 20, -30, 90, 0, 0, 0, 0, 0, 0},               // wholly left of column 0
-      {260, 10, 319, 20, 300, 90, 0, 0, 0, 0, 0, 0},               // wholly right of 255
+      {-50, 10, -10, 20, -30, 90, 0, 0, 0, 0, 0, 0},                // wholly left of column 0
+      {260, 10, 319, 20, 300, 90, 0, 0, 0, 0, 0, 0},                // wholly right of 255
       {-32768, -32768, 32767, 0, -32768, 32767, 9, 9, 9, 9, 9, 9},  // covers the whole screen
       {100, -500, 400, 100, 100, 700, 1, 2, 3, 4, 5, 6},
   };

@@ -27,8 +27,12 @@ std::int64_t step(std::int64_t to, std::int64_t from, std::int64_t rows) {
 }
 
 edge edge_from(const reference_vertex& from, const reference_vertex& to) {
-  return {from.x * 256, from.u * 256, from.v * 256, step(to.x, from.x, to.y - from.y),
-          step(to.u, from.u, to.y - from.y), step(to.v, from.v, to.y - from.y)};
+  return {from.x * 256,
+          from.u * 256,
+          from.v * 256,
+          step(to.x, from.x, to.y - from.y),
+          step(to.u, from.u, to.y - from.y),
+          step(to.v, from.v, to.y - from.y)};
 }
 
 void advance(edge& e) {
@@ -104,8 +108,8 @@ void reference_fill_triangle(std::uint8_t* pixels, const std::uint8_t* map, refe
 namespace {
 
 struct boundary {
-  bool vertical;        // x = edge, or else y = edge
-  bool keep_greater;    // inside is >= edge, or else <= edge
+  bool vertical;      // x = edge, or else y = edge
+  bool keep_greater;  // inside is >= edge, or else <= edge
   std::int64_t edge;
 };
 
@@ -119,8 +123,7 @@ std::int64_t cross(std::int64_t pq, std::int64_t iq, std::int64_t edge, std::int
   return pq + ((iq - pq) * (edge - pc)) / (ic - pc);
 }
 
-reference_vertex crossing(const reference_vertex& p, const reference_vertex& i,
-                          const boundary& b) {
+reference_vertex crossing(const reference_vertex& p, const reference_vertex& i, const boundary& b) {
   if (b.vertical)
     return {b.edge, cross(p.y, i.y, b.edge, p.x, i.x), cross(p.u, i.u, b.edge, p.x, i.x),
             cross(p.v, i.v, b.edge, p.x, i.x)};
@@ -134,8 +137,8 @@ void reference_draw_clipped_triangle(std::uint8_t* pixels, const std::uint8_t* m
                                      reference_vertex p0, reference_vertex p1,
                                      reference_vertex p2) {
   std::vector<reference_vertex> polygon = {p0, p1, p2};
-  const boundary passes[] = {{true, true, 0}, {true, false, 255}, {false, true, 0},
-                             {false, false, 199}};
+  const boundary passes[] = {
+      {true, true, 0}, {true, false, 255}, {false, true, 0}, {false, false, 199}};
   for (const boundary& b : passes) {
     std::vector<reference_vertex> out;
     for (std::size_t k = 0; k < polygon.size(); ++k) {

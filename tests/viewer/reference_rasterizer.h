@@ -15,5 +15,4 @@ void reference_fill_triangle(std::uint8_t* pixels, const std::uint8_t* map, refe
 
 // Any triangle: clipped to the drawable rectangle and filled as a fan.
 void reference_draw_clipped_triangle(std::uint8_t* pixels, const std::uint8_t* map,
-                                     reference_vertex p0, reference_vertex p1,
-                                     reference_vertex p2);
+                                     reference_vertex p0, reference_vertex p1, reference_vertex p2);

@@ -68,8 +68,8 @@ TEST(MarkVisibleFaces, MapCoordinatesFromTheVertexNormals) {
     std::uint8_t coordinate;
   };
   // (product >> 2) + 128, modulo 256: 512 gives 256, stored as 0.
-  const example examples[] = {{512, 0}, {-512, 0}, {0, 128}, {4, 129}, {-4, 127}, {-1, 127},
-                              {511, 255}, {300, 203}};
+  const example examples[] = {{512, 0},  {-512, 0}, {0, 128},   {4, 129},
+                              {-4, 127}, {-1, 127}, {511, 255}, {300, 203}};
   for (const example& e : examples) {
     viewer_object object = blank_object(3, 1);
     object.face_normals[0] = {0, 0, 512};
@@ -131,8 +131,8 @@ TEST(DrawFaces, DrawsInDepthOrderAndEmptiesTheBuckets) {
     draw_record& record = object.draw_records[static_cast<std::size_t>(r)];
     record.face = static_cast<std::int16_t>(r);
     record.depth_key = 300;
-    record.map_u0 = record.map_v0 = record.map_u1 = record.map_v1 = record.map_u2 =
-        record.map_v2 = static_cast<std::uint8_t>(r);
+    record.map_u0 = record.map_v0 = record.map_u1 = record.map_v1 = record.map_u2 = record.map_v2 =
+        static_cast<std::uint8_t>(r);
   }
   sort_by_depth(object, 2);
   std::vector<std::uint8_t> pixels(64000, 0);

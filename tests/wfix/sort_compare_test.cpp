@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "tests/wfix/sort_test_support.h"
 #include "tests/wfix/reference/generated_objects.h"
+#include "tests/wfix/sort_test_support.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <utility>
 
-#include "tests/wfix/sort_test_support.h"
 #include "tests/wfix/reference/generated_objects.h"
+#include "tests/wfix/sort_test_support.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_P(SortFaces, InwardOctahedronIsTurnedOutwardInOnePass) {
   sort_outcome out = run_sort(GetParam(), object);
 
   const std::vector<wfix_face> expected = {{2, 4, 0}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
-                                             {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
+                                           {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
   EXPECT_EQ(out.object.faces, expected);
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(out.object.face_normals[i], negated(before.face_normals[i])) << "face " << i;
@@ -106,8 +106,7 @@ struct unreachable_case {
 // face 0; face 4 has a repeated index.
 const std::vector<zm_triple> CHAIN_CORNERS = {{300, 300, 300}, {10, 0, 0},  {0, 10, 0},
                                               {0, 0, 10},      {-10, 0, 0}, {0, -10, 0}};
-const std::vector<wfix_face> CHAIN_FACES = {
-    {3, 4, 5}, {2, 3, 4}, {1, 2, 3}, {0, 1, 2}, {5, 5, 4}};
+const std::vector<wfix_face> CHAIN_FACES = {{3, 4, 5}, {2, 3, 4}, {1, 2, 3}, {0, 1, 2}, {5, 5, 4}};
 
 const std::vector<unreachable_case> UNREACHABLE = {
     {"two triangles sharing no edge",
@@ -187,8 +186,7 @@ TEST_P(SortFaces, AllFacesOnOneEdgeAreWoundAgainstTheFirstFaceSpreadFrom) {
       {{1000, 0, 0}, {0, 1000, 0}, {500, 500, 900}, {0, 0, 10}, {10, 0, -10}, {0, 10, 5}},
       {{0, 1, 2}, {0, 1, 3}, {1, 0, 4}, {5, 0, 1}});
   sort_outcome out = run_sort(GetParam(), object);
-  EXPECT_EQ(out.object.faces,
-            (std::vector<wfix_face>{{0, 1, 2}, {0, 3, 1}, {1, 0, 4}, {5, 1, 0}}));
+  EXPECT_EQ(out.object.faces, (std::vector<wfix_face>{{0, 1, 2}, {0, 3, 1}, {1, 0, 4}, {5, 1, 0}}));
   EXPECT_EQ(out.rows, progress_rows({{'/', 4}, {'/', 4}, {'/', 4}, {'/', 4}}, 4));
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/console.h"
-#include "wfix/object_records.h"
 #include "tests/wfix/reference/literal_sort.h"
+#include "wfix/object_records.h"
 #include "wfix/sort_faces.h"
 
 using sort_method = void (*)(wfix_object&, key_test, const void*);

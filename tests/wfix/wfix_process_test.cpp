@@ -8,8 +8,8 @@
 
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
-#include "tests/wfix/sort_test_support.h"
 #include "tests/wfix/reference/generated_objects.h"
+#include "tests/wfix/sort_test_support.h"
 #include "wfix/run_settings.h"
 
 namespace {

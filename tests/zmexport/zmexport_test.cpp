@@ -120,15 +120,27 @@ TEST(Zmexport, RefusesWhatItCannotExportAndWritesNothing) {
   } cases[] = {
       {"missing", {}, {"NONE.ZM"}, 2, "Runtime error 002 at 0E01:0010.\n"},
       {"truncated", truncated, {"IN.ZM"}, 100, "Runtime error 100 at 0E01:0020.\n"},
-      {"index out of range", bad_index, {"IN.ZM"}, 1,
+      {"index out of range",
+       bad_index,
+       {"IN.ZM"},
+       1,
        "Face 0 of IN.ZM uses vertex 4, but the object has 4 vertices.\n"},
-      {"five indices a face", five, {"IN.ZM"}, 1,
+      {"five indices a face",
+       five,
+       {"IN.ZM"},
+       1,
        "IN.ZM has 5 indices per face; only 3 and 4 are known.\n"},
       {"count above 32767", huge, {"IN.ZM"}, 1, "IN.ZM holds a count above 32767.\n"},
-      {"output is the input", good, {"-o", "in.zm", "IN.ZM"}, 1,
+      {"output is the input",
+       good,
+       {"-o", "in.zm", "IN.ZM"},
+       1,
        "The output in.zm would replace the input.\n"},
       {"unknown option", good, {"-x", "IN.ZM"}, 1, "Unknown option -x.\n"},
-      {"two inputs", good, {"IN.ZM", "IN.ZM"}, 1,
+      {"two inputs",
+       good,
+       {"IN.ZM", "IN.ZM"},
+       1,
        "Only one input file can be exported at a time.\n"},
   };
   for (auto& c : cases) {
@@ -138,8 +150,8 @@ TEST(Zmexport, RefusesWhatItCannotExportAndWritesNothing) {
     process_result r = run_export(dir, c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(dir.entries(), c.bytes.empty() ? std::vector<std::string>{}
-                                             : std::vector<std::string>{"IN.ZM"});
+    EXPECT_EQ(dir.entries(),
+              c.bytes.empty() ? std::vector<std::string>{} : std::vector<std::string>{"IN.ZM"});
     if (!c.bytes.empty()) {
       EXPECT_EQ(bytes_of(dir.read("IN.ZM")), c.bytes);
     }

@@ -12,10 +12,23 @@ TEST(ImportOptions, ReadsTheCommandLine) {
     std::size_t faces;
   } cases[] = {
       {{"cube.obj"}, "cube.obj", "CUBE.ZM", "cube.ZM", true, 1000, 1, 32767},
-      {{"dir.v2/model"}, "dir.v2/model", "DIR.V2/MODEL.ZM", "dir.v2/model.ZM", true, 1000, 1, 32767},
+      {{"dir.v2/model"},
+       "dir.v2/model",
+       "DIR.V2/MODEL.ZM",
+       "dir.v2/model.ZM",
+       true,
+       1000,
+       1,
+       32767},
       {{"--fit", "0", "a.stl"}, "a.stl", "A.ZM", "a.ZM", true, 0, 1, 32767},
-      {{"a.ply", "--scale", "2.5", "--faces", "100", "-o", "out.zm"}, "a.ply", "out.zm", "out.zm",
-       false, 1000, 2.5, 100},
+      {{"a.ply", "--scale", "2.5", "--faces", "100", "-o", "out.zm"},
+       "a.ply",
+       "out.zm",
+       "out.zm",
+       false,
+       1000,
+       2.5,
+       100},
       {{"--", "-odd.obj"}, "-odd.obj", "-ODD.ZM", "-odd.ZM", true, 1000, 1, 32767},
   };
   for (auto& c : cases) {
@@ -27,8 +40,10 @@ TEST(ImportOptions, ReadsTheCommandLine) {
     EXPECT_EQ(o.output_name, c.output);
     EXPECT_EQ(o.output_typed, c.typed);
     EXPECT_EQ(o.scale.fit, c.fit);
-    if (c.fit) EXPECT_EQ(o.scale.fit_to, c.fit_to);
-    else EXPECT_EQ(o.scale.factor, c.factor);
+    if (c.fit)
+      EXPECT_EQ(o.scale.fit_to, c.fit_to);
+    else
+      EXPECT_EQ(o.scale.factor, c.factor);
     EXPECT_EQ(o.max_faces, c.faces);
   }
 }

@@ -9,7 +9,8 @@ namespace {
 triangle_mesh soup(std::vector<position> corners) {
   triangle_mesh m;
   m.positions = std::move(corners);
-  for (std::uint32_t i = 0; i + 2 < m.positions.size(); i += 3) m.triangles.push_back({i, i + 1, i + 2});
+  for (std::uint32_t i = 0; i + 2 < m.positions.size(); i += 3)
+    m.triangles.push_back({i, i + 1, i + 2});
   return m;
 }
 
@@ -54,8 +55,8 @@ TEST(VertexMerge, ManyVerticesKeepOrderOfFirstUse) {
   };
   for (std::uint32_t y = 0; y < n; ++y) {
     for (std::uint32_t x = 0; x < n; ++x) {
-      for (position p : {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y), at(x + 1, y + 1),
-                         at(x, y + 1)})
+      for (position p :
+           {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y), at(x + 1, y + 1), at(x, y + 1)})
         corners.push_back(p);
     }
   }

@@ -8,9 +8,9 @@
 
 #include "format/mesh.h"
 #include "format/zm.h"
-#include "tests/support/test_models.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_models.h"
 
 namespace {
 
@@ -191,7 +191,8 @@ TEST(Zmimport, AppliesNodeTransformsAndMergesMeshes) {
   ASSERT_EQ(r.status, 0) << r.err;
   zm_object object = read_object(dir, "TWO.ZM");
   EXPECT_EQ(object.vertices,
-            (std::vector<zm_triple>{{10, 0, 0}, {11, 0, 0}, {10, 1, 0}, {0, 5, 0}, {0, 6, 0}, {-1, 5, 0}}));
+            (std::vector<zm_triple>{
+                {10, 0, 0}, {11, 0, 0}, {10, 1, 0}, {0, 5, 0}, {0, 6, 0}, {-1, 5, 0}}));
   EXPECT_EQ(object.face_indices, (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(object.face_normals, (std::vector<zm_triple>{{0, 0, 256}, {0, 0, 256}}));
 }
@@ -203,7 +204,8 @@ TEST(Zmimport, FitsAMetreScaleModel) {
   for (int i = 0; i < 24; ++i) {
     for (int j = 0; j < 12; ++j) {
       double u = 2 * pi * i / 24, v = 2 * pi * j / 12, r = 0.3 + 0.1 * std::cos(v);
-      torus.vertices.push_back({float(r * std::cos(u)), float(r * std::sin(u)), float(0.1 * std::sin(v))});
+      torus.vertices.push_back(
+          {float(r * std::cos(u)), float(r * std::sin(u)), float(0.1 * std::sin(v))});
     }
   }
   for (auto [args, largest] : {std::pair{std::vector<std::string>{}, 1000},
@@ -229,8 +231,9 @@ TEST(Zmimport, SimplifiesAnOverLargeModelToTheLimit) {
   model_mesh torus = torus_test_mesh(200, 100, 20000, 8000, false);  // 40000 faces once split
   temp_dir dir;
   dir.write("big.ply", encode_ascii_ply(torus));
-  for (auto [args, limit] : {std::pair{std::vector<std::string>{"big.ply"}, 32767u},
-                             std::pair{std::vector<std::string>{"--faces", "1000", "big.ply"}, 1000u}}) {
+  for (auto [args, limit] :
+       {std::pair{std::vector<std::string>{"big.ply"}, 32767u},
+        std::pair{std::vector<std::string>{"--faces", "1000", "big.ply"}, 1000u}}) {
     SCOPED_TRACE(limit);
     process_result r = run_import(dir, args);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -240,7 +243,8 @@ TEST(Zmimport, SimplifiesAnOverLargeModelToTheLimit) {
     EXPECT_LE(object.vertices.size(), 32767u);
     EXPECT_EQ(r.out.rfind("Read 40000 faces and 20000 vertices from big.ply\nKept " +
                               std::to_string(object.face_count) + " of 40000 faces and " +
-                              std::to_string(object.vertices.size()) + " vertices (simplified, shape error ",
+                              std::to_string(object.vertices.size()) +
+                              " vertices (simplified, shape error ",
                           0),
               0u)
         << r.out;
@@ -271,7 +275,8 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
        "Could not import flat.obj: every face repeats a vertex.", 1},
       {"too large for the format", "huge.obj", "v 0 0 0\nv 40000 0 0\nv 0 1 0\nf 1 2 3\n",
        "The scaled model reaches (40000, 0, 0), outside the range -32768 to 32767 of a ZM file; "
-       "--fit scales it to fit.", 201},
+       "--fit scales it to fit.",
+       201},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -48,8 +48,7 @@ bool read_png(const std::string& bytes, indexed_image& image) {
   }
   png_set_read_fn(png, &source, read_png_bytes);
   png_read_info(png, info);
-  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
-      png_get_bit_depth(png, info) != 8)
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8)
     png_error(png, "not 8-bit indexed");
   image.width = static_cast<int>(png_get_image_width(png, info));
   image.height = static_cast<int>(png_get_image_height(png, info));
@@ -58,7 +57,8 @@ bool read_png(const std::string& bytes, indexed_image& image) {
   png_get_PLTE(png, info, &colours, &count);
   image.palette.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
-    image.palette[static_cast<std::size_t>(i)] = {colours[i].red, colours[i].green, colours[i].blue};
+    image.palette[static_cast<std::size_t>(i)] = {colours[i].red, colours[i].green,
+                                                  colours[i].blue};
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y)
     png_read_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width, nullptr);
@@ -151,9 +151,9 @@ void expect_image_of(const indexed_image& image, const std::vector<std::uint8_t>
           << x << ", " << y;
   ASSERT_EQ(image.palette.size(), 256u);
   for (std::size_t i = 0; i < 256; ++i)
-    EXPECT_EQ(image.palette[i], (std::array<std::uint8_t, 3>{widened(palette[i][0]),
-                                                           widened(palette[i][1]),
-                                                           widened(palette[i][2])}))
+    EXPECT_EQ(image.palette[i],
+              (std::array<std::uint8_t, 3>{widened(palette[i][0]), widened(palette[i][1]),
+                                           widened(palette[i][2])}))
         << i;
 }
 
@@ -193,9 +193,8 @@ TEST(Zmrender, PngIsTheLastFrameWithThePalette) {
   dir.write("Sphere.ZM", write_zm_object(sphere));
   const reference_run here = run_here(sphere, 3);
   for (int scale : {1, 3}) {
-    const process_result r =
-        zmrender(dir, {"--scale", std::to_string(scale), "--frames", "3", "--output", "s.png",
-                       "sphere"});
+    const process_result r = zmrender(
+        dir, {"--scale", std::to_string(scale), "--frames", "3", "--output", "s.png", "sphere"});
     ASSERT_EQ(r.status, 0) << r.err;
     indexed_image image;
     ASSERT_TRUE(read_png(dir.read("s.png"), image));
@@ -207,8 +206,8 @@ TEST(Zmrender, GifHoldsEveryFrameAndLoops) {
   temp_dir dir;
   const zm_object cube = cube_object(50);
   dir.write("CUBE.ZM", write_zm_object(cube));
-  const process_result r = zmrender(dir, {"--frames", "4", "--scale", "2", "--output",
-                                          "cube.GIF", "cube"});
+  const process_result r =
+      zmrender(dir, {"--frames", "4", "--scale", "2", "--output", "cube.GIF", "cube"});
   ASSERT_EQ(r.status, 0) << r.err;
   gif_animation animation;
   ASSERT_TRUE(read_gif(dir.read("cube.GIF"), animation));
@@ -257,7 +256,8 @@ TEST(Zmrender, CommandLineProblems) {
       {{"--frames", "0", "cube"}, "--frames needs a whole number from 1 to 100000"},
       {{"--frames", "12x", "cube"}, "--frames needs a whole number from 1 to 100000"},
       {{"--scale", "17", "cube"}, "--scale needs a whole number from 1 to 16"},
-      {{"--output", "cube.bmp", "cube"}, "The output file must end in .png, .gif or .raw: cube.bmp"},
+      {{"--output", "cube.bmp", "cube"},
+       "The output file must end in .png, .gif or .raw: cube.bmp"},
       {{"cube", "--output"}, "--output needs a value"},
       {{"--fast", "cube"}, "Unknown option: --fast"},
       {{"cube", "sphere"}, "Only one data file can be rendered: sphere"},
@@ -279,7 +279,8 @@ TEST(Zmrender, CommandLineProblems) {
 
 TEST(Zmrender, FilesTheViewerCannotShow) {
   temp_dir dir;
-  zm_object triangle = triangle_object({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {0, 1, 2}, {{0, 0, 256}});
+  zm_object triangle =
+      triangle_object({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, {0, 1, 2}, {{0, 0, 256}});
   std::vector<unsigned char> bytes = write_zm_object(triangle);
   // Cut inside the face records: one dot for the vertices, then the read fails.
   dir.write("short.zm", std::vector<unsigned char>(bytes.begin(), bytes.begin() + 25));
@@ -298,8 +299,8 @@ TEST(Zmrender, FilesTheViewerCannotShow) {
       {"missing", "", "Error reading data file\n", 1},
       {"five", "Reading ZM file\n[.   ]\n",
        "Faces with 5 vertex indices cannot be shown (only 3 or 4)\n", 1},
-      {"index", "Reading ZM file\n[.   ]\n", "Face 0 uses vertex 9, but the object has 3 vertices\n",
-       1},
+      {"index", "Reading ZM file\n[.   ]\n",
+       "Face 0 uses vertex 9, but the object has 3 vertices\n", 1},
   };
   for (const example& e : examples) {
     const process_result r = zmrender(dir, {e.name});

@@ -71,7 +71,8 @@ TEST(SampleModels, WritesBothFilesWithCrLfLineEnds) {
   sample_model cube = make_cube();
   EXPECT_EQ(dir.read("new/out/CUBE.DXF"), dxf_text(cube));
   EXPECT_EQ(dir.read("new/out/CUBE.ASC"), asc_text(cube));
-  EXPECT_EQ(dir.read("new/out/CUBE.OBJ"), sample_obj_text(cube));  // the exchange formats, for zmimport
+  EXPECT_EQ(dir.read("new/out/CUBE.OBJ"),
+            sample_obj_text(cube));  // the exchange formats, for zmimport
   EXPECT_EQ(dir.read("new/out/CUBE.STL"), stl_bytes(cube));
   for (std::string file : {"CUBE.DXF", "CUBE.ASC", "TORUS.DXF", "TORUS.ASC"}) {
     std::string text = dir.read("new/out/" + file);

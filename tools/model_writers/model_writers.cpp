@@ -85,11 +85,10 @@ std::vector<unsigned char> encode_binary_stl(const model_mesh& mesh) {
 }
 
 std::string encode_ascii_ply(const model_mesh& mesh) {
-  std::string out = "ply\nformat ascii 1.0\nelement vertex " +
-                    std::to_string(mesh.vertices.size()) +
-                    "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
-                    std::to_string(mesh.faces.size()) +
-                    "\nproperty list uchar int vertex_indices\nend_header\n";
+  std::string out =
+      "ply\nformat ascii 1.0\nelement vertex " + std::to_string(mesh.vertices.size()) +
+      "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+      std::to_string(mesh.faces.size()) + "\nproperty list uchar int vertex_indices\nend_header\n";
   for (const auto& v : mesh.vertices) {
     put_float(out, v[0]);
     for (int k = 1; k < 3; ++k) {

@@ -7,8 +7,8 @@
 #include "common/runtime_error.h"
 #include "format/zm.h"
 #include "tools/output_names/output_names.h"
-#include "tools/zmexport/object_check.h"
 #include "tools/zmexport/obj_text.h"
+#include "tools/zmexport/object_check.h"
 
 namespace {
 constexpr error_site READ_SITE{0x0E01, 0x0010};
@@ -47,8 +47,8 @@ void export_object(const export_options& options) {
                       options.output_name + " replaces it.");
 
   std::string text = export_obj_text(object, options.input_name);
-  if (int error = write_file_atomically(options.output_name, text.data(), text.size(),
-                                        options.output_name))
+  if (int error =
+          write_file_atomically(options.output_name, text.data(), text.size(), options.output_name))
     runtime_error(error, WRITE_SITE);
   console_line("Wrote " + options.output_name + ": " + object_counts(object));
 }

@@ -32,6 +32,7 @@ export_parse parse_export_options(const std::vector<std::string>& args, export_o
     problem = "No input file given.";
     return export_parse::refused;
   }
-  if (options.output_name.empty()) options.output_name = output_with_extension(options.input_name, ".obj");
+  if (options.output_name.empty())
+    options.output_name = output_with_extension(options.input_name, ".obj");
   return export_parse::run;
 }

@@ -6,9 +6,9 @@
 #include "tools/zmimport/triangle_mesh.h"
 
 struct scale_choice {
-  bool fit = true;       // fit: the largest absolute coordinate becomes fit_to (0 keeps units)
+  bool fit = true;  // fit: the largest absolute coordinate becomes fit_to (0 keeps units)
   int fit_to = 1000;
-  double factor = 1.0;   // otherwise every coordinate is multiplied by factor
+  double factor = 1.0;  // otherwise every coordinate is multiplied by factor
 };
 
 // The largest absolute coordinate of the corners of the triangles.

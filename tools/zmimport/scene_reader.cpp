@@ -1,8 +1,8 @@
 #include "tools/zmimport/scene_reader.h"
 
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 
 #include <limits>
 #include <utility>

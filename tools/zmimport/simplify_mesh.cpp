@@ -33,15 +33,15 @@ triangle_mesh reduce(const triangle_mesh& source, std::size_t target_faces, simp
   r.sloppy = false;
   for (float bound : ERROR_BOUNDS) {
     count = meshopt_simplify(kept.data(), index_data(source), index_count, position_data(source),
-                             source.positions.size(), sizeof(position), target_faces * 3, bound,
-                             0, &r.error);
+                             source.positions.size(), sizeof(position), target_faces * 3, bound, 0,
+                             &r.error);
     if (count <= target_faces * 3) break;
   }
   if (count > target_faces * 3) {
     r.sloppy = true;
     count = meshopt_simplifySloppy(kept.data(), index_data(source), index_count,
-                                   position_data(source), source.positions.size(),
-                                   sizeof(position), target_faces * 3, 1.0f, &r.error);
+                                   position_data(source), source.positions.size(), sizeof(position),
+                                   target_faces * 3, 1.0f, &r.error);
   }
   triangle_mesh out;
   out.positions = source.positions;

@@ -16,5 +16,4 @@ struct simplify_result {
 // and where the topology stops them short, clustering (which keeps no topology). The result
 // has its unused positions removed. A mesh that cannot be brought within the limits (no
 // triangles left) comes back with no triangles.
-simplify_result simplify_mesh(triangle_mesh& mesh, std::size_t max_faces,
-                              std::size_t max_vertices);
+simplify_result simplify_mesh(triangle_mesh& mesh, std::size_t max_faces, std::size_t max_vertices);

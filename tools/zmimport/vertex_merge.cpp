@@ -19,8 +19,8 @@ void merge_equal_positions(triangle_mesh& mesh) {
     for (std::uint32_t& corner : t) {
       std::uint32_t& known = merged_of[corner];
       if (known == NONE) {
-        known = static_cast<std::uint32_t>(
-            find_or_add_vertex(index, merged, mesh.positions[corner]));
+        known =
+            static_cast<std::uint32_t>(find_or_add_vertex(index, merged, mesh.positions[corner]));
       }
       corner = known;
     }

@@ -16,7 +16,7 @@ enum class output_kind { png, gif, raw };
 struct render_options {
   std::uint32_t frames = 1;
   int scale = 1;
-  std::string output;     // empty: the default name, from the data file
+  std::string output;  // empty: the default name, from the data file
   output_kind kind = output_kind::png;
   std::string data_file;  // data_file_name of the argument, as show names it
   std::string typed;      // the data-file argument as given

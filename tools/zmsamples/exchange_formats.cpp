@@ -3,8 +3,8 @@
 model_mesh exchange_mesh(const sample_model& model) {
   model_mesh mesh;
   for (const auto& v : model.vertices)
-    mesh.vertices.push_back({static_cast<float>(v[0]), static_cast<float>(v[1]),
-                             static_cast<float>(v[2])});
+    mesh.vertices.push_back(
+        {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
   for (const auto& f : model.faces) {
     auto corner = [&](int c) { return static_cast<std::uint32_t>(f[c]); };
     mesh.faces.push_back({corner(0), corner(1), corner(2), f[3] == f[2] ? NO_CORNER : corner(3)});

@@ -139,7 +139,7 @@ std::string asc_text(const sample_model& model) {
   std::string name = model.name.substr(0, 1);
   for (std::size_t i = 1; i < model.name.size(); ++i)
     name += static_cast<char>(model.name[i] >= 'A' && model.name[i] <= 'Z' ? model.name[i] + 32
-                                                                            : model.name[i]);
+                                                                           : model.name[i]);
   out += "Named object: \"" + name + "\"\r\n";
   out += "Tri-mesh, Vertices: " + std::to_string(model.vertices.size()) +
          "     Faces: " + std::to_string(triangles.size()) + "\r\n";
@@ -157,8 +157,7 @@ std::string asc_text(const sample_model& model) {
   for (std::size_t i = 0; i < triangles.size(); ++i) {
     const std::array<int, 3>& t = triangles[i];
     out += "Face " + std::to_string(i) + ":    A:" + std::to_string(t[0]) +
-           " B:" + std::to_string(t[1]) + " C:" + std::to_string(t[2]) +
-           " AB:1 BC:1 CA:1\r\n";
+           " B:" + std::to_string(t[1]) + " C:" + std::to_string(t[2]) + " AB:1 BC:1 CA:1\r\n";
     out += "Smoothing:  1\r\n";
   }
   return out;

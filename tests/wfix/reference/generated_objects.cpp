@@ -14,7 +14,7 @@ void add_vertex(wfix_object& object, double x, double y, double z) {
 
 void add_face(wfix_object& object, int a, int b, int c) {
   wfix_face face{static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
-                   static_cast<std::uint16_t>(c)};
+                 static_cast<std::uint16_t>(c)};
   object.faces.push_back(face);
   object.face_normals.push_back(right_hand_normal(object, face));
   object.sorted.push_back(0);
@@ -138,11 +138,9 @@ void add_fins(wfix_object& object, int count, object_random& random) {
 void add_repeats_and_duplicates(wfix_object& object, int count, object_random& random) {
   std::size_t existing = object.faces.size();
   for (int i = 0; i < count && existing > 0; ++i) {
-    wfix_face f =
-        object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
+    wfix_face f = object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
     add_face(object, f[0], f[0], f[1]);
-    wfix_face g =
-        object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
+    wfix_face g = object.faces[static_cast<std::size_t>(pick(random, static_cast<int>(existing)))];
     add_face(object, g[pick(random, 3)], g[1], g[2]);  // an exact copy one time in three
     object.faces.push_back(g);
     object.face_normals.push_back(right_hand_normal(object, g));
