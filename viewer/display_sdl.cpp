@@ -1,12 +1,11 @@
 // The viewer's screen, keyboard and clock in an SDL2 window.
 //
 // The 320 x 200 back buffer is shown at 4:3, the shape a VGA monitor gave it (each row 1.2 times
-// as tall as a pixel is wide). Stretching 200 rows straight onto a 4:3 window with nearest
-// sampling makes some rows one pixel taller than others, and linear sampling blurs the picture.
-// So each frame goes through two stages: a nearest upscale by whole pixels into a target texture
-// at least as large as the picture's place in the window, then a linear downscale by less than
-// two onto that place, the window's largest 4:3 rectangle (the rest stays black). Edges stay
-// sharp and every row gets the same height, give or take a blended pixel at its border.
+// as tall as a pixel is wide), scaled by vga_picture_draw straight into the window's surface,
+// which SDL then puts on the screen as it stands (shared memory on X11, the compositor's buffer
+// elsewhere). The picture is made on the CPU, in one pass, at the window's own size: the same
+// picture that zmrender --vga writes, on any machine, with or without a GPU, and without a
+// graphics driver's threads copying and scaling it again each frame.
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -14,108 +13,53 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "viewer/display.h"
 #include "viewer/display_clock.h"
+#include "viewer/vga_picture.h"
 
 namespace {
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* frame_texture = nullptr;    // 320 x 200, streaming, the converted back buffer
-SDL_Texture* upscale_texture = nullptr;  // whole-pixel upscale, render target
-int upscale_x = 0, upscale_y = 0;        // its factors; 0 until made
-bool targets_supported = false;
 bool sdl_started = false;
 
 palette_levels palette{};              // 6-bit levels as set, all black at first
-std::uint32_t colour_table[256] = {};  // the same as 32-bit ARGB
+std::uint32_t colour_table[256] = {};  // the same as 0xFFRRGGBB
 bool palette_changed = true;
+
+vga_scaler scaler;                   // fitted to the window surface's size
+std::vector<std::uint32_t> staging;  // the picture, where the surface has another pixel format
 
 bool escape_pressed = false;  // an Escape press arrived since the last test
 bool quit_requested = false;  // the window was closed (or the process asked to end)
 
-void rebuild_colour_table() {
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    const std::uint32_t red = widen_level(palette[i][0]);
-    const std::uint32_t green = widen_level(palette[i][1]);
-    const std::uint32_t blue = widen_level(palette[i][2]);
-    colour_table[i] = 0xFF000000u | red << 16 | green << 8 | blue;
-  }
-  palette_changed = false;
+// Surfaces whose 32-bit pixels are laid out as 0x..RRGGBB take the picture directly.
+bool takes_picture_directly(const SDL_Surface& surface) {
+  return surface.format->format == SDL_PIXELFORMAT_RGB888 ||
+         surface.format->format == SDL_PIXELFORMAT_ARGB8888;
 }
 
-void destroy_upscale_texture() {
-  if (upscale_texture) SDL_DestroyTexture(upscale_texture);
-  upscale_texture = nullptr;
-  upscale_x = upscale_y = 0;
-}
-
-void destroy_textures() {
-  destroy_upscale_texture();
-  if (frame_texture) SDL_DestroyTexture(frame_texture);
-  frame_texture = nullptr;
-}
-
-bool make_frame_texture() {
-  frame_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    SCREEN_WIDTH, SCREEN_HEIGHT);
-  if (!frame_texture) return false;
-  SDL_SetTextureScaleMode(frame_texture, SDL_ScaleModeNearest);
-  return true;
-}
-
-// The largest 4:3 rectangle of an area, centred.
-SDL_Rect picture_rect(int width, int height) {
-  SDL_Rect r{0, 0, width, height};
-  if (static_cast<long>(width) * 3 > static_cast<long>(height) * 4) {
-    r.w = height * 4 / 3;
+// Draws the frame into the window surface at its current size; false when there is none
+// (minimised, or the window system refused it).
+bool draw_into_surface(SDL_Surface* surface, const std::uint8_t* pixels) {
+  if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+  if (scaler.width != surface->w || scaler.height != surface->h)
+    vga_scaler_fit(scaler, surface->w, surface->h);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const std::size_t pitch = static_cast<std::size_t>(surface->w) * sizeof(std::uint32_t);
+  if (takes_picture_directly(*surface)) {
+    vga_picture_draw(scaler, pixels, colour_table, static_cast<std::uint32_t*>(surface->pixels),
+                     static_cast<std::size_t>(surface->pitch));
   } else {
-    r.h = width * 3 / 4;
+    staging.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+    vga_picture_draw(scaler, pixels, colour_table, staging.data(), pitch);
+    SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_ARGB8888, staging.data(),
+                      static_cast<int>(pitch), surface->format->format, surface->pixels,
+                      surface->pitch);
   }
-  r.x = (width - r.w) / 2;
-  r.y = (height - r.h) / 2;
-  return r;
-}
-
-// Makes the upscale target fit a picture of the given size: the smallest whole factors that
-// reach it, within the renderer's texture limit. False when no target can be used.
-bool fit_upscale_texture(const SDL_Rect& picture) {
-  if (!targets_supported) return false;
-  int fx = std::max(1, (picture.w + SCREEN_WIDTH - 1) / SCREEN_WIDTH);
-  int fy = std::max(1, (picture.h + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT);
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) == 0) {
-    if (info.max_texture_width > 0) fx = std::clamp(fx, 1, info.max_texture_width / SCREEN_WIDTH);
-    if (info.max_texture_height > 0)
-      fy = std::clamp(fy, 1, info.max_texture_height / SCREEN_HEIGHT);
-  }
-  if (upscale_texture && fx == upscale_x && fy == upscale_y) return true;
-  destroy_upscale_texture();
-  upscale_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      SCREEN_WIDTH * fx, SCREEN_HEIGHT * fy);
-  if (!upscale_texture) {
-    targets_supported = false;  // go on with the one-stage scale
-    return false;
-  }
-  SDL_SetTextureScaleMode(upscale_texture, SDL_ScaleModeLinear);
-  upscale_x = fx;
-  upscale_y = fy;
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;
-}
-
-void copy_back_buffer(const std::uint8_t* pixels) {
-  void* locked = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(frame_texture, nullptr, &locked, &pitch) != 0) return;
-  auto* row_bytes = static_cast<std::uint8_t*>(locked);
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-    auto* row =
-        reinterpret_cast<std::uint32_t*>(row_bytes + static_cast<std::ptrdiff_t>(y) * pitch);
-    const std::uint8_t* source = pixels + y * SCREEN_WIDTH;
-    for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colour_table[source[x]];
-  }
-  SDL_UnlockTexture(frame_texture);
 }
 
 void handle_event(const SDL_Event& event) {
@@ -126,11 +70,6 @@ void handle_event(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) escape_pressed = true;
-      break;
-    case SDL_RENDER_DEVICE_RESET:
-      // The textures are gone with the device; make them again.
-      destroy_textures();
-      make_frame_texture();
       break;
     default: break;
   }
@@ -210,28 +149,28 @@ bool display_open(std::string& failure) {
   first_window_size(width, height);
   window = SDL_CreateWindow("show", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer || !make_frame_texture()) {
+  // The surface goes to the screen through the window system's shared memory where it has
+  // that (no graphics driver in between); a user's SDL_FRAMEBUFFER_ACCELERATION still decides.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface) {
     failure = failure_line(SDL_GetError());
     display_close();
     return false;
   }
-  targets_supported = SDL_RenderTargetSupported(renderer);
   palette = palette_levels{};
   palette_changed = true;
   escape_pressed = false;
   quit_requested = false;
   // A first black picture, so the window never shows stale contents.
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_UpdateWindowSurface(window);
   return true;
 }
 
 void display_close() {
-  destroy_textures();
-  if (renderer) SDL_DestroyRenderer(renderer);
-  renderer = nullptr;
+  scaler = vga_scaler{};
+  staging = {};
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   if (sdl_started) SDL_Quit();
@@ -239,29 +178,13 @@ void display_close() {
 }
 
 void display_present(const std::uint8_t* pixels) {
-  if (!renderer) return;
-  if (!frame_texture && !make_frame_texture()) return;
-  if (palette_changed) rebuild_colour_table();
-  copy_back_buffer(pixels);
-
-  int out_width = 0, out_height = 0;
-  if (SDL_GetRendererOutputSize(renderer, &out_width, &out_height) != 0 || out_width <= 0 ||
-      out_height <= 0)
-    return;  // minimised: nothing to show
-  SDL_Rect picture = picture_rect(out_width, out_height);
-  SDL_Texture* shown = frame_texture;
-  if (fit_upscale_texture(picture) && SDL_SetRenderTarget(renderer, upscale_texture) == 0) {
-    SDL_RenderCopy(renderer, frame_texture, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    shown = upscale_texture;
-  } else {
-    // No render target: one linear stretch, a little soft but with even rows.
-    SDL_SetTextureScaleMode(frame_texture, SDL_ScaleModeLinear);
+  if (!window) return;
+  if (palette_changed) {
+    vga_colour_table(palette, colour_table);
+    palette_changed = false;
   }
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, shown, nullptr, &picture);
-  SDL_RenderPresent(renderer);
+  // After a resize SDL makes a new surface of the new size.
+  if (draw_into_surface(SDL_GetWindowSurface(window), pixels)) SDL_UpdateWindowSurface(window);
 }
 
 void display_set_palette(const palette_levels& levels) {
