@@ -14,7 +14,10 @@
 #include "tests/show/x_session.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/viewer_fixtures.h"
 #include "viewer/phong.h"
+#include "viewer/trig_tables.h"
+#include "viewer/vga_picture.h"
 
 namespace {
 
@@ -273,6 +276,67 @@ TEST_F(ShowWindow, SpinsTheObjectUntilEscapeThenReports) {
   x_tool(display, {"xdotool", "windowfocus", "--sync", window}, 10);
   x_tool(display, {"xdotool", "key", "Escape"});
   expect_report("Escape");
+}
+
+// The number of the frame (from 1) whose picture at the screenshot's size is the screenshot,
+// pixel for pixel; 0 when none of the spin's frames is.
+std::uint32_t frame_shown(const picture& shot) {
+  std::vector<std::uint32_t> expected(shot.pixels.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const rgb& p = shot.pixels[i];
+    expected[i] = 0xFF000000u | std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b;
+  }
+  show_state state;
+  start_for_test(state, sphere_object());
+  std::uint32_t colours[256];
+  vga_colour_table(build_palette(16, 8, 8, 63, 32, 32, 63, 63, 32, 1, 63), colours);
+  vga_scaler scaler;
+  vga_scaler_fit(scaler, shot.width, shot.height);
+  std::vector<std::uint32_t> drawn(expected.size());
+  for (std::uint32_t frame = 1; frame <= ANGLE_STEPS; ++frame) {
+    draw_frame(state);
+    vga_picture_draw(scaler, state.back_buffer.data(), colours, drawn.data(),
+                     static_cast<std::size_t>(shot.width) * sizeof(std::uint32_t));
+    if (drawn == expected) return frame;
+    clear_frame(state);
+    advance_angles(state);
+  }
+  return 0;
+}
+
+// A screenshot of the window and zmrender --vga's PNG of the same frame at the same size are
+// the same picture, pixel for pixel.
+TEST_F(ShowWindow, ShowsThePictureThatZmrenderVgaWrites) {
+  if (!have_program("convert")) GTEST_SKIP() << "convert is not installed";
+  open_window();
+  if (IsSkipped() || HasFatalFailure()) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  picture shot;
+  ASSERT_TRUE(capture_window(server->display, window, dir.file("shot.ppm")));
+  ASSERT_TRUE(read_ppm(dir.file("shot.ppm"), shot));
+  ASSERT_EQ(shot.width, 960);  // the first size on the server's 1280 x 1024 screen
+  ASSERT_EQ(shot.height, 720);
+  const std::uint32_t frame = frame_shown(shot);
+  ASSERT_NE(frame, 0u) << "the window shows none of the frames at their 4:3 scaling";
+
+  process_options options;
+  options.cwd = dir.path;
+  process_result rendered =
+      run_process({program_path("zmrender"), "--vga", "--scale", "3", "--frames",
+                   std::to_string(frame), "--output", "vga.png", "sphere"},
+                  options);
+  ASSERT_EQ(rendered.status, 0) << rendered.err;
+  ASSERT_EQ(
+      run_process({"/usr/bin/env", "convert", dir.file("vga.png"), "ppm:" + dir.file("vga.ppm")})
+          .status,
+      0);
+  picture png;
+  ASSERT_TRUE(read_ppm(dir.file("vga.ppm"), png));
+  ASSERT_EQ(png.width, shot.width);
+  ASSERT_EQ(png.height, shot.height);
+  EXPECT_TRUE(png.pixels == shot.pixels) << "frame " << frame;
+  x_tool(server->display, {CLOSE_WINDOW, window});
+  expect_report("closing the window");
 }
 
 // The window's close button ends the run as Escape does.

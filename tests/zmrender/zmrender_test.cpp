@@ -12,6 +12,7 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/viewer_fixtures.h"
+#include "tools/zmrender/image_files.h"
 #include "tools/zmrender/render_options.h"
 #include "tools/zmsamples/shape_objects.h"
 #include "viewer/display.h"
@@ -62,6 +63,30 @@ bool read_png(const std::string& bytes, indexed_image& image) {
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   for (int y = 0; y < image.height; ++y)
     png_read_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width, nullptr);
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// An 8-bit RGB PNG as red, green and blue bytes, top row first.
+bool read_rgb_png(const std::string& bytes, int& width, int& height,
+                  std::vector<std::uint8_t>& pixels) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_source source{&bytes, 0};
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &source, read_png_bytes);
+  png_read_info(png, info);
+  if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB || png_get_bit_depth(png, info) != 8)
+    png_error(png, "not 8-bit RGB");
+  width = static_cast<int>(png_get_image_width(png, info));
+  height = static_cast<int>(png_get_image_height(png, info));
+  pixels.resize(static_cast<std::size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y)
+    png_read_row(png, pixels.data() + static_cast<std::size_t>(y) * width * 3, nullptr);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
@@ -202,6 +227,25 @@ TEST(Zmrender, PngIsTheLastFrameWithThePalette) {
   }
 }
 
+// --vga: the last frame as the window shows it, 4:3 at 320 x 240 times the scale.
+TEST(Zmrender, VgaPngIsTheWindowsPicture) {
+  temp_dir dir;
+  const zm_object sphere = sphere_object(100, 40, 26);
+  dir.write("SPHERE.ZM", write_zm_object(sphere));
+  const reference_run here = run_here(sphere, 3);
+  for (int scale : {1, 3}) {
+    const process_result r = zmrender(dir, {"--vga", "--scale", std::to_string(scale), "--frames",
+                                            "3", "--output", "s.png", "sphere"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    ASSERT_TRUE(read_rgb_png(dir.read("s.png"), width, height, pixels));
+    EXPECT_EQ(width, 320 * scale);
+    EXPECT_EQ(height, 240 * scale);
+    EXPECT_TRUE(pixels == vga_picture_rgb(here.frames[2].data(), here.palette, scale)) << scale;
+  }
+}
+
 TEST(Zmrender, GifHoldsEveryFrameAndLoops) {
   temp_dir dir;
   const zm_object cube = cube_object(50);
@@ -261,6 +305,9 @@ TEST(Zmrender, CommandLineProblems) {
       {{"cube", "--output"}, "--output needs a value"},
       {{"--fast", "cube"}, "Unknown option: --fast"},
       {{"cube", "sphere"}, "Only one data file can be rendered: sphere"},
+      {{"--vga", "--output", "spin.gif", "cube"},
+       "--vga writes a PNG (its blended colours do not fit a GIF, raw frames are the back "
+       "buffers): spin.gif"},
       {{"--frames", "8193", "--output", "spin.gif", "cube"},
        "GIF and raw output hold at most 8192 frames"},
   };
@@ -268,12 +315,15 @@ TEST(Zmrender, CommandLineProblems) {
     const process_result r = zmrender(dir, e.args);
     EXPECT_EQ(r.status, 1) << e.first_line;
     EXPECT_EQ(r.out, "") << e.first_line;
-    EXPECT_EQ(r.err, e.first_line +
-                         "\nUsage: zmrender [--frames N] [--scale K] [--output FILE] <datafile>\n");
+    EXPECT_EQ(
+        r.err,
+        e.first_line +
+            "\nUsage: zmrender [--frames N] [--scale K] [--vga] [--output FILE] <datafile>\n");
   }
   const process_result help = zmrender(dir, {"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, "Usage: zmrender [--frames N] [--scale K] [--output FILE] <datafile>\n");
+  EXPECT_EQ(help.out,
+            "Usage: zmrender [--frames N] [--scale K] [--vga] [--output FILE] <datafile>\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"cube.zm"}));
 }
 

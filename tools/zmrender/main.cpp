@@ -31,7 +31,9 @@ std::vector<unsigned char> encode_output(const render_options& options) {
   bool ok = true;
   switch (options.kind) {
     case output_kind::png:
-      ok = encode_png(headless_last_frame(), headless_palette(), options.scale, bytes);
+      ok = options.vga
+               ? encode_vga_png(headless_last_frame(), headless_palette(), options.scale, bytes)
+               : encode_png(headless_last_frame(), headless_palette(), options.scale, bytes);
       break;
     case output_kind::gif: {
       std::vector<const std::uint8_t*> frames;

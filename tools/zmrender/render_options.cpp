@@ -82,6 +82,10 @@ bool parse_render_options(int argc, char** argv, render_options& options, std::s
       }
       continue;
     }
+    if (arg == "--vga") {
+      options.vga = true;
+      continue;
+    }
     if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
       problem = "Unknown option: " + std::string(arg);
       return false;
@@ -96,6 +100,13 @@ bool parse_render_options(int argc, char** argv, render_options& options, std::s
   }
   if (!have_data_file) {
     problem = "No data file given";
+    return false;
+  }
+  if (options.vga && options.kind != output_kind::png) {
+    problem =
+        "--vga writes a PNG (its blended colours do not fit a GIF, raw frames are the "
+        "back buffers): " +
+        options.output;
     return false;
   }
   if (options.kind != output_kind::png && options.frames > MAX_KEPT_FRAMES) {

@@ -1,11 +1,11 @@
 #pragma once
-// zmrender's command line: [--frames N] [--scale K] [--output FILE] <datafile>.
+// zmrender's command line: [--frames N] [--scale K] [--vga] [--output FILE] <datafile>.
 
 #include <cstdint>
 #include <string>
 
 inline constexpr const char* ZMRENDER_USAGE =
-    "Usage: zmrender [--frames N] [--scale K] [--output FILE] <datafile>";
+    "Usage: zmrender [--frames N] [--scale K] [--vga] [--output FILE] <datafile>";
 inline constexpr std::uint32_t MAX_FRAMES = 100000;
 // GIF and raw output keep every frame in memory (64000 bytes each) until the file is written.
 inline constexpr std::uint32_t MAX_KEPT_FRAMES = 8192;
@@ -16,6 +16,7 @@ enum class output_kind { png, gif, raw };
 struct render_options {
   std::uint32_t frames = 1;
   int scale = 1;
+  bool vga = false;    // the PNG at 4:3, as the window shows the frame (320 x 240 times scale)
   std::string output;  // empty: the default name, from the data file
   output_kind kind = output_kind::png;
   std::string data_file;  // data_file_name of the argument, as show names it
