@@ -1,7 +1,10 @@
 #include "viewer/frame_loop.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "common/console.h"
 #include "common/runtime_error.h"
@@ -21,6 +24,25 @@ void open_display(show_state& state) {
   console_finish();
   std::string failure;
   if (!display_open(failure)) stop_with_message(failure);
+}
+
+// The longest sleep between two Escape tests while a capped loop waits for its next frame.
+constexpr double WAIT_SLICE_SECONDS = 0.004;
+
+// Waits until the next frame is due, testing Escape before each slice of sleep; true when the
+// test was true. A loop that fell more than a frame behind starts its schedule again from now
+// instead of rushing to catch up.
+bool wait_for_next_frame(show_state& state) {
+  state.next_frame_due += state.frame_period;
+  const double now = display_seconds();
+  if (state.next_frame_due < now - state.frame_period) state.next_frame_due = now;
+  for (;;) {
+    if (display_escape()) return true;
+    const double remaining = state.next_frame_due - display_seconds();
+    if (remaining <= 0) return false;
+    std::this_thread::sleep_for(
+        std::chrono::duration<double>(std::min(remaining, WAIT_SLICE_SECONDS)));
+  }
 }
 
 // Closes the display and releases the back buffer.
@@ -54,6 +76,12 @@ void reset_frame_loop(show_state& state) {
   state.frame_count = 0;
   state.start_ticks = display_ticks();
   state.start_seconds = display_seconds();
+  state.next_frame_due = state.start_seconds;
+}
+
+void set_frame_rate_cap(show_state& state, std::uint32_t frames_per_second) {
+  state.frame_period = frames_per_second == 0 ? 0 : 1.0 / frames_per_second;
+  state.next_frame_due = state.start_seconds;
 }
 
 void draw_frame(show_state& state) {
@@ -92,7 +120,7 @@ void run_frame_loop(show_state& state) {
     display_present(state.back_buffer.data());
     clear_frame(state);
     advance_angles(state);
-    if (display_escape()) break;
+    if (state.frame_period > 0 ? wait_for_next_frame(state) : display_escape()) break;
   }
 }
 

@@ -29,6 +29,8 @@ struct show_state {
   vec3 view_vector, u_vector, v_vector;
   std::int16_t visible_count = 0;
   rotation_matrix rotation{};
+  double frame_period = 0;    // seconds from frame to frame under a cap; 0 runs uncapped
+  double next_frame_due = 0;  // display_seconds at which the next frame may start
 };
 
 // Start-up: loads the data file, builds the ring tables and the phong map (with their console
@@ -42,6 +44,9 @@ void start_after_loading(show_state& state);
 // Sets the start angles, the frame count and the clock readings of the frame loop.
 void reset_frame_loop(show_state& state);
 
+// Caps the frame loop at frames_per_second (0: as fast as it can, as the original ran).
+void set_frame_rate_cap(show_state& state, std::uint32_t frames_per_second);
+
 // Draws one frame into the back buffer: the reference vectors, culling, rotation and
 // projection, depth order and the triangles. Does not present or clear.
 void draw_frame(show_state& state);
@@ -53,7 +58,9 @@ void clear_frame(show_state& state);
 void advance_angles(show_state& state);
 
 // The frame loop: draw, present, clear, step the angles, until the Escape test is true (at
-// least one frame). Allocates nothing.
+// least one frame). Under a cap, the time until the next frame is due is slept away in short
+// slices with an Escape test after each, so a key still ends the loop at once. Allocates
+// nothing.
 void run_frame_loop(show_state& state);
 
 // Shutdown and report: the clock reading, the display closed, the tables released, then the

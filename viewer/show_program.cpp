@@ -1,5 +1,6 @@
 #include "viewer/show_program.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "common/console.h"
@@ -15,11 +16,29 @@ std::string parse_command_line(int argc, char** argv) {
   return data_file_name(argv[1]);
 }
 
+int parse_frame_rate_cap(int argc, char** argv, std::uint32_t& cap) {
+  cap = 0;
+  if (argc < 2 || std::string_view(argv[1]) != "--fps") return 0;
+  const std::string_view value = argc > 2 ? std::string_view(argv[2]) : std::string_view();
+  std::uint32_t number = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+  if (value.empty() || error != std::errc{} || end != value.data() + value.size() || number < 1 ||
+      number > MAX_FRAME_RATE_CAP)
+    stop_with_message("--fps needs a whole number of frames a second from 1 to " +
+                      std::to_string(MAX_FRAME_RATE_CAP));
+  cap = number;
+  return 2;
+}
+
 int run_show(int argc, char** argv) {
   start_program();
-  const std::string data_file = parse_command_line(argc, argv);
+  std::uint32_t cap = 0;
+  // After "--fps N" the arguments are read as if N were the program's name.
+  const int taken = parse_frame_rate_cap(argc, argv, cap);
+  const std::string data_file = parse_command_line(argc - taken, argv + taken);
   show_state state;
-  start_show(state, data_file, argv[1]);
+  start_show(state, data_file, argv[taken + 1]);
+  set_frame_rate_cap(state, cap);
   run_frame_loop(state);
   finish_show(state);
   return 0;

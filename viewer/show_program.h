@@ -2,6 +2,7 @@
 // The whole run of show as library functions, so that a thin main (show with its window, or
 // any other program linking a display) only chooses the display.
 
+#include <cstdint>
 #include <string>
 
 // The data file named by the first argument, by data_file_name (further arguments are
@@ -9,7 +10,17 @@
 // " Useage: Show <datafile> " and ends the program with status 0.
 std::string parse_command_line(int argc, char** argv);
 
-// show's run from the first step to the report: start_program, parse_command_line, start-up
+// The cap of "--fps N <datafile>" (porting: a person sees the spin as on a PC of the time).
+inline constexpr std::uint32_t MAX_FRAME_RATE_CAP = 1000;
+
+// "--fps N" as the first two arguments: sets cap to N (1 to MAX_FRAME_RATE_CAP) and returns 2,
+// the count of arguments it took; otherwise returns 0 with cap 0 (no cap). A first argument
+// "--fps" without a whole number in range ends the program with one line saying so and
+// status 1.
+int parse_frame_rate_cap(int argc, char** argv, std::uint32_t& cap);
+
+// show's run from the first step to the report: start_program, parse_frame_rate_cap,
+// parse_command_line on the arguments after the cap, start-up
 // (loading, phong map, display, palette), the frame loop until the display's Escape test is
 // true, shutdown and the report. Returns the exit status (0); every failure ends the program
 // itself with its line and status (1, or the run-time error number). Call it once, from main:

@@ -216,14 +216,17 @@ class ShowWindow : public ::testing::Test {
   void SetUp() override { dir.write("SPHERE.ZM", write_zm_object(sphere_object())); }
 
   // Starts a private X server and show on the sphere in it, and waits for the window.
-  void open_window() {
+  void open_window(const std::vector<std::string>& options = {}) {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
       if (!have_program(tool)) GTEST_SKIP() << tool << " is not installed";
     }
     server = std::make_unique<xvfb_server>();
     ASSERT_FALSE(server->display.empty()) << "Xvfb did not start";
+    std::vector<std::string> argv = {program_path("show")};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back("sphere");
     show = std::make_unique<background_process>(
-        std::vector<std::string>{program_path("show"), "sphere"}, dir.path,
+        argv, dir.path,
         std::vector<std::string>{"DISPLAY=" + server->display, "WAYLAND_DISPLAY",
                                  asan_options_without_leak_check()},
         dir.file("out.txt"), dir.file("err.txt"));
@@ -337,6 +340,40 @@ TEST_F(ShowWindow, ShowsThePictureThatZmrenderVgaWrites) {
   EXPECT_TRUE(png.pixels == shot.pixels) << "frame " << frame;
   x_tool(server->display, {CLOSE_WINDOW, window});
   expect_report("closing the window");
+}
+
+// The rate in show's report ("  60.02 fps"), or -1 when there is none.
+double reported_rate(const std::string& out) {
+  const std::size_t end = out.rfind(" fps\n");
+  if (end == std::string::npos) return -1;
+  const std::size_t start = out.rfind('\n', end);
+  return std::stod(out.substr(start == std::string::npos ? 0 : start + 1, end));
+}
+
+// --fps N: the report's rate is N to within a few percent, and a key still ends a slow spin at
+// once instead of after the frame's wait.
+TEST_F(ShowWindow, FrameRateCapHoldsAndEscapeStaysPrompt) {
+  for (int cap : {25, 60}) {
+    open_window({"--fps", std::to_string(cap)});
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    x_tool(server->display, {"xdotool", "windowfocus", "--sync", window}, 10);
+    x_tool(server->display, {"xdotool", "key", "Escape"});
+    expect_report("Escape");
+    const double rate = reported_rate(dir.read("out.txt"));
+    EXPECT_NEAR(rate, cap, cap * 0.03) << dir.read("out.txt");
+    show.reset();
+    server.reset();
+  }
+  open_window({"--fps", "1"});
+  if (IsSkipped() || HasFatalFailure()) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1300));  // into the second frame's wait
+  x_tool(server->display, {"xdotool", "windowfocus", "--sync", window}, 10);
+  const auto pressed = std::chrono::steady_clock::now();
+  x_tool(server->display, {"xdotool", "key", "Escape"});
+  expect_report("Escape");
+  const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - pressed;
+  EXPECT_LT(taken.count(), 0.5) << "show took that long to end after Escape";
 }
 
 // The window's close button ends the run as Escape does.

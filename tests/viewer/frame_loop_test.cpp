@@ -42,6 +42,49 @@ TEST(ParseCommandLine, UsageEndsWithStatusZero) {
   EXPECT_EXIT(parse_command_line(2, with_help), testing::ExitedWithCode(0), "");
 }
 
+// "--fps N" only as the first two arguments; anything else there is one line and status 1.
+TEST(ParseCommandLine, FrameRateCap) {
+  struct example {
+    std::vector<std::string> args;
+    int taken;
+    std::uint32_t cap;
+  };
+  const example accepted[] = {
+      {{"--fps", "60", "cube"}, 2, 60},
+      {{"--fps", "1000", "cube"}, 2, 1000},
+      {{"--fps", "1"}, 2, 1},  // then the usage, as for show alone
+      {{"cube", "--fps", "60"}, 0, 0},
+      {{"--help"}, 0, 0},
+      {{}, 0, 0},
+  };
+  auto argv_of = [](const std::vector<std::string>& args) {
+    std::vector<char*> argv = {const_cast<char*>("show")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+  };
+  for (const example& e : accepted) {
+    std::vector<char*> argv = argv_of(e.args);
+    std::uint32_t cap = 99;
+    EXPECT_EQ(parse_frame_rate_cap(static_cast<int>(argv.size()) - 1, argv.data(), cap), e.taken);
+    EXPECT_EQ(cap, e.cap);
+  }
+  const std::vector<std::string> refused[] = {{"--fps"},
+                                              {"--fps", "0", "cube"},
+                                              {"--fps", "1001", "cube"},
+                                              {"--fps", "6O", "cube"},
+                                              {"--fps", "", "cube"},
+                                              {"--fps", "-5", "cube"},
+                                              {"--fps", "cube"}};
+  for (const auto& args : refused) {
+    std::vector<char*> argv = argv_of(args);
+    std::uint32_t cap = 0;
+    EXPECT_EXIT(parse_frame_rate_cap(static_cast<int>(argv.size()) - 1, argv.data(), cap),
+                testing::ExitedWithCode(1),
+                "^--fps needs a whole number of frames a second from 1 to 1000\n$");
+  }
+}
+
 TEST(FrameRate, ReportFormats) {
   struct example {
     std::uint32_t frames, ticks;
