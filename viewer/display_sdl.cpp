@@ -149,9 +149,11 @@ bool display_open(std::string& failure) {
   first_window_size(width, height);
   window = SDL_CreateWindow("show", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  // The surface goes to the screen through the window system's shared memory where it has
-  // that (no graphics driver in between); a user's SDL_FRAMEBUFFER_ACCELERATION still decides.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // On X11 the surface goes to the screen through the server's shared memory (no graphics
+  // driver in between). Other drivers have no surface of their own and put it on the screen
+  // through a renderer, which this hint would forbid. A user's SDL_FRAMEBUFFER_ACCELERATION
+  // still decides.
+  if (std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
   if (!surface) {
     failure = failure_line(SDL_GetError());

@@ -10,7 +10,8 @@
 // " Useage: Show <datafile> " and ends the program with status 0.
 std::string parse_command_line(int argc, char** argv);
 
-// The cap of "--fps N <datafile>" (porting: a person sees the spin as on a PC of the time).
+// The highest cap of "--fps N <datafile>" (about 35 to 70 shows the spin as a PC of the
+// time did).
 inline constexpr std::uint32_t MAX_FRAME_RATE_CAP = 1000;
 
 // "--fps N" as the first two arguments: sets cap to N (1 to MAX_FRAME_RATE_CAP) and returns 2,

@@ -215,8 +215,10 @@ class ShowWindow : public ::testing::Test {
  protected:
   void SetUp() override { dir.write("SPHERE.ZM", write_zm_object(sphere_object())); }
 
-  // Starts a private X server and show on the sphere in it, and waits for the window.
-  void open_window(const std::vector<std::string>& options = {}) {
+  // Starts a private X server and show on the sphere in it (with the extra NAME=VALUE
+  // settings), and waits for the window.
+  void open_window(const std::vector<std::string>& options = {},
+                   const std::vector<std::string>& settings = {}) {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
       if (!have_program(tool)) GTEST_SKIP() << tool << " is not installed";
     }
@@ -225,11 +227,11 @@ class ShowWindow : public ::testing::Test {
     std::vector<std::string> argv = {program_path("show")};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back("sphere");
-    show = std::make_unique<background_process>(
-        argv, dir.path,
-        std::vector<std::string>{"DISPLAY=" + server->display, "WAYLAND_DISPLAY",
-                                 asan_options_without_leak_check()},
-        dir.file("out.txt"), dir.file("err.txt"));
+    std::vector<std::string> env = {"DISPLAY=" + server->display, "WAYLAND_DISPLAY",
+                                    asan_options_without_leak_check()};
+    env.insert(env.end(), settings.begin(), settings.end());
+    show = std::make_unique<background_process>(argv, dir.path, env, dir.file("out.txt"),
+                                                dir.file("err.txt"));
     process_result found = x_tool(
         server->display, {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^show$"});
     ASSERT_EQ(found.status, 0) << "no window appeared; show said: " << dir.read("err.txt");
@@ -242,6 +244,8 @@ class ShowWindow : public ::testing::Test {
     EXPECT_EQ(show->status, 0) << dir.read("err.txt");
     EXPECT_EQ(report_faults(dir.read("out.txt"), "Verts: 114   Faces: 224"), "");
   }
+
+  void shows_the_vga_picture(const std::vector<std::string>& settings);
 
   temp_dir dir;
   std::unique_ptr<xvfb_server> server;  // declared before show: show is stopped first
@@ -308,10 +312,21 @@ std::uint32_t frame_shown(const picture& shot) {
 }
 
 // A screenshot of the window and zmrender --vga's PNG of the same frame at the same size are
-// the same picture, pixel for pixel.
+// the same picture, pixel for pixel: through X11's shared memory, and through SDL's renderer
+// (the way the other video drivers put the window's surface on the screen).
 TEST_F(ShowWindow, ShowsThePictureThatZmrenderVgaWrites) {
   if (!have_program("convert")) GTEST_SKIP() << "convert is not installed";
-  open_window();
+  for (const char* route : {"SDL_FRAMEBUFFER_ACCELERATION", "SDL_FRAMEBUFFER_ACCELERATION=1"}) {
+    SCOPED_TRACE(route);
+    shows_the_vga_picture({route});
+    if (IsSkipped() || HasFatalFailure()) return;
+    show.reset();
+    server.reset();
+  }
+}
+
+void ShowWindow::shows_the_vga_picture(const std::vector<std::string>& settings) {
+  open_window({}, settings);
   if (IsSkipped() || HasFatalFailure()) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   picture shot;
