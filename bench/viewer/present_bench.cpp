@@ -167,16 +167,22 @@ struct spin_setting {
 spin_setting spin;
 
 // show spinning the 2,000-face sphere at 960 x 720 for five seconds, uncapped or with --fps
-// (the argument, 0 for none): the cores it keeps busy (CPU seconds over wall seconds, every
-// thread counted), the X server's cores, and the rate show reports.
+// (the first argument, 0 for none), its surface put on the screen through the X server's shared
+// memory or (second argument 1) through SDL's renderer, as drivers without shared memory do:
+// the cores it keeps busy (CPU seconds over wall seconds, every thread counted), the X server's
+// cores, and the rate show reports.
 void BM_Show_Spin5s(benchmark::State& bench) {
   const int cap = static_cast<int>(bench.range(0));
+  const bool renderer = bench.range(1) != 0;
   std::vector<std::string> argv = {SHOW_PROGRAM};
   if (cap > 0) argv.insert(argv.end(), {"--fps", std::to_string(cap)});
   argv.push_back("sphere");
   for (auto _ : bench) {
-    background_process show(argv, spin.dir, {"DISPLAY=" + spin.display, "WAYLAND_DISPLAY"},
-                            spin.dir + "/out.txt", spin.dir + "/err.txt");
+    background_process show(
+        argv, spin.dir,
+        {"DISPLAY=" + spin.display, "WAYLAND_DISPLAY",
+         renderer ? "SDL_FRAMEBUFFER_ACCELERATION=1" : "SDL_FRAMEBUFFER_ACCELERATION"},
+        spin.dir + "/out.txt", spin.dir + "/err.txt");
     std::this_thread::sleep_for(std::chrono::seconds(1));  // start-up and the window
     const double show_before = cpu_seconds(show.pid), server_before = cpu_seconds(spin.server);
     const auto start = std::chrono::steady_clock::now();
@@ -226,9 +232,8 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark("BM_Present_Window960x720", BM_Present_Window);
       if (!spin.dir.empty())
         benchmark::RegisterBenchmark("BM_Show_Spin5s", BM_Show_Spin5s)
-            ->ArgName("cap")
-            ->Arg(0)
-            ->Arg(60)
+            ->ArgNames({"cap", "renderer"})
+            ->ArgsProduct({{0, 60}, {0, 1}})
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kSecond);
