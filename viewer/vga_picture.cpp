@@ -92,23 +92,28 @@ void vga_scaler_fit(vga_scaler& scaler, int width, int height) {
   scaler.picture = vga_picture_rect(width, height);
   fit_axis(scaler.columns, scaler.picture.w, SCREEN_WIDTH);
   fit_axis(scaler.rows, scaler.picture.h, SCREEN_HEIGHT);
-  scaler.scaled_rows.assign(static_cast<std::size_t>(scaler.picture.w) * SCREEN_HEIGHT, 0);
+  scaler.scaled_rows.assign(static_cast<std::size_t>(scaler.picture.w) * 2, 0);
 }
 
 void vga_picture_draw(vga_scaler& scaler, const std::uint8_t* frame,
                       const std::uint32_t colours[256], std::uint32_t* out, std::size_t pitch) {
   const vga_rect& p = scaler.picture;
   const std::size_t w = static_cast<std::size_t>(p.w);
-  // Across: each row of the frame scaled to the rectangle's width.
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+  // Frame row y scaled across to the rectangle's width, kept in slot y % 2 while the rows that
+  // sample it are drawn (they come in order, and a pixel samples two neighbouring rows at most).
+  int cached[2] = {-1, -1};
+  auto scaled_row = [&](int y) {
+    std::uint32_t* scaled = scaler.scaled_rows.data() + static_cast<std::size_t>(y & 1) * w;
+    if (cached[y & 1] == y) return scaled;
+    cached[y & 1] = y;
     const std::uint8_t* source = frame + y * SCREEN_WIDTH;
-    std::uint32_t* scaled = scaler.scaled_rows.data() + static_cast<std::size_t>(y) * w;
     for (std::size_t x = 0; x < w; ++x) {
       const vga_sample& s = scaler.columns[x];
       const std::uint32_t first = colours[source[s.first]];
       scaled[x] = s.weight == 0 ? first : blend(first, colours[source[s.second]], s.weight);
     }
-  }
+    return scaled;
+  };
   // Down: each row of the area black, or one scaled row, or a blend of two.
   for (int y = 0; y < scaler.height; ++y) {
     std::uint32_t* row = row_at(out, pitch, y);
@@ -120,11 +125,11 @@ void vga_picture_draw(vga_scaler& scaler, const std::uint8_t* frame,
     std::fill(row + p.x + p.w, row + scaler.width, BLACK);
     std::uint32_t* target = row + p.x;
     const vga_sample& s = scaler.rows[static_cast<std::size_t>(y - p.y)];
-    const std::uint32_t* first = scaler.scaled_rows.data() + s.first * w;
+    const std::uint32_t* first = scaled_row(s.first);
     if (s.weight == 0) {
       std::memcpy(target, first, w * sizeof(std::uint32_t));
       continue;
     }
-    blend_rows(first, scaler.scaled_rows.data() + s.second * w, s.weight, target, w);
+    blend_rows(first, scaled_row(s.second), s.weight, target, w);
   }
 }

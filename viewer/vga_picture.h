@@ -39,7 +39,7 @@ struct vga_scaler {
   int width = 0, height = 0;  // the whole area
   vga_rect picture;           // where the frame goes in it
   std::vector<vga_sample> columns, rows;
-  std::vector<std::uint32_t> scaled_rows;  // 200 rows of picture.w pixels, scaled across
+  std::vector<std::uint32_t> scaled_rows;  // 2 rows of picture.w pixels, frame rows scaled across
 };
 
 // Makes the scaler fit an area of width x height (both at least 1).
