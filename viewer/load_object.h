@@ -11,12 +11,17 @@
 
 // Reads the named file (resolved ignoring case; typed is the argument as given) into object
 // and prints its progress. Returns only on success. A file that cannot be opened ends the
-// program with "Error reading data file" (status 1); a file that ends inside a section with
-// run-time error 100; a layout the viewer cannot show with one line saying why (status 1).
+// program with "Error reading data file" (status 1), and so does a model of another format,
+// with a second line naming its kind and the program that converts it (also for the file
+// typed, where ".ZM" was added to its name); a file that ends inside a section with run-time
+// error 100; a layout the viewer cannot show with one line saying why (status 1).
 void load_object(const std::string& name, std::string_view typed, viewer_object& object);
 
 // The same from file bytes already in memory: everything after the opening of the file.
-void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& object);
+// source, the file as found on disk, names it in the messages. Bytes after the sections the
+// flags name are not read; a warning on standard error gives their count.
+void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& object,
+                       std::string_view source = {});
 
 // Fills vertex_normals: each vertex gets the sum of the normals of the faces that name it
 // among their first three indices, scaled to length 512 (halves rounded away from zero), or

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/names.h"
 #include "format/zm.h"
 #include "tests/robust/robust_inputs.h"
 #include "tests/robust/scratch_mount.h"
@@ -89,14 +90,15 @@ struct fault_case {
   const char* name;
   fault kind;
   int number;
+  const char* reason;  // the system's words on the report's second line
 };
 
 TEST(WriteFaults, EachProgramStopsWithItsNumberAndLosesNothing) {
   const fault_case faults[] = {
-      {"missing directory", fault::missing_directory, 3},
-      {"target is a directory", fault::target_is_directory, 5},
-      {"disk full", fault::disk_full, 101},
-      {"read-only disk", fault::read_only, 5},
+      {"missing directory", fault::missing_directory, 3, "No such file or directory"},
+      {"target is a directory", fault::target_is_directory, 5, "Is a directory"},
+      {"disk full", fault::disk_full, 101, "No space left on device"},
+      {"read-only disk", fault::read_only, 5, "Read-only file system"},
   };
   for (const fault_case& f : faults) {
     for (const writer& w : writers()) {
@@ -118,7 +120,10 @@ TEST(WriteFaults, EachProgramStopsWithItsNumberAndLosesNothing) {
 
       const process_result r = run_process(w.argv(dir.file(w.input), target));
       EXPECT_EQ(r.status, f.number) << where << ": " << r.err;
-      EXPECT_EQ(r.err, error_line(f.number, w.site)) << where;
+      // The report, then the target as found on disk and the reason.
+      EXPECT_TRUE(equal_ignoring_case(
+          r.err, error_line(f.number, w.site) + target + ": " + f.reason + "\n"))
+          << where << ": " << r.err;
       if (disk) {
         EXPECT_EQ(read_whole(target), OLD_TARGET) << where;
       }
@@ -161,7 +166,9 @@ TEST(WriteFaults, WfixRewritingInPlaceOnAFullDisk) {
     if (*mode) argv.push_back(mode);
     const process_result r = run_process(argv);
     EXPECT_EQ(r.status, 101) << mode << r.err;
-    EXPECT_EQ(r.err, "Runtime error 101 at 0041:01B4.\n") << mode;
+    EXPECT_EQ(r.err, "Runtime error 101 at 0041:01B4.\n" + disk_dir +
+                         "/CUBE.ZM: No space left on device\n")
+        << mode;
     EXPECT_EQ(dir.read("disk/CUBE.ZM"), object) << mode;
     EXPECT_EQ(names_in(disk_dir), (std::vector<std::string>{"CUBE.ZM", "FILLER"})) << mode;
     std::remove((disk_dir + "/FILLER").c_str());
