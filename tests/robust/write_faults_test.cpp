@@ -1,6 +1,7 @@
 // Writes that fail, run as real processes: a missing directory, a target that is a directory,
-// a full disk and a read-only disk. Each program stops with its run-time error number, and
-// nothing is lost: an old target stays as it was and no other file appears.
+// a full disk, a read-only disk and a target made read-only (refused also for root). Each program
+// stops with its run-time error number, and nothing is lost: an old target stays as it was and no
+// other file appears.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -84,7 +85,12 @@ std::vector<std::string> names_in(const std::string& dir) {
   return names;
 }
 
-enum class fault { missing_directory, target_is_directory, disk_full, read_only };
+enum class fault { missing_directory, target_is_directory, disk_full, read_only, read_only_file };
+
+mode_t mode_of(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
 
 struct fault_case {
   const char* name;
@@ -99,6 +105,7 @@ TEST(WriteFaults, EachProgramStopsWithItsNumberAndLosesNothing) {
       {"target is a directory", fault::target_is_directory, 5, "Is a directory"},
       {"disk full", fault::disk_full, 101, "No space left on device"},
       {"read-only disk", fault::read_only, 5, "Read-only file system"},
+      {"read-only file", fault::read_only_file, 5, "Permission denied (the file is read-only)"},
   };
   for (const fault_case& f : faults) {
     for (const writer& w : writers()) {
@@ -115,6 +122,10 @@ TEST(WriteFaults, EachProgramStopsWithItsNumberAndLosesNothing) {
         dir.write("out/" + std::string(w.target), OLD_TARGET);
         ASSERT_TRUE(f.kind == fault::disk_full ? disk->fill("FILLER") : disk->remount_read_only());
       }
+      if (f.kind == fault::read_only_file) {
+        dir.write("out/" + std::string(w.target), OLD_TARGET);
+        ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+      }
       const std::vector<std::string> before = names_in(out_dir);
       const std::string where = std::string(f.name) + ", " + w.program;
 
@@ -124,8 +135,11 @@ TEST(WriteFaults, EachProgramStopsWithItsNumberAndLosesNothing) {
       EXPECT_TRUE(equal_ignoring_case(
           r.err, error_line(f.number, w.site) + target + ": " + f.reason + "\n"))
           << where << ": " << r.err;
-      if (disk) {
+      if (disk || f.kind == fault::read_only_file) {
         EXPECT_EQ(read_whole(target), OLD_TARGET) << where;
+      }
+      if (f.kind == fault::read_only_file) {
+        EXPECT_EQ(mode_of(target) & 07777, 0444u) << where;
       }
       if (f.kind == fault::target_is_directory) {
         EXPECT_TRUE(is_directory(target)) << where;
