@@ -186,4 +186,35 @@ TEST(Refusals, WarningsAboutObjectsThatConvertOrSortBadly) {
   }
 }
 
+TEST(Refusals, ModelsOfAnotherKindAreNamed) {
+  const std::string obj = "# a triangle\no Tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+  const std::string named = " is an OBJ model, not a ZM object: convert it with zmimport\n";
+  struct kind_case {
+    std::vector<std::string> argv;
+    std::string err;
+  };
+  const kind_case cases[] = {
+      // show adds .ZM to the name; the file named as typed is the model.
+      {{"show", "tri.obj"}, "Error reading data file\nTRI.OBJ" + named},
+      {{"zmrender", "--output", "out.png", "in"}, "Error reading data file\nIN.ZM" + named},
+      {{"WFIX", "in"},
+       "Cannot rewrite this file: it must hold vertices, faces and face normals only (flags "
+       "3).\nIN.ZM" +
+           named},
+      {{"zmexport", "IN.ZM"}, "IN.ZM" + named},
+  };
+  for (const kind_case& c : cases) {
+    temp_dir dir;
+    dir.write("TRI.OBJ", obj);
+    dir.write("IN.ZM", obj);
+    const auto before = snapshot(dir);
+    std::vector<std::string> argv = c.argv;
+    argv[0] = program_path(argv[0]);
+    const process_result r = run_in(dir, argv);
+    EXPECT_EQ(r.status, 1) << c.argv[0];
+    EXPECT_EQ(r.err, c.err) << c.argv[0];
+    EXPECT_EQ(snapshot(dir), before) << c.argv[0];
+  }
+}
+
 }  // namespace
