@@ -24,6 +24,8 @@ input_file lock_for_rewrite(const std::string& name, std::string_view typed) {
     if (fd < 0) return input_file{};
     input_file file(fd);
     file.set_path(path);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return input_file{};  // opened as before
     int locked;
     do {
       locked = flock(fd, LOCK_EX);

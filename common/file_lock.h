@@ -12,6 +12,6 @@
 // exclusive advisory lock on it. A replacement renamed over the name while waiting is a new
 // file, so the lock is taken again on whatever the name names once the wait is over. Returns
 // the locked file, open for reading; the lock ends when it is closed or the program ends.
-// Returns a file that is not open where the name names no file that can be opened (reading it
-// then fails as it would have) or the file system has no locks.
+// Returns a file that is not open where the name names no regular file that can be opened
+// (opening it the usual way then fails as it would have) or the file system has no locks.
 input_file lock_for_rewrite(const std::string& name, std::string_view typed = {});

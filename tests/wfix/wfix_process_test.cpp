@@ -134,6 +134,7 @@ TEST(WfixProcess, FailedFileOperationsGiveTheRuntimeErrorAndTouchNothing) {
        3,
        "Runtime error 003 at 0041:01B4.\nNODIR/OUT.ZM: No such file or directory\n"},
       {{"ship", "-oadir"}, 5, "Runtime error 005 at 0041:01B4.\nADIR.ZM: Is a directory\n"},
+      {{"adir"}, 5, "Runtime error 005 at 0041:00C6.\nADIR.ZM: Is a directory\n"},
   };
   for (const failure& f : failures) {
     SCOPED_TRACE(f.arguments.back());
