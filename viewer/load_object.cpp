@@ -59,11 +59,23 @@ void draw_progress_bar() {
   console_move_to_column(2);
 }
 
+// For a file that holds a model of another format: the line naming its kind, which follows
+// the viewer's own line wherever it stops, or is a warning where it does not.
+std::string other_kind;
+
+std::string followed_by_kind(std::string lines) {
+  if (!other_kind.empty()) lines += "\n" + other_kind;
+  return lines;
+}
+
+[[noreturn]] void refuse(const std::string& text) { stop_with_message(followed_by_kind(text)); }
+
 // Run-time error 100 for a file that ends inside a section.
 [[noreturn]] void file_ends_too_soon(const zm_reader& in, error_site site,
                                      std::string_view source) {
   const std::string reason = ends_too_soon(in.size);
-  runtime_error(100, site, source.empty() ? reason : failure_line(source, reason));
+  runtime_error(100, site,
+                followed_by_kind(source.empty() ? reason : failure_line(source, reason)));
 }
 
 std::int16_t read_count(zm_reader& in, error_site site, const char* what, std::string_view source) {
@@ -72,9 +84,8 @@ std::int16_t read_count(zm_reader& in, error_site site, const char* what, std::s
     case zm_read_result::ok: break;
     case zm_read_result::truncated: file_ends_too_soon(in, site, source);
     case zm_read_result::negative_count:
-      stop_with_message(std::string("The ") + what + " count " +
-                        std::to_string(static_cast<std::uint16_t>(count)) +
-                        " is above the limit of 32767");
+      refuse(std::string("The ") + what + " count " +
+             std::to_string(static_cast<std::uint16_t>(count)) + " is above the limit of 32767");
   }
   return count;
 }
@@ -96,10 +107,9 @@ void check_face_indices(const viewer_object& object) {
     const viewer_face& face = object.faces[static_cast<std::size_t>(f)];
     for (int slot = 0; slot < object.vertices_per_face; ++slot) {
       if (face[static_cast<std::size_t>(slot)] >= object.vertex_count)
-        stop_with_message("Face " + std::to_string(f) + " uses vertex " +
-                          std::to_string(face[static_cast<std::size_t>(slot)]) +
-                          ", but the object has " + std::to_string(object.vertex_count) +
-                          " vertices");
+        refuse("Face " + std::to_string(f) + " uses vertex " +
+               std::to_string(face[static_cast<std::size_t>(slot)]) + ", but the object has " +
+               std::to_string(object.vertex_count) + " vertices");
     }
   }
 }
@@ -133,9 +143,10 @@ void load_object(const std::string& name, std::string_view typed, viewer_object&
   if (status != 0) runtime_error(status, READ_FILE_SITE);
   const std::string path = file.path();
   file.close();
-  if (std::string kind = not_a_zm_object_line(bytes, path); !kind.empty())
-    stop_with_message(std::string(READ_FAILURE) + "\n" + kind);
+  other_kind = not_a_zm_object_line(bytes, path);
   load_object_bytes(bytes, object, path);
+  if (!other_kind.empty()) console_warning(other_kind);  // read as a ZM object all the same
+  other_kind.clear();
 }
 
 void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& object,
@@ -172,8 +183,8 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
     std::uint8_t per_face;
     if (!in.read_u8(per_face)) file_ends_too_soon(in, READ_FACES_SITE, source);
     if (per_face != 3 && per_face != 4)
-      stop_with_message("Faces with " + std::to_string(per_face) +
-                        " vertex indices cannot be shown (only 3 or 4)");
+      refuse("Faces with " + std::to_string(per_face) +
+             " vertex indices cannot be shown (only 3 or 4)");
     object.vertices_per_face = per_face;
     for (viewer_face& face : object.faces) {
       if (!read_zm_indices(in, face.data(), per_face))

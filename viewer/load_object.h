@@ -11,10 +11,11 @@
 
 // Reads the named file (resolved ignoring case; typed is the argument as given) into object
 // and prints its progress. Returns only on success. A file that cannot be opened ends the
-// program with "Error reading data file" (status 1), and so does a model of another format,
-// with a second line naming its kind and the program that converts it (also for the file
-// typed, where ".ZM" was added to its name); a file that ends inside a section with run-time
-// error 100; a layout the viewer cannot show with one line saying why (status 1).
+// program with "Error reading data file" (status 1); a file that ends inside a section with
+// run-time error 100; a layout the viewer cannot show with one line saying why (status 1).
+// A model of another format is read as before; a line naming its kind and the program that
+// converts it follows the line the viewer stops with, or is a warning where it does not stop
+// (also for the file typed, where ".ZM" was added to its name and nothing could be opened).
 void load_object(const std::string& name, std::string_view typed, viewer_object& object);
 
 // The same from file bytes already in memory: everything after the opening of the file.

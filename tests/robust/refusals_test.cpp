@@ -191,17 +191,25 @@ TEST(Refusals, ModelsOfAnotherKindAreNamed) {
   const std::string named = " is an OBJ model, not a ZM object: convert it with zmimport\n";
   struct kind_case {
     std::vector<std::string> argv;
+    int status;
     std::string err;
   };
+  // The programs' own lines stay first.
+  const std::string cut =
+      "Runtime error 100 at 0002:0052.\nIN.ZM: the file ends too soon, after 51 "
+      "bytes\nIN.ZM" +
+      named;
   const kind_case cases[] = {
       // show adds .ZM to the name; the file named as typed is the model.
-      {{"show", "tri.obj"}, "Error reading data file\nTRI.OBJ" + named},
-      {{"zmrender", "--output", "out.png", "in"}, "Error reading data file\nIN.ZM" + named},
+      {{"show", "tri.obj"}, 1, "Error reading data file\nTRI.OBJ" + named},
+      {{"show", "in"}, 100, cut},
+      {{"zmrender", "--output", "out.png", "in"}, 100, cut},
       {{"WFIX", "in"},
+       1,
        "Cannot rewrite this file: it must hold vertices, faces and face normals only (flags "
        "3).\nIN.ZM" +
            named},
-      {{"zmexport", "IN.ZM"}, "IN.ZM" + named},
+      {{"zmexport", "IN.ZM"}, 1, "IN.ZM" + named},
   };
   for (const kind_case& c : cases) {
     temp_dir dir;
@@ -211,10 +219,19 @@ TEST(Refusals, ModelsOfAnotherKindAreNamed) {
     std::vector<std::string> argv = c.argv;
     argv[0] = program_path(argv[0]);
     const process_result r = run_in(dir, argv);
-    EXPECT_EQ(r.status, 1) << c.argv[0];
+    EXPECT_EQ(r.status, c.status) << c.argv[0];
     EXPECT_EQ(r.err, c.err) << c.argv[0];
     EXPECT_EQ(snapshot(dir), before) << c.argv[0];
   }
+  // Where the viewer does not stop, the line is a warning and the run goes on as before.
+  temp_dir dir;
+  const std::string dxf = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";  // flags 0
+  dir.write("IN.ZM", dxf);
+  const process_result r = run_in(dir, {program_path("zmrender"), "--output", "out.png", "in"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "IN.ZM: " + std::to_string(dxf.size() - 2) +
+                       " bytes after the object were not read.\nIN.ZM is a DXF drawing, not a ZM "
+                       "object: convert it with FACECONV\n");
 }
 
 }  // namespace

@@ -75,10 +75,12 @@ TEST(WrongInputs, EachProgramOnEveryKindOfFile) {
         // Only warnings may appear, one line each.
         for (std::size_t at = 0; at < r.err.size(); at = r.err.find('\n', at) + 1) {
           const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
-          const bool warning = line == "Could not normalize normal vector." ||
-                               line.ends_with("scale the model up.") ||
-                               line.ends_with(" after the object were not read.") ||
-                               line.ends_with("converts drawings made of other entities.");
+          const bool warning =
+              line == "Could not normalize normal vector." ||
+              line.ends_with("scale the model up.") ||
+              line.ends_with(" after the object were not read.") ||
+              line.find(", not a ZM object: convert it with ") != std::string::npos ||
+              line.ends_with("converts drawings made of other entities.");
           EXPECT_TRUE(warning) << where << ": " << line;
         }
       } else {
