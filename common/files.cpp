@@ -17,6 +17,16 @@
 
 namespace {
 
+std::string last_failure;  // file_failure_line
+
+void forget_failure() { last_failure.clear(); }
+
+void note_failure(const std::string& path, std::string_view reason) {
+  last_failure = failure_line(path, reason);
+}
+
+void note_errno(const std::string& path, int err) { note_failure(path, std::strerror(err)); }
+
 std::string directory_of(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -30,15 +40,22 @@ bool is_directory(const std::string& path) {
 }
 
 int open_error(int err, const std::string& path) {
+  note_errno(path, err);
   return error_number_for_open(err, is_directory(directory_of(path)));
 }
 
-int write_fully(int fd, const unsigned char* p, std::size_t size) {
+int write_fully(int fd, const unsigned char* p, std::size_t size, const std::string& path) {
   while (size > 0) {
     ssize_t n = ::write(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return error_number_for_write(errno);
-    if (n == 0) return 101;
+    if (n < 0) {
+      note_errno(path, errno);
+      return error_number_for_write(errno);
+    }
+    if (n == 0) {
+      note_failure(path, "the write failed");
+      return 101;
+    }
     p += n;
     size -= static_cast<std::size_t>(n);
   }
@@ -76,8 +93,11 @@ int create_temporary(const std::string& dir, const std::string& target, std::str
 int write_into_special_file(const std::string& path, const void* bytes, std::size_t size) {
   int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return open_error(errno, path);
-  int error = write_fully(fd, static_cast<const unsigned char*>(bytes), size);
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = 101;
+  int error = write_fully(fd, static_cast<const unsigned char*>(bytes), size, path);
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) {
+    note_errno(path, errno);
+    error = 101;
+  }
   return error;
 }
 
@@ -85,6 +105,7 @@ int write_into_special_file(const std::string& path, const void* bytes, std::siz
 
 input_file::input_file(input_file&& other) noexcept
     : fd_(other.fd_),
+      path_(std::move(other.path_)),
       looked_at_(std::move(other.looked_at_)),
       looked_at_next_(other.looked_at_next_) {
   other.fd_ = -1;
@@ -96,6 +117,7 @@ input_file& input_file::operator=(input_file&& other) noexcept {
   if (this != &other) {
     close();
     fd_ = other.fd_;
+    path_ = std::move(other.path_);
     looked_at_ = std::move(other.looked_at_);
     looked_at_next_ = other.looked_at_next_;
     other.fd_ = -1;
@@ -108,6 +130,7 @@ input_file& input_file::operator=(input_file&& other) noexcept {
 void input_file::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  path_.clear();
   looked_at_.clear();
   looked_at_next_ = 0;
 }
@@ -122,8 +145,19 @@ ssize_t input_file::read_some(void* buffer, std::size_t size) {
   for (;;) {
     ssize_t n = ::read(fd_, buffer, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      note_errno(path_, errno);
+    } else {
+      forget_failure();
+    }
     return n;
   }
+}
+
+long long input_file::size() const {
+  struct stat st;
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
 }
 
 int input_file::read_all(std::vector<unsigned char>& bytes) {
@@ -152,9 +186,13 @@ int input_file::first_bytes(std::size_t count, std::vector<unsigned char>& bytes
     bool interrupted = n < 0 && errno == EINTR;
     looked_at_.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0));
     if (interrupted) continue;
-    if (n < 0) error = 100;
+    if (n < 0) {
+      note_errno(path_, errno);
+      error = 100;
+    }
     if (n <= 0) break;  // the end of the file, or a failed read
   }
+  if (error == 0) forget_failure();
   std::size_t shown = std::min(count, looked_at_.size());
   bytes.assign(looked_at_.begin(), looked_at_.begin() + static_cast<std::ptrdiff_t>(shown));
   return error;
@@ -164,6 +202,7 @@ namespace {
 
 input_file open_resolved(const std::string& name, int& error_number, std::string_view typed,
                          bool refuse_directory) {
+  forget_failure();
   std::string path = resolve_for_reading(name, typed);
   int fd = ::open(path.empty() ? "" : path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -171,8 +210,10 @@ input_file open_resolved(const std::string& name, int& error_number, std::string
     return input_file{};
   }
   input_file file(fd);
+  file.set_path(path);
   struct stat st;
   if (refuse_directory && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    note_errno(path, EISDIR);
     error_number = 5;  // DOS could not open a directory either
     return input_file{};
   }
@@ -181,6 +222,8 @@ input_file open_resolved(const std::string& name, int& error_number, std::string
 }
 
 }  // namespace
+
+const std::string& file_failure_line() { return last_failure; }
 
 input_file open_input(const std::string& name, int& error_number, std::string_view typed) {
   return open_resolved(name, error_number, typed, true);
@@ -212,8 +255,12 @@ void make_directories(const std::string& path) {
 
 int write_file_atomically(const std::string& name, const void* bytes, std::size_t size,
                           std::string_view typed) {
+  forget_failure();
   std::string target = resolve_for_writing(name, typed);
-  if (target.empty()) return 2;
+  if (target.empty()) {
+    note_errno(target, ENOENT);
+    return 2;
+  }
   struct stat st;
   bool existed = false;
   if (lstat(target.c_str(), &st) == 0) {
@@ -222,13 +269,23 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
       if (realpath(target.c_str(), real) != nullptr) target = real;
     }
     if (stat(target.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) return 5;
+      if (S_ISDIR(st.st_mode)) {
+        note_errno(target, EISDIR);
+        return 5;
+      }
       if (!S_ISREG(st.st_mode)) return write_into_special_file(target, bytes, size);
+      if ((st.st_mode & 0222) == 0) {  // read-only, as DOS's attribute: for root too
+        note_failure(target, "Permission denied (the file is read-only)");
+        return 5;
+      }
       existed = true;
     }
   }
   std::string dir = directory_of(target);
-  if (!is_directory(dir)) return 3;
+  if (!is_directory(dir)) {
+    note_errno(target, stat(dir.c_str(), &st) == 0 ? ENOTDIR : ENOENT);
+    return 3;
+  }
 
   std::string named;
   int fd = create_temporary(dir, target, named);
@@ -239,10 +296,13 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
     if (!named.empty()) ::unlink(named.c_str());
     return error;
   };
-  int error = write_fully(fd, static_cast<const unsigned char*>(bytes), size);
+  int error = write_fully(fd, static_cast<const unsigned char*>(bytes), size, target);
   if (error != 0) return give_up(error);
   if (existed) fchmod(fd, st.st_mode & 07777);
-  if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return give_up(101);
+  if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+    note_errno(target, errno);
+    return give_up(101);
+  }
 
   if (named.empty()) {  // an anonymous file: give it a hidden name first, then rename it
     std::string link_name;
@@ -254,15 +314,20 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
       if (errno != EEXIST) return give_up(open_error(errno, target));
       link_name.clear();
     }
-    if (link_name.empty()) return give_up(5);
+    if (link_name.empty()) {
+      note_errno(target, EEXIST);
+      return give_up(5);
+    }
     named = link_name;
   }
   if (::close(fd) != 0) {
+    note_errno(target, errno);
     ::unlink(named.c_str());
     return 101;
   }
   if (::rename(named.c_str(), target.c_str()) != 0) {
     int err = errno;
+    note_errno(target, err);
     ::unlink(named.c_str());
     return err == ENOSPC || err == EDQUOT ? 101 : error_number_for_open(err, true);
   }

@@ -1,11 +1,13 @@
 #pragma once
 // Opening, reading and writing whole files, with names resolved ignoring case. Every failure
-// comes back as the run-time error number that the programs report (2, 3, 5, 100, 101).
+// comes back as the run-time error number that the programs report (2, 3, 5, 100, 101), and
+// file_failure_line says what failed for the report's second line.
 
 #include <sys/types.h>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // An open file to read. It owns its descriptor and closes it when destroyed, closed or
@@ -23,10 +25,15 @@ class input_file {
   ~input_file() { close(); }
 
   bool is_open() const { return fd_ >= 0; }
+  // The name the file was found under on disk (empty for a descriptor taken over).
+  const std::string& path() const { return path_; }
+  void set_path(std::string path) { path_ = std::move(path); }
 
   // Reads up to size bytes into buffer, retrying when interrupted: the count read, 0 at the end
   // of the file, -1 when the read failed.
   ssize_t read_some(void* buffer, std::size_t size);
+  // The file's length in bytes, -1 where it has none (a pipe, a terminal).
+  long long size() const;
   // Reads the rest of the file into bytes. Returns 0 or 100.
   int read_all(std::vector<unsigned char>& bytes);
   // The next count bytes (before any read, the file's first ones), fewer where the file ends
@@ -37,9 +44,15 @@ class input_file {
 
  private:
   int fd_ = -1;
+  std::string path_;
   std::vector<unsigned char> looked_at_;  // read by first_bytes, not yet handed out
   std::size_t looked_at_next_ = 0;
 };
+
+// "PATH: reason" for the last call of the functions below (and of input_file's reads) when it
+// failed, else empty: the file as found on disk and the reason in the system's words
+// ("MODELS/TORUS.ZM: No such file or directory").
+const std::string& file_failure_line();
 
 // Opens name for reading. A directory is refused with error 5, as DOS refused it. Returns the
 // open file, or one that is not open with error_number set.
@@ -65,7 +78,8 @@ void make_directories(const std::string& path);
 
 // Writes bytes as the file name, atomically: into a temporary file in the target's directory,
 // flushed, then renamed over the target. On any failure the target is as it was and no
-// temporary file remains. An existing target keeps its permissions. A target that is a
+// temporary file remains. An existing target keeps its permissions; one made read-only (no
+// write permission bit set at all) is refused with error 5, also for root. A target that is a
 // device or a pipe (a null device, a terminal, a FIFO) is written into directly instead, so
 // that the node itself is never replaced. Returns 0 or the error number.
 int write_file_atomically(const std::string& name, const void* bytes, std::size_t size,

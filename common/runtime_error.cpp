@@ -7,6 +7,7 @@
 #include <new>
 
 #include "common/console.h"
+#include "common/files.h"
 
 namespace {
 constexpr error_site MEMORY_SITE{0x0001, 0x0203};
@@ -17,7 +18,7 @@ void offer_to_handler(int status, const std::string& line) {
   if (installed_handler != nullptr) installed_handler(status, line);
 }
 
-void out_of_memory() { runtime_error(203, MEMORY_SITE); }
+void out_of_memory() { runtime_error(203, MEMORY_SITE, "Cannot allocate memory"); }
 
 // A std::bad_alloc that nobody catches (thrown by a library, say) ends the program the same way.
 void uncaught_exception() {
@@ -42,13 +43,40 @@ std::string runtime_error_line(int number, error_site where) {
 
 void set_stop_handler(stop_handler handler) { installed_handler = handler; }
 
-void runtime_error(int number, error_site where) {
+void runtime_error(int number, error_site where, std::string_view detail) {
   offer_to_handler(number, runtime_error_line(number, where));
   console_finish();
   std::string line = runtime_error_line(number, where) + "\n";
   std::fputs(line.c_str(), stderr);
+  if (!detail.empty()) {
+    std::fwrite(detail.data(), 1, detail.size(), stderr);
+    std::fputc('\n', stderr);
+  }
   std::fflush(stderr);
   end_program(number);
+}
+
+void runtime_error(int number, error_site where) {
+  runtime_error(number, where, file_failure_line());
+}
+
+std::string failure_line(std::string_view path, std::string_view reason) {
+  std::string line(path);
+  line += ": ";
+  line += reason;
+  return line;
+}
+
+std::string failure_line(std::string_view path, long line, std::string_view reason) {
+  if (path.empty()) return "line " + std::to_string(line) + ": " + std::string(reason);
+  std::string where(path);
+  where += ':';
+  where += std::to_string(line);
+  return failure_line(where, reason);
+}
+
+std::string ends_too_soon(std::size_t size) {
+  return "the file ends too soon, after " + std::to_string(size) + (size == 1 ? " byte" : " bytes");
 }
 
 void stop_with_message(std::string_view text) {

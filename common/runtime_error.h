@@ -1,6 +1,7 @@
 #pragma once
 // The run-time error report and the other ways a program ends.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,8 +16,23 @@ struct error_site {
 // "Runtime error NNN at SSSS:OOOO."
 std::string runtime_error_line(int number, error_site where);
 
-// Prints the report on standard error and ends the program with the number as exit status.
+// Prints the report on standard error, then detail (what failed, one line: "PATH: reason")
+// unless it is empty, and ends the program with the number as exit status.
+[[noreturn]] void runtime_error(int number, error_site where, std::string_view detail);
+
+// The report after a failed file operation of common/files.h: the detail is that operation's
+// failure (file_failure_line), so the second line names the file and the system's reason.
 [[noreturn]] void runtime_error(int number, error_site where);
+
+// "PATH: reason", the second line of a report.
+std::string failure_line(std::string_view path, std::string_view reason);
+
+// "PATH:LINE: reason", the second line of a report about the text of a file ("line LINE:
+// reason" without a path).
+std::string failure_line(std::string_view path, long line, std::string_view reason);
+
+// The reason for error 100 when a file is shorter than its contents announce.
+std::string ends_too_soon(std::size_t size);
 
 // Prints one line of the program's own on standard error and ends with exit status 1.
 [[noreturn]] void stop_with_message(std::string_view text);

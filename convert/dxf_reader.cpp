@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "common/text.h"
 #include "convert/decimal.h"
 
 namespace {
@@ -11,15 +12,43 @@ constexpr error_site CODE_RANGE_SITE{0x0004, 0x00B1};
 constexpr error_site VERTEX_LIMIT_SITE{0x0004, 0x0214};
 constexpr error_site FACE_LIMIT_SITE{0x0004, 0x0262};
 
+// A token as a message shows it: at most 40 characters, other bytes than printable ASCII as
+// \xNN, so that a binary file read by mistake prints one readable line.
+std::string shown_token(std::string_view token) {
+  static constexpr std::size_t SHOWN = 40;
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string shown;
+  for (std::size_t i = 0; i < token.size() && i < SHOWN; ++i) {
+    const auto c = static_cast<unsigned char>(token[i]);
+    if (c >= ' ' && c < 127 && c != '\\') {
+      shown += static_cast<char>(c);
+    } else {
+      shown += "\\x";
+      shown += HEX[c >> 4];
+      shown += HEX[c & 15];
+    }
+  }
+  if (token.size() > SHOWN) shown += "...";
+  return shown;
+}
+
 }  // namespace
 
 void read_pair(text_reader& in, dxf_pair& pair) {
-  while (in.peek() >= 0 && in.peek() <= ' ') in.get();
+  // Blank lines before the code count as lines; CR, LF and CR LF each end one.
+  for (int c = in.peek(), before = 0; c >= 0 && c <= ' '; before = c, c = in.peek()) {
+    in.get();
+    if (c == '\r' || (c == '\n' && before != '\r')) ++pair.lines_passed;
+  }
+  pair.code_line = pair.lines_passed + 1;
   // The group-code token, up to the next blank or control byte: a sign and decimal digits.
   bool any = false, negative = false, digits = false, malformed = false;
   long code = 0;
+  char token[MAX_TEXT];
+  std::size_t token_length = 0;
   for (int c = in.peek(); c > ' '; c = in.peek()) {
     in.get();
+    if (token_length < MAX_TEXT) token[token_length++] = static_cast<char>(c);
     if (!any && (c == '+' || c == '-')) {
       negative = c == '-';
     } else if (is_digit(static_cast<char>(c))) {
@@ -30,12 +59,20 @@ void read_pair(text_reader& in, dxf_pair& pair) {
     }
     any = true;
   }
-  if (any && (malformed || !digits)) runtime_error(106, CODE_FORMAT_SITE);
+  const std::string_view text(token, token_length);
+  if (any && (malformed || !digits))
+    runtime_error(
+        106, CODE_FORMAT_SITE,
+        failure_line(pair.source, pair.code_line, "\"" + shown_token(text) + "\" is not a number"));
   if (negative) code = -code;
-  if (code < -32768 || code > 32767) runtime_error(201, CODE_RANGE_SITE);
+  if (code < -32768 || code > 32767)
+    runtime_error(201, CODE_RANGE_SITE,
+                  failure_line(pair.source, pair.code_line,
+                               "group code " + shown_token(text) + " is outside -32768 to 32767"));
   pair.code = static_cast<std::int16_t>(code);  // 0 where the text has ended
   in.skip_line();
-  in.read_line(pair.value);
+  ++pair.lines_passed;
+  if (in.read_line(pair.value)) ++pair.lines_passed;
 }
 
 void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
@@ -88,7 +125,9 @@ void read_face(dxf_reader& reader) {
     if (!found) {
       if (reader.mesh.mesh_vertices.size() == DXF_TABLE_SIZE) {
         console_warning("The drawing needs more than 5001 vertices, the most FACECONV holds.");
-        runtime_error(201, VERTEX_LIMIT_SITE);
+        runtime_error(201, VERTEX_LIMIT_SITE,
+                      failure_line(reader.pair.source, reader.pair.code_line,
+                                   "the corner read here would be vertex 5002"));
       }
       found = add_vertex(reader.index, reader.mesh.mesh_vertices, corner);
     }
@@ -96,13 +135,16 @@ void read_face(dxf_reader& reader) {
   }
   if (reader.mesh.mesh_faces.size() == DXF_TABLE_SIZE) {
     console_warning("The drawing needs more than 5001 faces, the most FACECONV holds.");
-    runtime_error(201, FACE_LIMIT_SITE);
+    runtime_error(201, FACE_LIMIT_SITE,
+                  failure_line(reader.pair.source, reader.pair.code_line,
+                               "the 3DFACE read here would be face 5002"));
   }
   reader.mesh.mesh_faces.push_back({corners[0], corners[1], corners[2], corners[3]});
 }
 
-void read_drawing(text_reader& in, converter_mesh& mesh) {
+void read_drawing(text_reader& in, converter_mesh& mesh, std::string_view source) {
   dxf_reader reader{in, mesh, vertex_index(DXF_TABLE_SIZE), dxf_pair{}, false, 0};
+  reader.pair.source = source;
   do {
     skip_to_value(in, reader.pair, "3DFACE");
     console_move_to_column(1);

@@ -19,6 +19,11 @@ inline constexpr std::string_view PROGRESS_CHARS = "////////||||||||\\\\\\\\\\\\
 struct dxf_pair {
   std::int16_t code = 0;
   std::string value;  // at most 255 characters
+  // Where the reading stands, for the messages: the drawing as found on disk, the lines passed
+  // so far and the line the code stood on (1 is the first).
+  std::string_view source;
+  long lines_passed = 0;
+  long code_line = 0;
 };
 
 struct dxf_reader {
@@ -32,7 +37,7 @@ struct dxf_reader {
 
 // Reads one group code and its value line. At the end of the text the code is 0 and the value
 // empty. A code that is not an integer ends the program with run-time error 106, one outside
-// 16 bits with 201.
+// 16 bits with 201; the report's second line gives the line and the code's text.
 void read_pair(text_reader& in, dxf_pair& pair);
 
 // Reads pairs until a value line equals text exactly, or the text ends.
@@ -49,5 +54,6 @@ bool parse_dxf_number(std::string_view text, float& value);
 void read_face(dxf_reader& reader);
 
 // The reading loop: every 3DFACE up to the end of the text into mesh (which starts empty),
-// with the spinning progress character in column 1 of the current row.
-void read_drawing(text_reader& in, converter_mesh& mesh);
+// with the spinning progress character in column 1 of the current row. source, the drawing
+// as found on disk, names it in the messages.
+void read_drawing(text_reader& in, converter_mesh& mesh, std::string_view source = {});

@@ -22,11 +22,12 @@ int main(int argc, char** argv) {
   console_line("Reading Verticies");
   text_reader in(input, DXF_BUFFER_SIZE, error_site{0x0004, 0x0010});
   console_set_throttle(true);
-  read_drawing(in, mesh);
+  read_drawing(in, mesh, input.path());
   console_set_throttle(false);
   console_move_to_column(1);
   console_line("Calculating Normals");
   compute_face_normals(mesh);
+  warn_about_mesh(mesh, FACECONV_PROGRAM, input.path());
   input.close();
 
   console_line("Writing ZM file");

@@ -44,7 +44,13 @@ converter_names parse_arguments(const std::vector<std::string>& arguments,
     console_line(program.usage);
     end_program(0);
   }
-  return derive_names(arguments, program.input_extension);
+  converter_names names = derive_names(arguments, program.input_extension);
+  if (arguments.size() == 2 && arguments[1].empty()) {
+    const converter_names derived = derive_names({arguments[0]}, program.input_extension);
+    stop_with_message("The output name is empty: name the file, or leave it out to write " +
+                      derived.output_name + ".");
+  }
+  return names;
 }
 
 input_file open_converter_input(const converter_names& names, const converter_program& program) {
@@ -52,4 +58,17 @@ input_file open_converter_input(const converter_names& names, const converter_pr
   input_file file = open_input(names.input_name, error, names.input_typed);
   if (!file.is_open()) stop_with_message(program.open_failure);
   return file;
+}
+
+void warn_about_mesh(const converter_mesh& mesh, const converter_program& program,
+                     const std::string& source) {
+  if (mesh.mesh_faces.empty() && program.input_extension == ".DXF")
+    console_warning(source +
+                    " holds no complete 3DFACE entity, so the object has no faces; zmimport "
+                    "converts drawings made of other entities.");
+  const std::size_t collapsed = faces_collapsed_by_rounding(mesh);
+  if (collapsed > 0)
+    console_warning(std::to_string(collapsed) +
+                    (collapsed == 1 ? " face loses its shape" : " faces lose their shape") +
+                    " when the coordinates are rounded to whole units: scale the model up.");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "format/mesh.h"
 
 struct converter_program {
   std::string_view banner;
@@ -36,10 +37,17 @@ converter_names derive_names(const std::vector<std::string>& arguments,
                              std::string_view input_extension);
 
 // Prints the banner; with no argument, or "--help" alone, prints the usage line and ends the
-// program with status 0; otherwise returns the derived names.
+// program with status 0; an empty output name is refused (one line, status 1) before any file
+// is touched; otherwise returns the derived names.
 converter_names parse_arguments(const std::vector<std::string>& arguments,
                                 const converter_program& program);
 
 // Opens the input file for reading; where it cannot be opened prints the program's
 // open_failure line and ends the program with status 1.
 input_file open_converter_input(const converter_names& names, const converter_program& program);
+
+// The warnings about a converted mesh before it is written (standard error; the file is still
+// written): no faces at all from a drawing, faces whose distinct corners fall on one point
+// when rounded to whole units. source is the input as found on disk.
+void warn_about_mesh(const converter_mesh& mesh, const converter_program& program,
+                     const std::string& source);

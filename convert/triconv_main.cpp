@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   text_reader in(input, text_reader::DEFAULT_BUFFER, error_site{0x0005, 0x0010});
   read_mesh(in, mesh);
   compute_face_normals(mesh);
+  warn_about_mesh(mesh, TRICONV_PROGRAM, input.path());
   input.close();
 
   write_object_file(mesh, names.output_name, names.output_typed);

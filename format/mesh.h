@@ -50,6 +50,11 @@ bool round_to_int16(double value, std::int16_t& out);
 // round_to_int16 does. Throws std::out_of_range where a component does not fit.
 zm_triple stored_normal(const float_triple& normal);
 
+// The faces with two corners at different places that rounding to whole units puts on the
+// same point, so that the stored face loses its shape. Corners that do not fit in 16 bits
+// are not compared.
+std::size_t faces_collapsed_by_rounding(const converter_mesh& mesh);
+
 // The index of the first vertex whose coordinates do not fit in 16 bits after rounding.
 std::optional<std::size_t> first_vertex_out_of_range(const converter_mesh& mesh);
 

@@ -58,6 +58,31 @@ zm_triple stored_normal(const float_triple& normal) {
   return t;
 }
 
+std::size_t faces_collapsed_by_rounding(const converter_mesh& mesh) {
+  std::vector<zm_triple> rounded(mesh.mesh_vertices.size());
+  std::vector<std::uint8_t> fits(mesh.mesh_vertices.size(), 1);
+  for (std::size_t i = 0; i < rounded.size(); ++i) {
+    for (int k = 0; k < 3; ++k) {
+      if (!round_to_int16(static_cast<double>(mesh.mesh_vertices[i][k]) * VERTEX_SCALE,
+                          rounded[i][k]))
+        fits[i] = 0;
+    }
+  }
+  std::size_t collapsed = 0;
+  for (const std::array<std::uint16_t, 4>& face : mesh.mesh_faces) {
+    bool lost = false;
+    for (int a = 0; a < mesh.corners_per_face && !lost; ++a) {
+      for (int b = a + 1; b < mesh.corners_per_face && !lost; ++b) {
+        const std::uint16_t p = face[a], q = face[b];
+        if (p >= rounded.size() || q >= rounded.size() || !fits[p] || !fits[q]) continue;
+        lost = rounded[p] == rounded[q] && mesh.mesh_vertices[p] != mesh.mesh_vertices[q];
+      }
+    }
+    collapsed += lost ? 1 : 0;
+  }
+  return collapsed;
+}
+
 std::optional<std::size_t> first_vertex_out_of_range(const converter_mesh& mesh) {
   for (std::size_t i = 0; i < mesh.mesh_vertices.size(); ++i) {
     for (float c : mesh.mesh_vertices[i]) {

@@ -1,5 +1,6 @@
 #include "format/zm.h"
 
+#include <algorithm>
 #include <utility>
 
 zm_read_result read_zm_object(const unsigned char* bytes, std::size_t size, zm_object& object) {
@@ -51,6 +52,24 @@ std::vector<unsigned char> write_zm_object(const zm_object& object) {
   if (has_flag(object.flags, FLAG_VERTEX_NORMALS))
     put_zm_triples(out, object.vertex_normals, vertex_count);
   return std::move(out.bytes);
+}
+
+std::optional<std::size_t> zm_announced_size(const std::vector<unsigned char>& bytes) {
+  // The counts alone give the size; nothing else needs reading.
+  zm_reader in(bytes);
+  std::uint16_t flags;
+  if (!in.read_u16(flags)) return std::nullopt;
+  std::int16_t vertex_count = 0, face_count = 0;
+  std::uint8_t per_face = 0;
+  if (has_flag(flags, FLAG_VERTICES)) {
+    if (read_zm_count(in, vertex_count) != zm_read_result::ok) return std::nullopt;
+    in.position = std::min(in.size, in.position + 6 * static_cast<std::size_t>(vertex_count));
+  }
+  if (has_flag(flags, FLAG_FACES) &&
+      (read_zm_count(in, face_count) != zm_read_result::ok || !in.read_u8(per_face)))
+    return std::nullopt;
+  return zm_file_size(flags, static_cast<std::size_t>(vertex_count),
+                      static_cast<std::size_t>(face_count), per_face);
 }
 
 std::size_t zm_file_size(std::uint16_t flags, std::size_t vertex_count, std::size_t face_count,

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 inline constexpr std::uint16_t FLAG_VERTICES = 1;        // vertex_count, vertex records
@@ -159,6 +160,10 @@ inline zm_read_result read_zm_object(const std::vector<unsigned char>& bytes, zm
 
 // Writes flags and exactly the sections whose bits are set.
 std::vector<unsigned char> write_zm_object(const zm_object& object);
+
+// The length that the flags and counts at the start of bytes announce for the whole object;
+// none where the file ends before a count or a count is above 32767.
+std::optional<std::size_t> zm_announced_size(const std::vector<unsigned char>& bytes);
 
 // The length of a file with these contents.
 std::size_t zm_file_size(std::uint16_t flags, std::size_t vertex_count, std::size_t face_count,

@@ -5,6 +5,8 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
+#include "common/text.h"
+#include "format/file_kind.h"
 #include "format/mesh.h"
 #include "format/zm.h"
 
@@ -16,6 +18,40 @@ constexpr error_site READ_FACES_SITE{0x0002, 0x0077};
 constexpr error_site READ_FACE_NORMALS_SITE{0x0002, 0x00A3};
 constexpr error_site READ_VERTEX_NORMALS_SITE{0x0002, 0x00C1};
 
+constexpr const char* READ_FAILURE = "Error reading data file";
+
+// For a data file that could not be opened because ".ZM" was added to the name typed: the
+// line naming the kind of model that the file the user named holds, after a line end; else
+// empty. Only the name as typed is looked at, never one guessed from it.
+std::string named_model_kind(const std::string& name, std::string_view typed) {
+  if (name.size() < 3 || upper_string(std::string(typed.substr(0, 255))) == name) return {};
+  int error = 0;
+  input_file file = open_input(name.substr(0, name.size() - 3), error, typed);
+  std::vector<unsigned char> first;
+  if (!file.is_open() || file.first_bytes(MODEL_KIND_WINDOW, first) != 0) return {};
+  const long long size = file.size();
+  const model_kind kind =
+      model_kind_of(first.data(), first.size(), size < 0 ? first.size() : std::uint64_t(size));
+  std::string line;
+  if (kind != model_kind::none) {
+    line += '\n';
+    line += other_kind_line(kind, file.path());
+  }
+  return line;
+}
+
+// The warning for bytes after the sections the flags name: they are not read. It comes
+// before the progress bar, so that on a terminal it has a row of its own.
+void warn_bytes_not_read(const std::vector<unsigned char>& bytes, std::string_view source) {
+  const std::optional<std::size_t> announced = zm_announced_size(bytes);
+  if (!announced || *announced >= bytes.size()) return;
+  const std::size_t after = bytes.size() - *announced;
+  std::string line =
+      std::to_string(after) + (after == 1 ? " byte after the object was not read."
+                                          : " bytes after the object were not read.");
+  console_warning(source.empty() ? line : failure_line(source, line));
+}
+
 void draw_progress_bar() {
   console_write("[");
   console_move_to_column(6);
@@ -23,28 +59,46 @@ void draw_progress_bar() {
   console_move_to_column(2);
 }
 
-std::int16_t read_count(zm_reader& in, error_site site, const char* what) {
+// For a file that holds a model of another format: the line naming its kind, which follows
+// the viewer's own line wherever it stops, or is a warning where it does not.
+std::string other_kind;
+
+std::string followed_by_kind(std::string lines) {
+  if (!other_kind.empty()) lines += "\n" + other_kind;
+  return lines;
+}
+
+[[noreturn]] void refuse(const std::string& text) { stop_with_message(followed_by_kind(text)); }
+
+// Run-time error 100 for a file that ends inside a section.
+[[noreturn]] void file_ends_too_soon(const zm_reader& in, error_site site,
+                                     std::string_view source) {
+  const std::string reason = ends_too_soon(in.size);
+  runtime_error(100, site,
+                followed_by_kind(source.empty() ? reason : failure_line(source, reason)));
+}
+
+std::int16_t read_count(zm_reader& in, error_site site, const char* what, std::string_view source) {
   std::int16_t count;
   switch (read_zm_count(in, count)) {
     case zm_read_result::ok: break;
-    case zm_read_result::truncated: runtime_error(100, site);
+    case zm_read_result::truncated: file_ends_too_soon(in, site, source);
     case zm_read_result::negative_count:
-      stop_with_message(std::string("The ") + what + " count " +
-                        std::to_string(static_cast<std::uint16_t>(count)) +
-                        " is above the limit of 32767");
+      refuse(std::string("The ") + what + " count " +
+             std::to_string(static_cast<std::uint16_t>(count)) + " is above the limit of 32767");
   }
   return count;
 }
 
-zm_triple read_triple(zm_reader& in, error_site site) {
+zm_triple read_triple(zm_reader& in, error_site site, std::string_view source) {
   zm_triple t;
-  if (!read_zm_triple(in, t)) runtime_error(100, site);
+  if (!read_zm_triple(in, t)) file_ends_too_soon(in, site, source);
   return t;
 }
 
 // A normal as the file stores it (times 256), doubled so that a unit normal has length 512.
-vec3 read_doubled_triple(zm_reader& in, error_site site) {
-  const zm_triple t = read_triple(in, site);
+vec3 read_doubled_triple(zm_reader& in, error_site site, std::string_view source) {
+  const zm_triple t = read_triple(in, site, source);
   return {2 * t[0], 2 * t[1], 2 * t[2]};
 }
 
@@ -53,10 +107,9 @@ void check_face_indices(const viewer_object& object) {
     const viewer_face& face = object.faces[static_cast<std::size_t>(f)];
     for (int slot = 0; slot < object.vertices_per_face; ++slot) {
       if (face[static_cast<std::size_t>(slot)] >= object.vertex_count)
-        stop_with_message("Face " + std::to_string(f) + " uses vertex " +
-                          std::to_string(face[static_cast<std::size_t>(slot)]) +
-                          ", but the object has " + std::to_string(object.vertex_count) +
-                          " vertices");
+        refuse("Face " + std::to_string(f) + " uses vertex " +
+               std::to_string(face[static_cast<std::size_t>(slot)]) + ", but the object has " +
+               std::to_string(object.vertex_count) + " vertices");
     }
   }
 }
@@ -84,32 +137,38 @@ void compute_missing_face_normals(viewer_object& object) {
 void load_object(const std::string& name, std::string_view typed, viewer_object& object) {
   int error_number = 0;
   input_file file = open_input(name, error_number, typed);
-  if (!file.is_open()) stop_with_message("Error reading data file");
+  if (!file.is_open()) stop_with_message(READ_FAILURE + named_model_kind(name, typed));
   std::vector<unsigned char> bytes;
   int status = file.read_all(bytes);
-  file.close();
   if (status != 0) runtime_error(status, READ_FILE_SITE);
-  load_object_bytes(bytes, object);
+  const std::string path = file.path();
+  file.close();
+  other_kind = not_a_zm_object_line(bytes, path);
+  load_object_bytes(bytes, object, path);
+  if (!other_kind.empty()) console_warning(other_kind);  // read as a ZM object all the same
+  other_kind.clear();
 }
 
-void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& object) {
+void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& object,
+                       std::string_view source) {
   object = viewer_object{};
+  warn_bytes_not_read(bytes, source);
   console_line("Reading ZM file");
   draw_progress_bar();
 
   zm_reader in(bytes);
   std::uint16_t flags;
-  if (!in.read_u16(flags)) runtime_error(100, READ_VERTICES_SITE);
+  if (!in.read_u16(flags)) file_ends_too_soon(in, READ_VERTICES_SITE, source);
   std::int32_t largest = 0;
 
   if (has_flag(flags, FLAG_VERTICES)) {
-    object.vertex_count = read_count(in, READ_VERTICES_SITE, "vertex");
+    object.vertex_count = read_count(in, READ_VERTICES_SITE, "vertex", source);
     const auto v = static_cast<std::size_t>(object.vertex_count);
     object.vertices.assign(v, vec3{});
     object.view_vertices.assign(v, vec3{});
     object.screen_points.assign(v, screen_point{});
     for (vec3& p : object.vertices) {
-      const zm_triple t = read_triple(in, READ_VERTICES_SITE);
+      const zm_triple t = read_triple(in, READ_VERTICES_SITE, source);
       p = {t[0], t[1], t[2]};
       if (p.x > largest) largest = p.x;
       if (p.y > largest) largest = p.y;
@@ -119,16 +178,17 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
   console_write(".");
 
   if (has_flag(flags, FLAG_FACES)) {
-    object.face_count = read_count(in, READ_FACES_SITE, "face");
+    object.face_count = read_count(in, READ_FACES_SITE, "face", source);
     object.faces.assign(static_cast<std::size_t>(object.face_count), viewer_face{});
     std::uint8_t per_face;
-    if (!in.read_u8(per_face)) runtime_error(100, READ_FACES_SITE);
+    if (!in.read_u8(per_face)) file_ends_too_soon(in, READ_FACES_SITE, source);
     if (per_face != 3 && per_face != 4)
-      stop_with_message("Faces with " + std::to_string(per_face) +
-                        " vertex indices cannot be shown (only 3 or 4)");
+      refuse("Faces with " + std::to_string(per_face) +
+             " vertex indices cannot be shown (only 3 or 4)");
     object.vertices_per_face = per_face;
     for (viewer_face& face : object.faces) {
-      if (!read_zm_indices(in, face.data(), per_face)) runtime_error(100, READ_FACES_SITE);
+      if (!read_zm_indices(in, face.data(), per_face))
+        file_ends_too_soon(in, READ_FACES_SITE, source);
       if (per_face == 3) face[3] = face[2];
     }
     check_face_indices(object);
@@ -137,7 +197,7 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
 
   object.face_normals.assign(static_cast<std::size_t>(object.face_count), vec3{});
   if (has_flag(flags, FLAG_FACE_NORMALS)) {
-    for (vec3& n : object.face_normals) n = read_doubled_triple(in, READ_FACE_NORMALS_SITE);
+    for (vec3& n : object.face_normals) n = read_doubled_triple(in, READ_FACE_NORMALS_SITE, source);
   } else {
     compute_missing_face_normals(object);
   }
@@ -146,7 +206,8 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
   // shade the object are always computed from the faces.
   object.vertex_normals.assign(static_cast<std::size_t>(object.vertex_count), vec3{});
   if (has_flag(flags, FLAG_VERTEX_NORMALS)) {
-    for (vec3& n : object.vertex_normals) n = read_doubled_triple(in, READ_VERTEX_NORMALS_SITE);
+    for (vec3& n : object.vertex_normals)
+      n = read_doubled_triple(in, READ_VERTEX_NORMALS_SITE, source);
   }
   compute_vertex_normals(object);
   console_write(".");

@@ -13,10 +13,16 @@
 // and prints its progress. Returns only on success. A file that cannot be opened ends the
 // program with "Error reading data file" (status 1); a file that ends inside a section with
 // run-time error 100; a layout the viewer cannot show with one line saying why (status 1).
+// A model of another format is read as before; a line naming its kind and the program that
+// converts it follows the line the viewer stops with, or is a warning where it does not stop
+// (also for the file typed, where ".ZM" was added to its name and nothing could be opened).
 void load_object(const std::string& name, std::string_view typed, viewer_object& object);
 
 // The same from file bytes already in memory: everything after the opening of the file.
-void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& object);
+// source, the file as found on disk, names it in the messages. Bytes after the sections the
+// flags name are not read; a warning on standard error gives their count.
+void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& object,
+                       std::string_view source = {});
 
 // Fills vertex_normals: each vertex gets the sum of the normals of the faces that name it
 // among their first three indices, scaled to length 512 (halves rounded away from zero), or

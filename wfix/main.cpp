@@ -5,10 +5,25 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/file_lock.h"
+#include "common/files.h"
 #include "common/runtime_error.h"
 #include "wfix/object_records.h"
 #include "wfix/run_settings.h"
 #include "wfix/sort_faces.h"
+
+namespace {
+
+void warn_unreached(const wfix_object& object) {
+  const std::size_t unreached = unsorted_face_count(object);
+  if (unreached == 0) return;
+  console_warning(std::to_string(unreached) + " of " + std::to_string(object.faces.size()) +
+                  (unreached == 1 ? " faces was not reached over shared edges and keeps its"
+                                  : " faces were not reached over shared edges and keep their") +
+                  " winding.");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   start_program();
@@ -18,7 +33,13 @@ int main(int argc, char** argv) {
     for (std::string_view line : USAGE_LINES) console_line(line);
     end_program(0);
   }
-  wfix_object object = load_object_records(settings.input_name, settings.input_typed);
+  if (settings.output_name_empty) stop_with_message(EMPTY_OUTPUT_NAME);
+  // Rewriting in place: a second run on the same file waits here and reads this one's result.
+  input_file locked;
+  if (same_file(settings.input_name, settings.output_name, settings.input_typed,
+                settings.output_typed))
+    locked = lock_for_rewrite(settings.input_name, settings.input_typed);
+  wfix_object object = load_object_records(settings.input_name, settings.input_typed, &locked);
   console_end_line();
   if (settings.swap_mode) {
     console_line("Swapping normals.");
@@ -32,6 +53,7 @@ int main(int argc, char** argv) {
     sort_faces(object, keys ? key_pending_on_terminal : no_new_face_sorted);
     console_set_throttle(false);
     key_watch_end();
+    warn_unreached(object);
   }
   save_object_records(settings.output_name, object, settings.output_typed);
   end_program(0);

@@ -1,9 +1,11 @@
 #include "wfix/object_records.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/files.h"
 #include "common/runtime_error.h"
+#include "format/file_kind.h"
 
 namespace {
 
@@ -54,8 +56,12 @@ parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_
   if (parse_result r = read_count(in, "face", face_count, problem); r != parse_result::ok) return r;
   if (!in.read_u8(object.vertices_per_face)) return parse_result::truncated;
   if (object.vertices_per_face != 3) {
-    problem = "Cannot rewrite this file: it has " + std::to_string(object.vertices_per_face) +
-              " indices per face, not 3.";
+    // Four are what FACECONV writes of a drawing: zmimport converts it with three.
+    problem =
+        "Cannot rewrite this file: it has " + std::to_string(object.vertices_per_face) +
+        " indices per face, not 3" +
+        (object.vertices_per_face == 4 ? "; convert the drawing with zmimport, which writes 3."
+                                       : ".");
     return parse_result::refused;
   }
   object.faces.resize(static_cast<std::size_t>(face_count));
@@ -74,6 +80,12 @@ parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_
       }
     }
   }
+  if (std::size_t after = bytes.size() - in.position; after > 0) {
+    problem = "Cannot rewrite this file: it holds " + std::to_string(after) +
+              (after == 1 ? " byte" : " bytes") +
+              " after its face normals, which the rewrite would drop.";
+    return parse_result::refused;
+  }
   object.sorted.assign(object.faces.size(), 0);
   return parse_result::ok;
 }
@@ -89,23 +101,39 @@ std::vector<unsigned char> object_record_bytes(const wfix_object& object) {
   return std::move(out.bytes);
 }
 
-wfix_object load_object_records(const std::string& name, std::string_view typed) {
+wfix_object load_object_records(const std::string& name, std::string_view typed,
+                                input_file* locked) {
+  int error = 0;
+  input_file opened;
+  if (locked == nullptr || !locked->is_open()) {
+    opened = open_input(name, error, typed);
+    if (!opened.is_open()) runtime_error(error, READ_SITE);
+    locked = &opened;
+  }
   std::vector<unsigned char> bytes;
-  if (int error = read_file(name, bytes, typed); error != 0) runtime_error(error, READ_SITE);
+  if (error = locked->read_all(bytes); error != 0) runtime_error(error, READ_SITE);
   wfix_object object;
   std::string problem;
-  switch (parse_object_records(bytes, object, problem)) {
-    case parse_result::ok: break;
-    case parse_result::truncated: runtime_error(100, READ_SITE);
-    case parse_result::refused: stop_with_message(problem);
-  }
-  return object;
+  parse_result result = parse_object_records(bytes, object, problem);
+  if (result == parse_result::ok) return object;
+  // A model of another kind is named after the line of the failure itself.
+  std::string lines = result == parse_result::truncated
+                          ? failure_line(locked->path(), ends_too_soon(bytes.size()))
+                          : problem;
+  if (std::string kind = not_a_zm_object_line(bytes, locked->path()); !kind.empty())
+    lines += '\n' + kind;
+  if (result == parse_result::truncated) runtime_error(100, READ_SITE, lines);
+  stop_with_message(lines);
 }
 
 void save_object_records(const std::string& name, const wfix_object& object,
                          std::string_view typed) {
   if (int error = write_file_atomically(name, object_record_bytes(object), typed); error != 0)
     runtime_error(error, WRITE_SITE);
+}
+
+std::size_t unsorted_face_count(const wfix_object& object) {
+  return static_cast<std::size_t>(std::count(object.sorted.begin(), object.sorted.end(), 0));
 }
 
 void flip_face(wfix_object& object, std::size_t face, int first, int second) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "format/zm.h"
 
 // Three vertex indices.
@@ -30,16 +31,24 @@ enum class parse_result {
   refused,    // a layout or contents WFIX cannot rewrite faithfully; problem says which
 };
 
-// Reads the object from the file's bytes, as little-endian fields in file order.
+// Reads the object from the file's bytes, as little-endian fields in file order. Bytes after
+// the face normals are refused: the rewrite would drop them.
 parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_object& object,
                                   std::string& problem);
 
 // The file's bytes for the object: the same fields, widths and order as read.
 std::vector<unsigned char> object_record_bytes(const wfix_object& object);
 
-// Reads the named file completely. A failed open or read ends the program with the run-time
-// error report; a file that cannot be rewritten faithfully ends it with one line and status 1.
-wfix_object load_object_records(const std::string& name, std::string_view typed = {});
+// Reads the named file completely, or the file locked (when open: already open for an
+// in-place rewrite, read from it and left open). A failed open or read ends the program with
+// the run-time error report; a file that cannot be rewritten faithfully (another layout,
+// bytes after the face normals) ends it with one line and status 1. Either is followed by a
+// line naming the kind of model the file holds when it is one of another format.
+wfix_object load_object_records(const std::string& name, std::string_view typed = {},
+                                input_file* locked = nullptr);
+
+// The faces the sort left unsorted.
+std::size_t unsorted_face_count(const wfix_object& object);
 
 // Writes the object as the named file, atomically; a failure ends the program with the
 // run-time error report and leaves any existing file as it was.

@@ -14,6 +14,9 @@ const std::vector<std::string_view> USAGE_LINES = {
     "    -S   : Swaps the direction of the polygon normals. Sort or Swap, not both",
 };
 
+const std::string_view EMPTY_OUTPUT_NAME =
+    "The output name after -O is empty: join it to the option, as -oNAME (no space).";
+
 namespace {
 
 // One option argument: "-O" anywhere sets the output name to the argument without its first
@@ -23,6 +26,7 @@ void examine_option(const std::string& argument, run_settings& settings) {
   if (contains(upper, "-O")) {
     settings.output_name = with_extension(upper.substr(2));
     settings.output_typed = argument.substr(2);
+    settings.output_name_empty = argument.size() == 2;
   }
   if (contains(upper, "-S")) settings.swap_mode = true;
 }

@@ -12,7 +12,11 @@ struct run_settings {
   std::string output_name;
   std::string output_typed;
   bool swap_mode = false;
+  bool output_name_empty = false;  // "-O" with nothing joined to it: refused before any file
 };
+
+// The refusal of an empty output name.
+extern const std::string_view EMPTY_OUTPUT_NAME;
 
 // "Windfix  v0.90", 28 blanks, "Tessellarium  8/25/95".
 extern const std::string_view BANNER;

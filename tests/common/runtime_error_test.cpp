@@ -29,7 +29,7 @@ TEST(RuntimeError, ExhaustedMemoryIs203) {
   for (const std::string& way : ways) {
     process_result r = run_process({ERROR_PROBE, way});
     EXPECT_EQ(r.status, 203) << way;
-    EXPECT_EQ(r.err, "Runtime error 203 at 0001:0203.\n") << way;
+    EXPECT_EQ(r.err, "Runtime error 203 at 0001:0203.\nCannot allocate memory\n") << way;
   }
 }
 

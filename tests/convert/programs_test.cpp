@@ -118,11 +118,16 @@ TEST(Programs, RealDrawingsConvert) {
   struct drawing_case {
     std::string file;
     std::size_t vertices, faces, degenerate;
+    std::string collapsed;  // the warning about faces that rounding flattens
   };
-  // 3dface.dxf writes 147 distinct decimal points, two of which are one 32-bit float.
-  const drawing_case cases[] = {{"3d-entities.dxf", 5, 2, 0},
-                                {"3dface.dxf", 146, 46, 16},
-                                {"pinkegg-lightwave.dxf", 266, 288, 0}};
+  // 3dface.dxf writes 147 distinct decimal points, two of which are one 32-bit float. The
+  // other two are drawn in units so small that rounding to whole units flattens their faces.
+  const std::string lose =
+      " when the coordinates are rounded to whole units: scale the model up.\n";
+  const drawing_case cases[] = {
+      {"3d-entities.dxf", 5, 2, 0, "2 faces lose their shape" + lose},
+      {"3dface.dxf", 146, 46, 16, ""},
+      {"pinkegg-lightwave.dxf", 266, 288, 0, "252 faces lose their shape" + lose}};
   for (const drawing_case& c : cases) {
     temp_dir dir;
     dir.write(c.file, read_whole(source_path("tests/convert/fixtures/" + c.file)));
@@ -132,7 +137,7 @@ TEST(Programs, RealDrawingsConvert) {
     std::string warnings;
     for (std::size_t i = 0; i < c.degenerate; ++i)
       warnings += "Could not normalize normal vector.\n";
-    EXPECT_EQ(r.err, warnings) << c.file;
+    EXPECT_EQ(r.err, warnings + c.collapsed) << c.file;
 
     std::string name = std::filesystem::path(c.file).stem().string();
     for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -225,9 +230,9 @@ TEST(Programs, BadInputIsRefusedBeforeAnyFileIsWritten) {
       {"FACECONV", dxf_triangle("0", "\t10", "0") + tail, 1, "Could not convert vertex.\n"},
       {"FACECONV", dxf_triangle("0", "1e", "0") + tail, 1, "Could not convert vertex.\n"},
       {"FACECONV", dxf_triangle("0", "10", "0") + "1O\nX\n" + tail, 106,
-       "Runtime error 106 at 0004:00A6.\n"},
+       "Runtime error 106 at 0004:00A6.\nIN.DXF:27: \"1O\" is not a number\n"},
       {"FACECONV", "40000\nX\n" + dxf_triangle("0", "10", "0") + tail, 201,
-       "Runtime error 201 at 0004:00B1.\n"},
+       "Runtime error 201 at 0004:00B1.\nIN.DXF:1: group code 40000 is outside -32768 to 32767\n"},
       {"FACECONV", dxf_triangle("0", "32767.5", "0") + tail, 201,
        "Vertex 1 (32767.5, 0, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
       {"FACECONV", dxf_triangle("0", "1e39", "0") + tail, 201,
@@ -278,15 +283,21 @@ TEST(Programs, FaceconvHoldsAtMost5001VerticesAndFaces) {
     int status;
     std::string err;
   };
+  // Corners a quarter unit apart fall on one point when rounded.
+  const std::string flattened =
+      "1667 faces lose their shape when the coordinates are rounded to whole units: scale the "
+      "model up.\n";
   const limit_case cases[] = {
-      {distinct, 0, ""},
+      {distinct, 0, flattened},
       {distinct + dxf_triangle("0", "1", "9999"), 201,
        "The drawing needs more than 5001 vertices, the most FACECONV holds.\n"
-       "Runtime error 201 at 0004:0214.\n"},
+       "Runtime error 201 at 0004:0214.\n"
+       "BIG.DXF:43361: the corner read here would be vertex 5002\n"},
       {repeated, 0, ""},
       {repeated + dxf_triangle("0", "10", "0"), 201,
        "The drawing needs more than 5001 faces, the most FACECONV holds.\n"
-       "Runtime error 201 at 0004:0262.\n"},
+       "Runtime error 201 at 0004:0262.\n"
+       "BIG.DXF:130051: the 3DFACE read here would be face 5002\n"},
   };
   for (const limit_case& c : cases) {
     temp_dir dir;
@@ -309,6 +320,7 @@ TEST(Programs, NamesAreResolvedIgnoringCase) {
 
   process_result missing_dir = run(dir, "FACECONV", {"cube", "nodir/out"});
   EXPECT_EQ(missing_dir.status, 3);
-  EXPECT_EQ(missing_dir.err, "Runtime error 003 at 0003:0152.\n");
+  EXPECT_EQ(missing_dir.err,
+            "Runtime error 003 at 0003:0152.\nNODIR/OUT.ZM: No such file or directory\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"cube.dxf", "cube.zm"}));
 }

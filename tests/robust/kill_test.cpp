@@ -117,7 +117,9 @@ TEST(Killed, StoppedInsideTheWriteOfALargeOutput) {
         in_dir.cwd = dir.path;
         const process_result r = run_process({"/bin/sh", "-c", command}, in_dir);
         EXPECT_EQ(r.status, 101) << where << r.err;
-        EXPECT_EQ(r.err, "Runtime error 101 at " + std::string(c.site) + ".\n") << where;
+        EXPECT_EQ(r.err,
+                  "Runtime error 101 at " + std::string(c.site) + ".\nOUT.ZM: File too large\n")
+            << where;
       }
       EXPECT_TRUE(dir.read("OUT.ZM") == old_target) << where;
       EXPECT_EQ(dir.entries(), (std::vector<std::string>{"BIG.ASC", "OUT.ZM"})) << where;

@@ -153,11 +153,13 @@ TEST(Largest, FaceconvHolds5001VerticesAndFacesAndStopsAtThe5002nd) {
       {"5001 faces", 5001, 4, ""},
       {"5002 faces", 5002, 4,
        "The drawing needs more than 5001 faces, the most FACECONV holds.\n"
-       "Runtime error 201 at 0004:0262.\n"},
+       "Runtime error 201 at 0004:0262.\n"
+       "TABLE.DXF:140059: the 3DFACE read here would be face 5002\n"},
       {"5001 vertices", 1251, 5001, ""},
       {"5002 vertices", 1251, 5002,
        "The drawing needs more than 5001 vertices, the most FACECONV holds.\n"
-       "Runtime error 201 at 0004:0214.\n"},
+       "Runtime error 201 at 0004:0214.\n"
+       "TABLE.DXF:35019: the corner read here would be vertex 5002\n"},
   };
   for (const table_case& c : cases) {
     temp_dir dir;

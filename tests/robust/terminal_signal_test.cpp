@@ -89,4 +89,42 @@ TEST(TerminalSignal, WfixRestoresTheTerminalWhenInterruptedDuringASort) {
   }
 }
 
+// The same sort ended by a key: the faces it never reached are counted once, after the sort.
+TEST(TerminalSignal, WfixCountsTheUnreachedFacesOnceAfterAKey) {
+  temp_dir dir;
+  dir.write("PAIR.ZM", text_of(write_zm_object(two_triangles_apart())));
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::string wfix = program_path("WFIX");
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    close(master);
+    if (chdir(dir.path.c_str()) != 0) _exit(126);
+    execl(wfix.c_str(), wfix.c_str(), "pair", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string shown;
+  EXPECT_TRUE(read_until(master, shown, "1/2 Sorted", 20000)) << shown;
+  const std::size_t sorting = shown.size();
+  ASSERT_EQ(write(master, "k", 1), 1);
+  const std::string warning = "1 of 2 faces was not reached over shared edges";
+  EXPECT_TRUE(read_until(master, shown, "keeps its winding.", 20000)) << shown;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  read_until(master, shown, "\x01never", 100);  // whatever followed
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::size_t at = shown.find(warning);
+  EXPECT_NE(at, std::string::npos) << shown;
+  EXPECT_GE(at, sorting) << "before the sort ended";
+  EXPECT_EQ(shown.find(warning, at + 1), std::string::npos) << "more than once";
+  close(master);
+  close(slave);
+}
+
 }  // namespace

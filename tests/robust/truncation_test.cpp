@@ -75,7 +75,10 @@ TEST(Truncation, ProgramsOnCutZmFilesLeaveThemAlone) {
         EXPECT_EQ(wfix.err.rfind("Cannot rewrite this file: ", 0), 0u) << where << wfix.err;
       } else {
         EXPECT_EQ(wfix.status, 100) << where;
-        EXPECT_EQ(wfix.err, "Runtime error 100 at 0041:00C6.\n") << where;
+        EXPECT_EQ(wfix.err,
+                  "Runtime error 100 at 0041:00C6.\nCUT.ZM: the file ends too soon, after " +
+                      std::to_string(length) + (length == 1 ? " byte\n" : " bytes\n"))
+            << where;
       }
       EXPECT_EQ(dir.read("CUT.ZM"), cut) << where;
       EXPECT_EQ(dir.entries(), std::vector<std::string>{"CUT.ZM"}) << where;

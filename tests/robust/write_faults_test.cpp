@@ -1,6 +1,7 @@
 // Writes that fail, run as real processes: a missing directory, a target that is a directory,
-// a full disk and a read-only disk. Each program stops with its run-time error number, and
-// nothing is lost: an old target stays as it was and no other file appears.
+// a full disk, a read-only disk and a target made read-only (refused also for root). Each program
+// stops with its run-time error number, and nothing is lost: an old target stays as it was and no
+// other file appears.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/names.h"
 #include "format/zm.h"
 #include "tests/robust/robust_inputs.h"
 #include "tests/robust/scratch_mount.h"
@@ -83,20 +85,27 @@ std::vector<std::string> names_in(const std::string& dir) {
   return names;
 }
 
-enum class fault { missing_directory, target_is_directory, disk_full, read_only };
+enum class fault { missing_directory, target_is_directory, disk_full, read_only, read_only_file };
+
+mode_t mode_of(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
 
 struct fault_case {
   const char* name;
   fault kind;
   int number;
+  const char* reason;  // the system's words on the report's second line
 };
 
 TEST(WriteFaults, EachProgramStopsWithItsNumberAndLosesNothing) {
   const fault_case faults[] = {
-      {"missing directory", fault::missing_directory, 3},
-      {"target is a directory", fault::target_is_directory, 5},
-      {"disk full", fault::disk_full, 101},
-      {"read-only disk", fault::read_only, 5},
+      {"missing directory", fault::missing_directory, 3, "No such file or directory"},
+      {"target is a directory", fault::target_is_directory, 5, "Is a directory"},
+      {"disk full", fault::disk_full, 101, "No space left on device"},
+      {"read-only disk", fault::read_only, 5, "Read-only file system"},
+      {"read-only file", fault::read_only_file, 5, "Permission denied (the file is read-only)"},
   };
   for (const fault_case& f : faults) {
     for (const writer& w : writers()) {
@@ -113,14 +122,24 @@ TEST(WriteFaults, EachProgramStopsWithItsNumberAndLosesNothing) {
         dir.write("out/" + std::string(w.target), OLD_TARGET);
         ASSERT_TRUE(f.kind == fault::disk_full ? disk->fill("FILLER") : disk->remount_read_only());
       }
+      if (f.kind == fault::read_only_file) {
+        dir.write("out/" + std::string(w.target), OLD_TARGET);
+        ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+      }
       const std::vector<std::string> before = names_in(out_dir);
       const std::string where = std::string(f.name) + ", " + w.program;
 
       const process_result r = run_process(w.argv(dir.file(w.input), target));
       EXPECT_EQ(r.status, f.number) << where << ": " << r.err;
-      EXPECT_EQ(r.err, error_line(f.number, w.site)) << where;
-      if (disk) {
+      // The report, then the target as found on disk and the reason.
+      EXPECT_TRUE(equal_ignoring_case(
+          r.err, error_line(f.number, w.site) + target + ": " + f.reason + "\n"))
+          << where << ": " << r.err;
+      if (disk || f.kind == fault::read_only_file) {
         EXPECT_EQ(read_whole(target), OLD_TARGET) << where;
+      }
+      if (f.kind == fault::read_only_file) {
+        EXPECT_EQ(mode_of(target) & 07777, 0444u) << where;
       }
       if (f.kind == fault::target_is_directory) {
         EXPECT_TRUE(is_directory(target)) << where;
@@ -161,7 +180,9 @@ TEST(WriteFaults, WfixRewritingInPlaceOnAFullDisk) {
     if (*mode) argv.push_back(mode);
     const process_result r = run_process(argv);
     EXPECT_EQ(r.status, 101) << mode << r.err;
-    EXPECT_EQ(r.err, "Runtime error 101 at 0041:01B4.\n") << mode;
+    EXPECT_EQ(r.err, "Runtime error 101 at 0041:01B4.\n" + disk_dir +
+                         "/CUBE.ZM: No space left on device\n")
+        << mode;
     EXPECT_EQ(dir.read("disk/CUBE.ZM"), object) << mode;
     EXPECT_EQ(names_in(disk_dir), (std::vector<std::string>{"CUBE.ZM", "FILLER"})) << mode;
     std::remove((disk_dir + "/FILLER").c_str());

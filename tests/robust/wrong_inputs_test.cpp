@@ -1,7 +1,8 @@
 // Each program fed every other kind of file a user might hand it by mistake (the other
 // programs' inputs, an empty file, random bytes, NUL bytes, one very long line): it either does
 // its job or stops with one line (its message or the run-time error report), never by a
-// signal, leaves the input as it was and writes an output only when it succeeds.
+// signal, leaves the input as it was and writes an output only when it succeeds. A failure
+// may add one line saying what failed (the file and the reason, or the kind of model it is).
 
 #include <gtest/gtest.h>
 
@@ -72,13 +73,22 @@ TEST(WrongInputs, EachProgramOnEveryKindOfFile) {
       if (r.status == 0) {
         EXPECT_TRUE(dir.exists(p.output)) << where;
         // Only warnings may appear, one line each.
-        for (std::size_t at = 0; at < r.err.size(); at = r.err.find('\n', at) + 1)
-          EXPECT_EQ(r.err.compare(at, 34, "Could not normalize normal vector."), 0) << where;
+        for (std::size_t at = 0; at < r.err.size(); at = r.err.find('\n', at) + 1) {
+          const std::string line = r.err.substr(at, r.err.find('\n', at) - at);
+          const bool warning =
+              line == "Could not normalize normal vector." ||
+              line.ends_with("scale the model up.") ||
+              line.ends_with(" after the object were not read.") ||
+              line.find(", not a ZM object: convert it with ") != std::string::npos ||
+              line.ends_with("converts drawings made of other entities.");
+          EXPECT_TRUE(warning) << where << ": " << line;
+        }
       } else {
         EXPECT_EQ(dir.entries(), std::vector<std::string>{p.input}) << where;
-        // One line; a full FACECONV table says which limit before its report.
+        // One line and what failed; a full FACECONV table says which limit before its report.
         const bool names_the_limit = r.err.rfind("The drawing needs more than 5001 ", 0) == 0;
-        EXPECT_EQ(line_count(r.err), names_the_limit ? 2 : 1) << where << "\n" << r.err;
+        EXPECT_GE(line_count(r.err), names_the_limit ? 2 : 1) << where << "\n" << r.err;
+        EXPECT_LE(line_count(r.err), names_the_limit ? 3 : 2) << where << "\n" << r.err;
       }
       EXPECT_TRUE(dir.read(p.input) == kind.bytes) << where;
     }

@@ -126,10 +126,15 @@ TEST(WfixProcess, FailedFileOperationsGiveTheRuntimeErrorAndTouchNothing) {
     std::string line;
   };
   const std::vector<failure> failures = {
-      {{"missing"}, 2, "Runtime error 002 at 0041:00C6.\n"},
-      {{"nodir/ship"}, 3, "Runtime error 003 at 0041:00C6.\n"},
-      {{"ship", "-onodir/out"}, 3, "Runtime error 003 at 0041:01B4.\n"},
-      {{"ship", "-oadir"}, 5, "Runtime error 005 at 0041:01B4.\n"},
+      {{"missing"}, 2, "Runtime error 002 at 0041:00C6.\nMISSING.ZM: No such file or directory\n"},
+      {{"nodir/ship"},
+       3,
+       "Runtime error 003 at 0041:00C6.\nNODIR/SHIP.ZM: No such file or directory\n"},
+      {{"ship", "-onodir/out"},
+       3,
+       "Runtime error 003 at 0041:01B4.\nNODIR/OUT.ZM: No such file or directory\n"},
+      {{"ship", "-oadir"}, 5, "Runtime error 005 at 0041:01B4.\nADIR.ZM: Is a directory\n"},
+      {{"adir"}, 5, "Runtime error 005 at 0041:00C6.\nADIR.ZM: Is a directory\n"},
   };
   for (const failure& f : failures) {
     SCOPED_TRACE(f.arguments.back());
@@ -155,7 +160,8 @@ TEST(WfixProcess, FileEndingInsideASectionIsReadError100AndLeftUntouched) {
     dir.write("CUT.ZM", whole.substr(0, size));
     process_result r = wfix(dir, {"cut"});
     EXPECT_EQ(r.status, 100);
-    EXPECT_EQ(r.err, "Runtime error 100 at 0041:00C6.\n");
+    EXPECT_EQ(r.err, "Runtime error 100 at 0041:00C6.\nCUT.ZM: the file ends too soon, after " +
+                         std::to_string(size) + (size == 1 ? " byte\n" : " bytes\n"));
     EXPECT_EQ(r.out, BANNER_LINE);
     EXPECT_EQ(dir.read("CUT.ZM"), whole.substr(0, size));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"CUT.ZM"});

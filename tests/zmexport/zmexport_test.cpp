@@ -118,8 +118,16 @@ TEST(Zmexport, RefusesWhatItCannotExportAndWritesNothing) {
     int status;
     std::string err;
   } cases[] = {
-      {"missing", {}, {"NONE.ZM"}, 2, "Runtime error 002 at 0E01:0010.\n"},
-      {"truncated", truncated, {"IN.ZM"}, 100, "Runtime error 100 at 0E01:0020.\n"},
+      {"missing",
+       {},
+       {"NONE.ZM"},
+       2,
+       "Runtime error 002 at 0E01:0010.\nNONE.ZM: No such file or directory\n"},
+      {"truncated",
+       truncated,
+       {"IN.ZM"},
+       100,
+       "Runtime error 100 at 0E01:0020.\nIN.ZM: the file ends too soon, after 42 bytes\n"},
       {"index out of range",
        bad_index,
        {"IN.ZM"},

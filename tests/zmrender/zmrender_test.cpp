@@ -345,7 +345,8 @@ TEST(Zmrender, FilesTheViewerCannotShow) {
     int status;
   };
   const example examples[] = {
-      {"short", "Reading ZM file\n[.   ]\n", "Runtime error 100 at 0002:0077.\n", 100},
+      {"short", "Reading ZM file\n[.   ]\n",
+       "Runtime error 100 at 0002:0077.\nshort.zm: the file ends too soon, after 25 bytes\n", 100},
       {"missing", "", "Error reading data file\n", 1},
       {"five", "Reading ZM file\n[.   ]\n",
        "Faces with 5 vertex indices cannot be shown (only 3 or 4)\n", 1},

@@ -4,7 +4,9 @@
 
 #include "common/console.h"
 #include "common/files.h"
+#include "common/names.h"
 #include "common/runtime_error.h"
+#include "format/file_kind.h"
 #include "format/zm.h"
 #include "tools/output_names/output_names.h"
 #include "tools/zmexport/obj_text.h"
@@ -31,10 +33,13 @@ void export_object(const export_options& options) {
   std::vector<unsigned char> bytes;
   if (int error = read_file(options.input_name, bytes, options.input_name))
     runtime_error(error, READ_SITE);
+  const std::string found = resolve_for_reading(options.input_name, options.input_name);
+  if (std::string kind = not_a_zm_object_line(bytes, found); !kind.empty()) stop_with_message(kind);
   zm_object object;
   switch (read_zm_object(bytes, object)) {
     case zm_read_result::ok: break;
-    case zm_read_result::truncated: runtime_error(100, SECTION_SITE);
+    case zm_read_result::truncated:
+      runtime_error(100, SECTION_SITE, failure_line(found, ends_too_soon(bytes.size())));
     case zm_read_result::negative_count:
       stop_with_message(options.input_name + " holds a count above 32767.");
   }

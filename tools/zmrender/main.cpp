@@ -46,7 +46,7 @@ std::vector<unsigned char> encode_output(const render_options& options) {
         bytes.insert(bytes.end(), headless_kept_frame(i), headless_kept_frame(i) + SCREEN_BYTES);
       break;
   }
-  if (!ok) runtime_error(203, ENCODE_SITE);
+  if (!ok) runtime_error(203, ENCODE_SITE, "Cannot allocate memory");
   return bytes;
 }
 

@@ -1,0 +1,237 @@
+// Everyday mistakes, run as processes each in its own directory: an empty output name, a file
+// made read-only, two rewrites of one file at once, bytes after the object, and the warnings
+// about objects that convert or sort badly. A refusal leaves every file as it was (same bytes,
+// same mode) and makes no other file.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "format/zm.h"
+#include "tests/robust/robust_inputs.h"
+#include "tests/support/child.h"
+#include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct file_state {
+  std::string bytes;
+  mode_t mode;
+  bool operator==(const file_state&) const = default;
+};
+
+// Every file in the directory with its bytes and permissions.
+std::map<std::string, file_state> snapshot(const temp_dir& dir) {
+  std::map<std::string, file_state> files;
+  for (const std::string& name : dir.entries()) {
+    struct stat st;
+    stat(dir.file(name).c_str(), &st);
+    files[name] = {dir.read(name), st.st_mode & 07777};
+  }
+  return files;
+}
+
+process_result run_in(const temp_dir& dir, const std::vector<std::string>& argv) {
+  process_options options;
+  options.cwd = dir.path;
+  return run_process(argv, options);
+}
+
+const std::string OCTAHEDRON = text_of(write_zm_object(octahedron(zm_layouts()[0])));
+
+TEST(Refusals, EmptyOutputNamesTouchNothing) {
+  struct empty_case {
+    std::vector<std::string> argv;
+    std::string err;
+  };
+  const std::string converters =
+      "The output name is empty: name the file, or leave it out to write SHIP.ZM.\n";
+  const std::string wfix =
+      "The output name after -O is empty: join it to the option, as -oNAME (no space).\n";
+  const empty_case cases[] = {
+      {{"FACECONV", "ship", ""}, converters}, {{"TRICONV", "ship", ""}, converters},
+      {{"WFIX", "ship", "-o", "OUT2"}, wfix}, {{"WFIX", "ship", "-s", "-O"}, wfix},
+      {{"WFIX", "missing", "-o"}, wfix},  // refused before the input is looked for
+  };
+  for (const empty_case& c : cases) {
+    temp_dir dir;
+    const zm_object object = octahedron(zm_layouts()[0]);
+    dir.write("SHIP.DXF", as_dxf(object));
+    dir.write("SHIP.ASC", as_asc(object));
+    dir.write("SHIP.ZM", OCTAHEDRON);
+    const auto before = snapshot(dir);
+    std::vector<std::string> argv = c.argv;
+    argv[0] = program_path(argv[0]);
+    const process_result r = run_in(dir, argv);
+    EXPECT_EQ(r.status, 1) << c.argv[0];
+    EXPECT_EQ(r.err, c.err) << c.argv[0];
+    EXPECT_EQ(snapshot(dir), before) << c.argv[0];
+  }
+}
+
+TEST(Refusals, WfixLeavesAReadOnlyFileAsItWas) {
+  for (const char* mode : {"", "-s"}) {
+    temp_dir dir;
+    dir.write("SHIP.ZM", OCTAHEDRON);
+    ASSERT_EQ(chmod(dir.file("SHIP.ZM").c_str(), 0444), 0);
+    const auto before = snapshot(dir);
+    std::vector<std::string> argv = {program_path("WFIX"), "ship"};
+    if (*mode) argv.push_back(mode);
+    const process_result r = run_in(dir, argv);
+    EXPECT_EQ(r.status, 5) << mode;
+    EXPECT_EQ(
+        r.err,
+        "Runtime error 005 at 0041:01B4.\nSHIP.ZM: Permission denied (the file is read-only)\n")
+        << mode;
+    EXPECT_EQ(snapshot(dir), before) << mode;
+  }
+}
+
+// Two rewrites of one large object started together end as the two one after the other.
+TEST(Refusals, WfixRunsOnOneFileTakeTurns) {
+  const std::string strip = text_of(write_zm_object(long_strip(30000)));
+  temp_dir sequential;
+  sequential.write("S.ZM", strip);
+  ASSERT_EQ(run_in(sequential, {program_path("WFIX"), "s", "-s"}).status, 0);
+  const std::string swapped = sequential.read("S.ZM");
+  ASSERT_TRUE(swapped != strip);
+  ASSERT_EQ(run_in(sequential, {program_path("WFIX"), "s"}).status, 0);
+  const std::string swapped_then_sorted = sequential.read("S.ZM");
+  sequential.write("S.ZM", strip);
+  ASSERT_EQ(run_in(sequential, {program_path("WFIX"), "s"}).status, 0);
+  ASSERT_EQ(run_in(sequential, {program_path("WFIX"), "s", "-s"}).status, 0);
+  const std::string sorted_then_swapped = sequential.read("S.ZM");
+
+  for (int round = 0; round < 4; ++round) {
+    temp_dir dir;
+    dir.write("S.ZM", strip);
+    const pid_t a = start_child({program_path("WFIX"), "s", "-s"}, dir.path);
+    const pid_t b = start_child({program_path("WFIX"), "s", "-s"}, dir.path);
+    EXPECT_EQ(wait_child(a), 0);
+    EXPECT_EQ(wait_child(b), 0);
+    EXPECT_TRUE(dir.read("S.ZM") == strip) << "round " << round << ": swapped once, not twice";
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"S.ZM"});
+
+    const pid_t sort = start_child({program_path("WFIX"), "s"}, dir.path);
+    const pid_t swap = start_child({program_path("WFIX"), "s", "-s"}, dir.path);
+    EXPECT_EQ(wait_child(sort), 0);
+    EXPECT_EQ(wait_child(swap), 0);
+    const std::string now = dir.read("S.ZM");
+    EXPECT_TRUE(now == swapped_then_sorted || now == sorted_then_swapped) << "round " << round;
+  }
+}
+
+TEST(Refusals, BytesAfterTheObject) {
+  const std::string padded = OCTAHEDRON + "tail";
+  for (const char* mode : {"", "-s"}) {
+    temp_dir dir;
+    dir.write("SHIP.ZM", padded);
+    const auto before = snapshot(dir);
+    std::vector<std::string> argv = {program_path("WFIX"), "ship"};
+    if (*mode) argv.push_back(mode);
+    const process_result r = run_in(dir, argv);
+    EXPECT_EQ(r.status, 1) << mode;
+    EXPECT_EQ(r.err,
+              "Cannot rewrite this file: it holds 4 bytes after its face normals, which the "
+              "rewrite would drop.\n")
+        << mode;
+    EXPECT_EQ(snapshot(dir), before) << mode;
+  }
+  // The viewer reads by the flags as before, and says how much it left.
+  temp_dir dir;
+  dir.write("SHIP.ZM", OCTAHEDRON);
+  dir.write("PAD.ZM", OCTAHEDRON + "x");
+  const process_result whole = run_in(dir, {program_path("zmrender"), "--output", "a.raw", "ship"});
+  const process_result pad = run_in(dir, {program_path("zmrender"), "--output", "b.raw", "pad"});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  EXPECT_EQ(pad.status, 0);
+  EXPECT_EQ(pad.err, "PAD.ZM: 1 byte after the object was not read.\n");
+  EXPECT_TRUE(dir.read("a.raw") == dir.read("b.raw"));
+}
+
+TEST(Refusals, WarningsAboutObjectsThatConvertOrSortBadly) {
+  struct warning_case {
+    const char* program;
+    const char* input;
+    std::string bytes;
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const warning_case cases[] = {
+      {"FACECONV",
+       "IN.DXF",
+       "0\nSECTION\n2\nENTITIES\n0\nLINE\n0\nENDSEC\n0\nEOF\n",
+       {"in"},
+       "IN.DXF holds no complete 3DFACE entity, so the object has no faces; zmimport converts "
+       "drawings made of other entities.\n"},
+      {"WFIX",
+       "IN.ZM",
+       text_of(write_zm_object(two_triangles_apart())),
+       {"in"},
+       "1 of 2 faces was not reached over shared edges and keeps its winding.\n"},
+  };
+  for (const warning_case& c : cases) {
+    temp_dir dir;
+    dir.write(c.input, c.bytes);
+    std::vector<std::string> argv = {program_path(c.program)};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const process_result r = run_in(dir, argv);
+    EXPECT_EQ(r.status, 0) << c.program;
+    EXPECT_EQ(r.err, c.err) << c.program;
+    EXPECT_TRUE(dir.exists("IN.ZM")) << c.program;
+  }
+}
+
+TEST(Refusals, ModelsOfAnotherKindAreNamed) {
+  const std::string obj = "# a triangle\no Tri\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+  const std::string named = " is an OBJ model, not a ZM object: convert it with zmimport\n";
+  struct kind_case {
+    std::vector<std::string> argv;
+    int status;
+    std::string err;
+  };
+  // The programs' own lines stay first.
+  const std::string cut =
+      "Runtime error 100 at 0002:0052.\nIN.ZM: the file ends too soon, after 51 "
+      "bytes\nIN.ZM" +
+      named;
+  const kind_case cases[] = {
+      // show adds .ZM to the name; the file named as typed is the model.
+      {{"show", "tri.obj"}, 1, "Error reading data file\nTRI.OBJ" + named},
+      {{"show", "in"}, 100, cut},
+      {{"zmrender", "--output", "out.png", "in"}, 100, cut},
+      {{"WFIX", "in"},
+       1,
+       "Cannot rewrite this file: it must hold vertices, faces and face normals only (flags "
+       "3).\nIN.ZM" +
+           named},
+      {{"zmexport", "IN.ZM"}, 1, "IN.ZM" + named},
+  };
+  for (const kind_case& c : cases) {
+    temp_dir dir;
+    dir.write("TRI.OBJ", obj);
+    dir.write("IN.ZM", obj);
+    const auto before = snapshot(dir);
+    std::vector<std::string> argv = c.argv;
+    argv[0] = program_path(argv[0]);
+    const process_result r = run_in(dir, argv);
+    EXPECT_EQ(r.status, c.status) << c.argv[0];
+    EXPECT_EQ(r.err, c.err) << c.argv[0];
+    EXPECT_EQ(snapshot(dir), before) << c.argv[0];
+  }
+  // Where the viewer does not stop, the line is a warning and the run goes on as before.
+  temp_dir dir;
+  const std::string dxf = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";  // flags 0
+  dir.write("IN.ZM", dxf);
+  const process_result r = run_in(dir, {program_path("zmrender"), "--output", "out.png", "in"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "IN.ZM: " + std::to_string(dxf.size() - 2) +
+                       " bytes after the object were not read.\nIN.ZM is a DXF drawing, not a ZM "
+                       "object: convert it with FACECONV\n");
+}
+
+}  // namespace
