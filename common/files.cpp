@@ -268,3 +268,8 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
   }
   return 0;
 }
+
+int write_standard_output(const void* bytes, std::size_t size) {
+  if (std::fflush(stdout) != 0) return 101;
+  return write_fully(1, static_cast<const unsigned char*>(bytes), size);
+}

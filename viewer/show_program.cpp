@@ -4,6 +4,7 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "common/version.h"
 #include "viewer/data_file_name.h"
 #include "viewer/frame_loop.h"
 
@@ -17,6 +18,7 @@ std::string parse_command_line(int argc, char** argv) {
 
 int run_show(int argc, char** argv) {
   start_program();
+  answer_version("show", argc, argv);
   const std::string data_file = parse_command_line(argc, argv);
   show_state state;
   start_show(state, data_file, argv[1]);

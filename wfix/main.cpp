@@ -6,12 +6,14 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "common/version.h"
 #include "wfix/object_records.h"
 #include "wfix/run_settings.h"
 #include "wfix/sort_faces.h"
 
 int main(int argc, char** argv) {
   start_program();
+  answer_version("WFIX", argc, argv);
   console_line(BANNER);
   run_settings settings;
   if (!read_run_settings(std::vector<std::string>(argv + 1, argv + argc), settings)) {

@@ -30,7 +30,8 @@ struct writer {
   std::string input_bytes;
   std::function<std::vector<std::string>(const std::string& in, const std::string& out)> argv;
   const char* target;  // the output's file name
-  const char* site;    // the address in its run-time error line for a failed write
+  const char* site;    // the address in its run-time error line for a failed write; none for
+                       // a new tool, which says "PROGRAM: FILE: reason" with status 1
 };
 
 const std::vector<writer>& writers() {
@@ -57,10 +58,18 @@ const std::vector<writer>& writers() {
          [](auto& in, auto& out) {
            return std::vector<std::string>{program_path("zmrender"), "--output", out, in};
          },
-         "OUT.PNG", "0003:0110"},
+         "OUT.PNG", nullptr},
     };
   }();
   return list;
+}
+
+// The one line a new tool writes for the fault a run-time error number stands for.
+std::string tool_line(const char* program, const std::string& target, int number) {
+  const std::string reason = number == 3   ? "No such file or directory"
+                             : number == 5 ? "Permission denied, or not a file"
+                                           : "the write failed (disk full?)";
+  return std::string(program) + ": " + target + ": " + reason + "\n";
 }
 
 std::string error_line(int number, const char* site) {
@@ -117,8 +126,10 @@ TEST(WriteFaults, EachProgramStopsWithItsNumberAndLosesNothing) {
       const std::string where = std::string(f.name) + ", " + w.program;
 
       const process_result r = run_process(w.argv(dir.file(w.input), target));
-      EXPECT_EQ(r.status, f.number) << where << ": " << r.err;
-      EXPECT_EQ(r.err, error_line(f.number, w.site)) << where;
+      EXPECT_EQ(r.status, w.site ? f.number : 1) << where << ": " << r.err;
+      EXPECT_EQ(r.err,
+                w.site ? error_line(f.number, w.site) : tool_line(w.program, target, f.number))
+          << where;
       if (disk) {
         EXPECT_EQ(read_whole(target), OLD_TARGET) << where;
       }
