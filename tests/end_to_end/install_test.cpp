@@ -38,7 +38,18 @@ TEST(Install, PutsProgramsManualPagesAndReadmeUnderThePrefix) {
       EXPECT_TRUE(fs::exists(fs::path(prefix.path) / "share/man/man1" / (lower + ".1")));
     }
   }
-  EXPECT_TRUE(fs::is_regular_file(fs::path(prefix.path) / "share/doc" / ZM_PROJECT / "README.md"));
+  const fs::path doc = fs::path(prefix.path) / "share/doc" / ZM_PROJECT;
+  EXPECT_TRUE(fs::is_regular_file(doc / "README.md"));
+  // Every picture the installed README shows is installed beside it.
+  const std::string readme = read_whole((doc / "README.md").string());
+  int pictures = 0;
+  for (std::size_t at = readme.find("]("); at != std::string::npos; at = readme.find("](", at + 2)) {
+    const std::string target = readme.substr(at + 2, readme.find(')', at) - at - 2);
+    if (target.size() < 4 || target.substr(target.size() - 4) != ".png") continue;
+    EXPECT_TRUE(fs::is_regular_file(doc / target)) << target;
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 0);
 
   // The installed zmimport and zmexport, run from elsewhere, on a model of one triangle.
   temp_dir work;
