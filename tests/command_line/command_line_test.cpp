@@ -2,6 +2,7 @@
 // with its status, both streams and the files it leaves; and --version in every program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -154,15 +155,17 @@ TEST(ToolCommandLine, Zmexport) {
        "Wrote out.obj: 8 vertices, 12 faces\n",
        "",
        given_and({"out.obj"})},
-      {{"zmexport", "-o", "-", "cube"}, 0, "# zmexport: CUBE.ZM, [\\s\\S]*f [\\s\\S]*", written,
+      {{"zmexport", "-o", "-", "cube"},
+       0,
+       "# zmexport: CUBE.ZM, [\\s\\S]*f [\\s\\S]*",
+       written,
        GIVEN},
       {{"zmexport", "cube"},
        1,
        "",
        "zmexport: cube.obj: exists and was not written by zmexport; -o cube.obj replaces it\n",
        GIVEN},
-      {{"zmexport", "-o", "", "cube"}, 1, "", "zmexport: --output: the name is empty: .*\n",
-       GIVEN},
+      {{"zmexport", "-o", "", "cube"}, 1, "", "zmexport: --output: the name is empty: .*\n", GIVEN},
       {{"zmexport", "none"}, 1, "", "zmexport: NONE.ZM: No such file or directory\n", GIVEN},
       {{"zmexport", "-o", "CUBE.ZM", "cube"},
        1,
@@ -186,7 +189,10 @@ TEST(ToolCommandLine, Zmimport) {
        imported + "Wrote small.zm\n",
        "",
        given_and({"small.zm"})},
-      {{"zmimport", "-o", "", "cube.obj"}, 1, "", "zmimport: --output: the name is empty: .*\n",
+      {{"zmimport", "-o", "", "cube.obj"},
+       1,
+       "",
+       "zmimport: --output: the name is empty: .*\n",
        GIVEN},
       {{"zmimport", "-o", "-", "cube.obj"},
        1,
@@ -205,8 +211,7 @@ TEST(ToolCommandLine, Zmimport) {
        GIVEN},
       {{"zmimport", "--fit", "32768", "cube.obj"}, 1, "", "zmimport: --fit: .*32768.*\n", GIVEN},
       {{"zmimport", "--scale=0", "cube.obj"}, 1, "", "zmimport: --scale: .*above 0.*\n", GIVEN},
-      {{"zmimport", "--scale=inf", "cube.obj"}, 1, "", "zmimport: --scale: .*above 0.*\n",
-       GIVEN},
+      {{"zmimport", "--scale=inf", "cube.obj"}, 1, "", "zmimport: --scale: .*above 0.*\n", GIVEN},
       {{"zmimport", "--faces", "0", "cube.obj"}, 1, "", "zmimport: --faces: .*\n", GIVEN},
       {{"zmimport", "--scale=1000", "cube.obj"},
        1,
@@ -233,16 +238,126 @@ TEST(ToolCommandLine, Zmsamples) {
        "",
        "zmsamples: -: the samples are several files: give -o DIR\n",
        GIVEN},
-      {{"zmsamples", "-o", "", "cube"}, 1, "", "zmsamples: --output: the name is empty: .*\n",
-       GIVEN},
-      {{"zmsamples", "pyramid"}, 1, "", "zmsamples: MODEL: .*pyramid.*\n", GIVEN},
-      {{"zmsamples", "-o", "cube.obj", "cube"},
+      {{"zmsamples", "-o", "", "cube"},
        1,
        "",
-       "zmsamples: cube.obj/CUBE.DXF: .*\n",
+       "zmsamples: --output: the name is empty: .*\n",
        GIVEN},
+      {{"zmsamples", "pyramid"}, 1, "", "zmsamples: MODEL: .*pyramid.*\n", GIVEN},
+      {{"zmsamples", "-o", "cube.obj", "cube"}, 1, "", "zmsamples: cube.obj/CUBE.DXF: .*\n", GIVEN},
   };
   for (const command_case& c : cases) check(c);
+}
+
+// A run in a folder holding CUBE.ZM, the same object as -CUBE.ZM (a name like an option) and
+// cube.obj; the folder's entries afterwards leave those three out.
+struct tool_run {
+  process_result result;
+  std::vector<std::string> made;
+  std::string made_bytes;  // of the one file made, if one was
+};
+
+tool_run run_tool(std::vector<std::string> args) {
+  temp_dir dir;
+  const std::vector<unsigned char> cube = write_zm_object(*ready_made_object("cube"));
+  dir.write("CUBE.ZM", cube);
+  dir.write("-CUBE.ZM", cube);
+  dir.write("cube.obj", CUBE_OBJ);
+  args[0] = program_path(args[0]);
+  process_options options;
+  options.cwd = dir.path;
+  tool_run run{run_process(args, options), {}, {}};
+  for (const std::string& entry : dir.entries())
+    if (entry != "CUBE.ZM" && entry != "-CUBE.ZM" && entry != "cube.obj") run.made.push_back(entry);
+  if (run.made.size() == 1 && !std::filesystem::is_directory(dir.file(run.made[0])))
+    run.made_bytes = dir.read(run.made[0]);
+  return run;
+}
+
+std::string shown(const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& a : args) line += "[" + a + "] ";
+  return line;
+}
+
+// -h and --help, -o F, --output F and --output=F, --name value and --name=value: each group of
+// command lines does the same, whatever the spelling; "--" lets a name start with "-".
+TEST(ToolCommandLine, EverySpellingOfAnOptionMeansTheSame) {
+  using line = std::vector<std::string>;
+  const std::vector<line> groups[] = {
+      {{"zmrender", "-h"}, {"zmrender", "--help"}},
+      {{"zmexport", "-h"}, {"zmexport", "--help"}},
+      {{"zmimport", "-h"}, {"zmimport", "--help"}},
+      {{"zmsamples", "-h"}, {"zmsamples", "--help"}},
+      {{"zmrender", "--frames", "2", "-o", "spin.gif", "--", "-cube"},
+       {"zmrender", "--frames=2", "--output", "spin.gif", "--", "-cube"},
+       {"zmrender", "--output=spin.gif", "--frames=2", "--", "-cube"}},
+      {{"zmexport", "-o", "out.obj", "--", "-cube"},
+       {"zmexport", "--output", "out.obj", "--", "-cube"},
+       {"zmexport", "--output=out.obj", "--", "-CUBE.ZM"}},
+      {{"zmimport", "--fit", "500", "-o", "small.zm", "cube.obj"},
+       {"zmimport", "--fit=500", "--output", "small.zm", "--", "cube.obj"},
+       {"zmimport", "--output=small.zm", "--fit=500", "cube.obj"}},
+      {{"zmsamples", "--zm", "-o", "out", "cube"},
+       {"zmsamples", "--output", "out", "--zm", "--", "cube"},
+       {"zmsamples", "--output=out", "--zm", "cube"}},
+  };
+  for (const std::vector<line>& group : groups) {
+    const tool_run first = run_tool(group[0]);
+    SCOPED_TRACE(shown(group[0]));
+    EXPECT_EQ(first.result.status, 0) << first.result.err;
+    EXPECT_NE(first.result.out, "");
+    EXPECT_EQ(first.result.err, "");
+    for (std::size_t i = 1; i < group.size(); ++i) {
+      SCOPED_TRACE(shown(group[i]));
+      const tool_run other = run_tool(group[i]);
+      EXPECT_EQ(other.result.status, first.result.status);
+      EXPECT_EQ(other.result.out, first.result.out);
+      EXPECT_EQ(other.result.err, first.result.err);
+      EXPECT_EQ(other.made, first.made);
+      EXPECT_EQ(other.made_bytes, first.made_bytes);
+    }
+  }
+}
+
+// "-o -" puts on standard output the very bytes that "-o FILE" writes, for every stream the
+// tools write; the report then goes to standard error, naming standard output.
+TEST(ToolCommandLine, StandardOutputGetsTheFileBytesAndTheReportMovesToStandardError) {
+  const struct {
+    std::vector<std::string> before_output;  // the tool and its options
+    std::string file;
+    std::string format;  // for -o -, when the file's extension chose it
+    std::string report;  // what the run wrote, after "Wrote FILE"
+  } cases[] = {
+      {{"zmrender", "--frames=3"}, "last.png", "", ": 1 frame, 320 x 200\n"},
+      {{"zmrender", "--frames=3", "--scale=2"},
+       "spin.gif",
+       "--format=gif",
+       ": 3 frames, 640 x 400\n"},
+      {{"zmrender", "--frames=2"}, "frames.raw", "--format=raw", ": 2 frames, 320 x 200\n"},
+      {{"zmexport"}, "out.obj", "", ": 8 vertices, 12 faces\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> to_file = c.before_output, to_stdout = c.before_output;
+    to_file.insert(to_file.end(), {"-o", c.file, "cube"});
+    if (!c.format.empty()) to_stdout.push_back(c.format);
+    to_stdout.insert(to_stdout.end(), {"-o", "-", "cube"});
+    const tool_run file = run_tool(to_file), stream = run_tool(to_stdout);
+    ASSERT_EQ(file.result.status, 0) << file.result.err;
+    ASSERT_EQ(stream.result.status, 0) << stream.result.err;
+    EXPECT_EQ(file.made, std::vector<std::string>{c.file});
+    EXPECT_EQ(stream.made, std::vector<std::string>{});
+    EXPECT_EQ(stream.result.out, file.made_bytes);
+    EXPECT_EQ(file.result.err, "");
+    const std::string wrote_file = "Wrote " + c.file + c.report;
+    const std::string wrote_stream = "Wrote standard output" + c.report;
+    ASSERT_GE(file.result.out.size(), wrote_file.size());
+    EXPECT_EQ(file.result.out.substr(file.result.out.size() - wrote_file.size()), wrote_file);
+    // Everything the file run printed, the stream run prints on standard error instead.
+    EXPECT_EQ(stream.result.err,
+              file.result.out.substr(0, file.result.out.size() - wrote_file.size()) + wrote_stream);
+  }
 }
 
 // Every program, the four originals too, answers --version alone with its name and the one
