@@ -16,7 +16,7 @@ std::string last_component(const std::string& path) {
 }
 
 const std::map<std::string, output_kind> FORMATS = {
-    {"png", output_kind::png}, {"gif", output_kind::gif}, {"raw", output_kind::raw}};
+    {"PNG", output_kind::png}, {"GIF", output_kind::gif}, {"RAW", output_kind::raw}};
 
 }  // namespace
 
@@ -45,9 +45,10 @@ std::string default_output_name(const std::string& data_path) {
 
 void parse_render_options(int argc, char** argv, render_options& options) {
   options = render_options{};
-  CLI::App app{"Renders show's frames without a window: the last frame as PNG, the spin as an "
-               "animated GIF, or raw 320 x 200 frames.",
-               "zmrender"};
+  CLI::App app{
+      "Renders show's frames without a window: the last frame as PNG, the spin as an "
+      "animated GIF, or raw 320 x 200 frames.",
+      "zmrender"};
   tool_setup(app);
   app.add_option("--frames", options.frames, "frames to run (default 1)")
       ->type_name("N")
@@ -55,16 +56,24 @@ void parse_render_options(int argc, char** argv, render_options& options) {
   app.add_option("--scale", options.scale, "enlarge PNG and GIF by whole pixels (default 1)")
       ->type_name("K")
       ->check(CLI::Range(1, MAX_SCALE));
+  std::string format_name;
+  CLI::Validator known_format(
+      [](std::string& name) {
+        return FORMATS.count(upper_string(name)) != 0 ? std::string()
+                                                      : name + " is not png, gif or raw";
+      },
+      "");
   CLI::Option* format =
-      app.add_option("--format", options.kind, "png, gif or raw (default: by FILE's extension)")
-          ->type_name("KIND")
-          ->transform(CLI::CheckedTransformer(FORMATS, CLI::ignore_case));
+      app.add_option("--format", format_name, "png, gif or raw (default: by FILE's extension)")
+          ->type_name("png|gif|raw")
+          ->check(known_format);
   tool_add_output(app, options.output,
                   "the file to write, - for standard output (default: DATAFILE.png here)");
   app.add_option("DATAFILE", options.typed, "the ZM object (.ZM is added as show adds it)")
       ->required();
   tool_parse(app, argc, argv);
 
+  if (format->count() != 0) options.kind = FORMATS.at(upper_string(format_name));
   options.data_file = data_file_name(options.typed);
   if (options.output.empty())
     options.output = default_output_name(resolve_for_reading(options.data_file, options.typed));
@@ -72,6 +81,6 @@ void parse_render_options(int argc, char** argv, render_options& options) {
       !output_kind_of(options.output, options.kind))
     tool_fail(options.output, "the name must end in .png, .gif or .raw (or give --format)");
   if (options.kind != output_kind::png && options.frames > MAX_KEPT_FRAMES)
-    tool_fail(options.output, "GIF and raw output hold at most " +
-                                  std::to_string(MAX_KEPT_FRAMES) + " frames");
+    tool_fail(options.output,
+              "GIF and raw output hold at most " + std::to_string(MAX_KEPT_FRAMES) + " frames");
 }
