@@ -1,11 +1,11 @@
 // Runs the README's command blocks (```sh fences) in order, as a user types them into one
 // shell: each block in bash with "set -euo pipefail", the variables it exports and the folder
 // it ends in carried to the next. The folder looks like a fresh clone after the set-up
-// commands: build/ is this build tree, HOME is a folder of its own and build/bin is not on
-// PATH until the README puts it there. A block that fails, or that replaces a file an earlier
-// block made, fails the test. A block right after the line
+// commands: a copy of the sources, build/ is this build tree, HOME is a folder of its own, and
+// build/bin is not on PATH until the README puts it there. A block that fails, or that replaces
+// a file that was there before it, fails the test. A block right after the line
 //   <!-- not run by the README test: REASON -->
-// (the set-up itself, a window) is skipped; every other fence than ```sh is a fault.
+// (the set-up itself, a window) is skipped; any fence other than ```sh is a fault.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,6 +77,18 @@ readme_blocks shell_blocks(const std::string& readme) {
   return found;
 }
 
+// The source tree as a clone has it: what git ignores here (build trees, the demo's folder)
+// and git's own folder stay out.
+void copy_sources(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+    const std::string name = entry.path().filename().string();
+    if (name == ".git" || name.rfind("build", 0) == 0 || name == "demo" || name == "out") continue;
+    fs::copy(entry.path(), to / name,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  }
+}
+
 // Every file under root (links not followed) and its bytes.
 std::map<std::string, std::string> files_under(const fs::path& root) {
   std::map<std::string, std::string> files;
@@ -98,7 +110,7 @@ TEST(Readme, EveryCommandBlockRunsAsWritten) {
   temp_dir root;
   const fs::path clone = fs::path(root.path) / "clone", home = fs::path(root.path) / "home",
                  state = fs::path(root.path) / "state";
-  fs::create_directories(clone);
+  copy_sources(ZM_SOURCE_DIR, clone);
   fs::create_directories(home);
   fs::create_directories(state);
   fs::create_directory_symlink(ZM_BUILD_DIR, clone / "build");
@@ -124,7 +136,7 @@ TEST(Readme, EveryCommandBlockRunsAsWritten) {
       auto earlier = before.find(name);
       if (name.rfind("state/", 0) == 0 || earlier == before.end()) continue;
       EXPECT_EQ(earlier->second == bytes, true)
-          << "replaced " << name << ", made by a block before";
+          << "replaced " << name << ", which was there before the block";
     }
     ++ran;
   }
