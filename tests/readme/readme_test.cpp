@@ -3,7 +3,8 @@
 // it ends in carried to the next. The folder looks like a fresh clone after the set-up
 // commands: a copy of the sources, build/ is this build tree, HOME is a folder of its own, and
 // build/bin is not on PATH until the README puts it there. A block that fails, or that replaces
-// a file that was there before it, fails the test. A block right after the line
+// a file that was there before it with other bytes, fails the test (so a block that remakes the
+// README's picture must make the same picture). A block right after the line
 //   <!-- not run by the README test: REASON -->
 // (the set-up itself, a window) is skipped; any fence other than ```sh is a fault.
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST(Readme, EveryCommandBlockRunsAsWritten) {
       auto earlier = before.find(name);
       if (name.rfind("state/", 0) == 0 || earlier == before.end()) continue;
       EXPECT_EQ(earlier->second == bytes, true)
-          << "replaced " << name << ", which was there before the block";
+          << "changed " << name << ", which was there before the block";
     }
     ++ran;
   }
