@@ -117,7 +117,7 @@ TEST(ToolCommandLine, Zmrender) {
        "zmrender: CUBE.OBJ.ZM: No such file or directory\n",
        GIVEN},
       {{"zmrender"}, 1, "", "zmrender: DATAFILE is required\n", GIVEN},
-      {{"zmrender", "cube", "sphere"}, 1, "", "zmrender: .*sphere\n", GIVEN},
+      {{"zmrender", "cube", "sphere"}, 1, "", "zmrender: not expected: sphere\n", GIVEN},
       {{"zmrender", "--fast", "cube"}, 1, "", "zmrender: .*--fast\n", GIVEN},
       {{"zmrender", "cube", "--output"}, 1, "", "zmrender: --output: .*\n", GIVEN},
       {{"zmrender", "--frames", "0", "cube"}, 1, "", "zmrender: --frames: .*0.*\n", GIVEN},
@@ -220,6 +220,12 @@ TEST(ToolCommandLine, Zmimport) {
        GIVEN},
       {{"zmimport", "none.obj"}, 1, "", "zmimport: none.obj: .*\n", GIVEN},
       {{"zmimport"}, 1, "", "zmimport: INPUT is required\n", GIVEN},
+      // Extra names, in the order given.
+      {{"zmimport", "cube.obj", "b.obj", "c.obj"},
+       1,
+       "",
+       "zmimport: not expected: b.obj c.obj\n",
+       GIVEN},
   };
   for (const command_case& c : cases) check(c);
 }
@@ -243,7 +249,11 @@ TEST(ToolCommandLine, Zmsamples) {
        "",
        "zmsamples: --output: the name is empty: .*\n",
        GIVEN},
-      {{"zmsamples", "pyramid"}, 1, "", "zmsamples: MODEL: .*pyramid.*\n", GIVEN},
+      {{"zmsamples", "pyramid"},
+       1,
+       "",
+       "zmsamples: MODEL: pyramid is not torus, sphere, cube or all\n",
+       GIVEN},
       {{"zmsamples", "-o", "cube.obj", "cube"}, 1, "", "zmsamples: cube.obj/CUBE.DXF: .*\n", GIVEN},
   };
   for (const command_case& c : cases) check(c);

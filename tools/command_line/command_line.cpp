@@ -39,8 +39,9 @@ void tool_setup(CLI::App& app) {
 CLI::Option* tool_add_output(CLI::App& app, std::string& output, const std::string& description) {
   CLI::Validator named(
       [](std::string& name) {
-        return name.empty() ? std::string("the name is empty: give -o FILE, or -o - for "
-                                          "standard output")
+        return name.empty() ? std::string(
+                                  "the name is empty: give -o FILE, or -o - for "
+                                  "standard output")
                             : std::string();
       },
       "");
@@ -50,6 +51,11 @@ CLI::Option* tool_add_output(CLI::App& app, std::string& output, const std::stri
 void tool_parse(CLI::App& app, int argc, char** argv) {
   try {
     app.parse(argc, argv);
+  } catch (const CLI::ExtrasError&) {
+    // Named in the order given.
+    std::string extras;
+    for (const std::string& extra : app.remaining()) extras += (extras.empty() ? "" : " ") + extra;
+    refuse_arguments("not expected: " + extras);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) end_program(app.exit(e));  // --help, --version
     refuse_arguments(e.what());

@@ -41,17 +41,25 @@ std::vector<std::string> chosen_models(const std::vector<std::string>& given) {
 
 int main(int argc, char** argv) {
   start_program();
-  CLI::App app{"Writes the sample models: as DXF, 3D Studio ASCII, OBJ and STL, or with --zm as "
-               "larger ready-made ZM objects.",
-               "zmsamples"};
+  CLI::App app{
+      "Writes the sample models: as DXF, 3D Studio ASCII, OBJ and STL, or with --zm as "
+      "larger ready-made ZM objects.",
+      "zmsamples"};
   tool_setup(app);
   std::string dir = ".";
   bool zm = false;
   std::vector<std::string> given;
   tool_add_output(app, dir, "the directory to write into (default: here)")->type_name("DIR");
   app.add_flag("--zm", zm, "ready-made ZM objects instead (TORUS.ZM has 30,000 faces)");
+  CLI::Validator known_model(
+      [](std::string& name) {
+        return name == "all" || make_sample(name) ? std::string()
+                                                  : name + " is not torus, sphere, cube or all";
+      },
+      "");
   app.add_option("MODEL", given, "torus, sphere, cube or all (default all)")
-      ->check(CLI::IsMember({"torus", "sphere", "cube", "all"}));
+      ->type_name("")
+      ->check(known_model);
   tool_parse(app, argc, argv);
   if (tool_to_stdout(dir)) tool_fail(dir, "the samples are several files: give -o DIR");
   make_directories(dir);  // a failure shows when writing
