@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/process.h"
@@ -40,14 +41,14 @@ TEST(Install, PutsProgramsManualPagesAndReadmeUnderThePrefix) {
   }
   const fs::path doc = fs::path(prefix.path) / "share/doc" / ZM_PROJECT;
   EXPECT_TRUE(fs::is_regular_file(doc / "README.md"));
-  // Every picture the installed README shows is installed beside it.
+  // Every file of docs/ that the installed README shows or names is installed beside it.
   const std::string readme = read_whole((doc / "README.md").string());
+  const std::regex named("docs/[A-Za-z0-9_-]+\\.[a-z]+");
   int pictures = 0;
-  for (std::size_t at = readme.find("]("); at != std::string::npos; at = readme.find("](", at + 2)) {
-    const std::string target = readme.substr(at + 2, readme.find(')', at) - at - 2);
-    if (target.size() < 4 || target.substr(target.size() - 4) != ".png") continue;
-    EXPECT_TRUE(fs::is_regular_file(doc / target)) << target;
-    ++pictures;
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), named);
+       it != std::sregex_iterator(); ++it) {
+    EXPECT_TRUE(fs::is_regular_file(doc / it->str())) << it->str();
+    if (it->str().ends_with(".png")) ++pictures;
   }
   EXPECT_GT(pictures, 0);
 
