@@ -320,16 +320,23 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
     }
     named = link_name;
   }
-  if (::close(fd) != 0) {
-    note_errno(target, errno);
-    ::unlink(named.c_str());
-    return 101;
-  }
+  // Rename straight after the link, so that the hidden name stands for as short a time as can
+  // be; the data is already on disk (fsync above), so the close can wait.
   if (::rename(named.c_str(), target.c_str()) != 0) {
     int err = errno;
     note_errno(target, err);
     ::unlink(named.c_str());
+    ::close(fd);
     return err == ENOSPC || err == EDQUOT ? 101 : error_number_for_open(err, true);
   }
+  if (::close(fd) != 0) {
+    note_errno(target, errno);
+    return 101;
+  }
   return 0;
+}
+
+int write_standard_output(const void* bytes, std::size_t size) {
+  if (std::fflush(stdout) != 0) return 101;
+  return write_fully(1, static_cast<const unsigned char*>(bytes), size, "standard output");
 }

@@ -88,3 +88,7 @@ inline int write_file_atomically(const std::string& name, const std::vector<unsi
                                  std::string_view typed = {}) {
   return write_file_atomically(name, bytes.data(), bytes.size(), typed);
 }
+
+// Writes bytes to standard output (after what stdio holds for it), for an output named "-".
+// Returns 0 or the error number (101 when the reader is gone or the disk is full).
+int write_standard_output(const void* bytes, std::size_t size);

@@ -2,12 +2,14 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "common/version.h"
 #include "convert/dxf_reader.h"
 #include "convert/front_end.h"
 #include "format/mesh.h"
 
 int main(int argc, char** argv) {
   start_program();
+  answer_version("FACECONV", argc, argv);
   converter_names names =
       parse_arguments(std::vector<std::string>(argv + 1, argv + argc), FACECONV_PROGRAM);
   input_file input = open_converter_input(names, FACECONV_PROGRAM);

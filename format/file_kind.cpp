@@ -154,7 +154,7 @@ bool holds_whole_zm_object(const std::vector<unsigned char>& bytes) {
   return zm_announced_size(bytes) == bytes.size();
 }
 
-std::string other_kind_line(model_kind kind, std::string_view name) {
+std::string other_kind_reason(model_kind kind) {
   const char* what = nullptr;
   const char* program = "zmimport";
   switch (kind) {
@@ -169,7 +169,12 @@ std::string other_kind_line(model_kind kind, std::string_view name) {
     case model_kind::gltf: what = "a glTF model"; break;
     case model_kind::glb: what = "a binary glTF model"; break;
   }
-  return std::string(name) + " is " + what + ", not a ZM object: convert it with " + program;
+  return std::string(what) + ", not a ZM object: convert it with " + program;
+}
+
+std::string other_kind_line(model_kind kind, std::string_view name) {
+  if (kind == model_kind::none) return {};
+  return std::string(name) + " is " + other_kind_reason(kind);
 }
 
 std::string not_a_zm_object_line(const std::vector<unsigned char>& bytes, std::string_view name) {

@@ -23,6 +23,10 @@ model_kind model_kind_of(const unsigned char* first, std::size_t count, std::uin
 // nothing after them.
 bool holds_whole_zm_object(const std::vector<unsigned char>& bytes);
 
+// "an OBJ model, not a ZM object: convert it with zmimport", naming the program that reads
+// the kind; empty for none.
+std::string other_kind_reason(model_kind kind);
+
 // "TORUS.OBJ is an OBJ model, not a ZM object: convert it with zmimport", naming the program
 // that reads the kind; empty for none.
 std::string other_kind_line(model_kind kind, std::string_view name);

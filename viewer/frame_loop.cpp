@@ -135,12 +135,16 @@ std::string frame_rate_text(std::uint32_t frames, std::uint32_t ticks, double se
   return text;
 }
 
-void finish_show(show_state& state) {
+void stop_show(show_state& state) {
   state.end_ticks = display_ticks();
   state.end_seconds = display_seconds();
   state.phong_map.clear();
   state.phong_map.shrink_to_fit();
   close_display(state);
+}
+
+void finish_show(show_state& state) {
+  stop_show(state);
   const int vertex_count = state.object.vertex_count;
   const int face_count = state.object.face_count;
   state.object = viewer_object{};

@@ -63,8 +63,12 @@ void advance_angles(show_state& state);
 // nothing.
 void run_frame_loop(show_state& state);
 
-// Shutdown and report: the clock reading, the display closed, the tables released, then the
-// lines "Verts: V   Faces: F", the frame rate and an empty line.
+// Shutdown without the report: the clock reading, the phong map released, the display closed
+// (the object stays, for a caller's own report).
+void stop_show(show_state& state);
+
+// Shutdown and report: stop_show, the object released, then the lines "Verts: V   Faces: F",
+// the frame rate and an empty line.
 void finish_show(show_state& state);
 
 // "33.12 fps": frames x 18.2 / ticks, or from the seconds where no tick elapsed.

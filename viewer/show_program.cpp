@@ -5,6 +5,7 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "common/version.h"
 #include "viewer/data_file_name.h"
 #include "viewer/frame_loop.h"
 
@@ -32,6 +33,7 @@ int parse_frame_rate_cap(int argc, char** argv, std::uint32_t& cap) {
 
 int run_show(int argc, char** argv) {
   start_program();
+  answer_version("show", argc, argv);
   std::uint32_t cap = 0;
   // After "--fps N" the arguments are read as if N were the program's name.
   const int taken = parse_frame_rate_cap(argc, argv, cap);

@@ -8,6 +8,7 @@
 #include "common/file_lock.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
+#include "common/version.h"
 #include "wfix/object_records.h"
 #include "wfix/run_settings.h"
 #include "wfix/sort_faces.h"
@@ -27,6 +28,7 @@ void warn_unreached(const wfix_object& object) {
 
 int main(int argc, char** argv) {
   start_program();
+  answer_version("WFIX", argc, argv);
   console_line(BANNER);
   run_settings settings;
   if (!read_run_settings(std::vector<std::string>(argv + 1, argv + argc), settings)) {

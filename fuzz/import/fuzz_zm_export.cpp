@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zm_object object;
   if (read_zm_object(data, size, object) != zm_read_result::ok) return 0;
-  if (!object_problem(object, "IN.ZM").empty()) return 0;
+  if (!object_problem(object).empty()) return 0;
   std::istringstream text(export_obj_text(object, "IN.ZM"));
   std::size_t vertices = 0, normals = 0;
   for (std::string line; std::getline(text, line);) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/process.h"
@@ -38,7 +39,18 @@ TEST(Install, PutsProgramsManualPagesAndReadmeUnderThePrefix) {
       EXPECT_TRUE(fs::exists(fs::path(prefix.path) / "share/man/man1" / (lower + ".1")));
     }
   }
-  EXPECT_TRUE(fs::is_regular_file(fs::path(prefix.path) / "share/doc" / ZM_PROJECT / "README.md"));
+  const fs::path doc = fs::path(prefix.path) / "share/doc" / ZM_PROJECT;
+  EXPECT_TRUE(fs::is_regular_file(doc / "README.md"));
+  // Every file of docs/ that the installed README shows or names is installed beside it.
+  const std::string readme = read_whole((doc / "README.md").string());
+  const std::regex named("docs/[A-Za-z0-9_-]+\\.[a-z]+");
+  int pictures = 0;
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), named);
+       it != std::sregex_iterator(); ++it) {
+    EXPECT_TRUE(fs::is_regular_file(doc / it->str())) << it->str();
+    if (it->str().ends_with(".png")) ++pictures;
+  }
+  EXPECT_GT(pictures, 0);
 
   // The installed zmimport and zmexport, run from elsewhere, on a model of one triangle.
   temp_dir work;

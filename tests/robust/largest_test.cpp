@@ -129,7 +129,9 @@ TEST(Largest, OnePastTheLimitIsRefusedInOneLine) {
   const refusal cases[] = {
       {"TRICONV", {"over"}, "The Tri-mesh has 32768 vertices; a ZM file holds 0 to 32767.\n"},
       {"WFIX", {"over.zm"}, "Cannot rewrite this file: its vertex count is above 32767.\n"},
-      {"zmrender", {"over.zm"}, "The vertex count 32768 is above the limit of 32767\n"},
+      {"zmrender",
+       {"over.zm"},
+       "zmrender: OVER.ZM: The vertex count 32768 is above the limit of 32767\n"},
   };
   for (const refusal& c : cases) {
     std::vector<std::string> argv = {program_path(c.program)};

@@ -203,13 +203,18 @@ TEST(Refusals, ModelsOfAnotherKindAreNamed) {
       // show adds .ZM to the name; the file named as typed is the model.
       {{"show", "tri.obj"}, 1, "Error reading data file\nTRI.OBJ" + named},
       {{"show", "in"}, 100, cut},
-      {{"zmrender", "--output", "out.png", "in"}, 100, cut},
+      // The new tools refuse such a file in one line.
+      {{"zmrender", "--output", "out.png", "in"},
+       1,
+       "zmrender: IN.ZM: an OBJ model, not a ZM object: convert it with zmimport\n"},
       {{"WFIX", "in"},
        1,
        "Cannot rewrite this file: it must hold vertices, faces and face normals only (flags "
        "3).\nIN.ZM" +
            named},
-      {{"zmexport", "IN.ZM"}, 1, "IN.ZM" + named},
+      {{"zmexport", "IN.ZM"},
+       1,
+       "zmexport: IN.ZM: an OBJ model, not a ZM object: convert it with zmimport\n"},
   };
   for (const kind_case& c : cases) {
     temp_dir dir;
@@ -223,15 +228,14 @@ TEST(Refusals, ModelsOfAnotherKindAreNamed) {
     EXPECT_EQ(r.err, c.err) << c.argv[0];
     EXPECT_EQ(snapshot(dir), before) << c.argv[0];
   }
-  // Where the viewer does not stop, the line is a warning and the run goes on as before.
+  // Even where the bytes would load (a DXF drawing reads as an empty object), zmrender draws
+  // nothing from a file of another kind.
   temp_dir dir;
-  const std::string dxf = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";  // flags 0
-  dir.write("IN.ZM", dxf);
+  dir.write("IN.ZM", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
   const process_result r = run_in(dir, {program_path("zmrender"), "--output", "out.png", "in"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "IN.ZM: " + std::to_string(dxf.size() - 2) +
-                       " bytes after the object were not read.\nIN.ZM is a DXF drawing, not a ZM "
-                       "object: convert it with FACECONV\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zmrender: IN.ZM: a DXF drawing, not a ZM object: convert it with FACECONV\n");
+  EXPECT_FALSE(dir.exists("out.png"));
 }
 
 }  // namespace

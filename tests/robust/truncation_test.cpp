@@ -62,13 +62,14 @@ TEST(Truncation, ProgramsOnCutZmFilesLeaveThemAlone) {
 
       process_options in_dir;
       in_dir.cwd = dir.path;
-      // show loads the object before it needs a display, so it fails here like zmrender.
-      const std::vector<std::string> viewers = {"zmrender", "show"};
-      for (const std::string& viewer : viewers) {
-        process_result shown = run_process({program_path(viewer), "cut"}, in_dir);
-        EXPECT_EQ(shown.status, 100) << viewer << ", " << where << shown.err;
-        EXPECT_NE(shown.err.find("Runtime error 100 at "), std::string::npos) << viewer << where;
-      }
+      // show loads the object before it needs a display, so it fails here like zmrender,
+      // which says it in the new tools' way.
+      process_result shown = run_process({program_path("show"), "cut"}, in_dir);
+      EXPECT_EQ(shown.status, 100) << where << shown.err;
+      EXPECT_NE(shown.err.find("Runtime error 100 at "), std::string::npos) << where;
+      process_result rendered = run_process({program_path("zmrender"), "cut"}, in_dir);
+      EXPECT_EQ(rendered.status, 1) << where << rendered.err;
+      EXPECT_EQ(rendered.err, "zmrender: CUT.ZM: the file ends too soon\n") << where;
       process_result wfix = run_process({program_path("WFIX"), "cut"}, in_dir);
       if (length >= refused_from) {
         EXPECT_EQ(wfix.status, 1) << where;

@@ -32,7 +32,8 @@ struct writer {
   std::string input_bytes;
   std::function<std::vector<std::string>(const std::string& in, const std::string& out)> argv;
   const char* target;  // the output's file name
-  const char* site;    // the address in its run-time error line for a failed write
+  const char* site;    // the address in its run-time error line for a failed write; none for
+                       // a new tool, which says "PROGRAM: FILE: reason" with status 1
 };
 
 const std::vector<writer>& writers() {
@@ -59,10 +60,18 @@ const std::vector<writer>& writers() {
          [](auto& in, auto& out) {
            return std::vector<std::string>{program_path("zmrender"), "--output", out, in};
          },
-         "OUT.PNG", "0003:0110"},
+         "OUT.PNG", nullptr},
     };
   }();
   return list;
+}
+
+// The one line a new tool writes for the fault a run-time error number stands for.
+std::string tool_line(const char* program, const std::string& target, int number) {
+  const std::string reason = number == 3   ? "No such file or directory"
+                             : number == 5 ? "Permission denied, or not a file"
+                                           : "the write failed (disk full?)";
+  return std::string(program) + ": " + target + ": " + reason + "\n";
 }
 
 std::string error_line(int number, const char* site) {
@@ -130,11 +139,15 @@ TEST(WriteFaults, EachProgramStopsWithItsNumberAndLosesNothing) {
       const std::string where = std::string(f.name) + ", " + w.program;
 
       const process_result r = run_process(w.argv(dir.file(w.input), target));
-      EXPECT_EQ(r.status, f.number) << where << ": " << r.err;
-      // The report, then the target as found on disk and the reason.
-      EXPECT_TRUE(equal_ignoring_case(
-          r.err, error_line(f.number, w.site) + target + ": " + f.reason + "\n"))
-          << where << ": " << r.err;
+      EXPECT_EQ(r.status, w.site ? f.number : 1) << where << ": " << r.err;
+      // An original gives the report, then the target as found on disk and the reason; a new
+      // tool one line.
+      if (w.site)
+        EXPECT_TRUE(equal_ignoring_case(
+            r.err, error_line(f.number, w.site) + target + ": " + f.reason + "\n"))
+            << where << ": " << r.err;
+      else
+        EXPECT_EQ(r.err, tool_line(w.program, target, f.number)) << where;
       if (disk || f.kind == fault::read_only_file) {
         EXPECT_EQ(read_whole(target), OLD_TARGET) << where;
       }

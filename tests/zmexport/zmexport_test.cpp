@@ -74,6 +74,13 @@ TEST(Zmexport, OutputNames) {
   EXPECT_TRUE(dir.exists("other.obj"));
   EXPECT_EQ(run_export(dir, {"--", "ship.zm"}).status, 0);  // ship.obj means SHIP.obj
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"SHIP.obj", "other.obj", "ship.zm"}));
+  // Named as the originals name it: "ship" is SHIP.ZM, found as ship.zm, in a folder too.
+  std::filesystem::create_directory(dir.file("Models"));
+  dir.write("Models/ship.zm", file);
+  const process_result r = run_export(dir, {"models/ship"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Wrote models/ship.obj: 4 vertices, 1 face\n");
+  EXPECT_EQ(dir.read("Models/ship.obj").rfind("# zmexport: Models/ship.zm, ", 0), 0u);
 }
 
 TEST(Zmexport, DerivedNameReplacesOnlyAnEarlierExport) {
@@ -83,7 +90,9 @@ TEST(Zmexport, DerivedNameReplacesOnlyAnEarlierExport) {
   dir.write("cube.obj", "v 0 0 0\n");
   process_result r = run_export(dir, {"CUBE.ZM"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "CUBE.obj exists and was not written by zmexport; -o CUBE.obj replaces it.\n");
+  EXPECT_EQ(
+      r.err,
+      "zmexport: CUBE.obj: exists and was not written by zmexport; -o CUBE.obj replaces it\n");
   EXPECT_EQ(dir.read("cube.obj"), "v 0 0 0\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"CUBE.ZM", "cube.obj"}));
 
@@ -102,7 +111,9 @@ TEST(Zmexport, DerivedNameReplacesOnlyAnEarlierExport) {
   std::filesystem::create_directory(dir.file("cube.obj"));
   r = run_export(dir, {"CUBE.ZM"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "CUBE.obj exists and was not written by zmexport; -o CUBE.obj replaces it.\n");
+  EXPECT_EQ(
+      r.err,
+      "zmexport: CUBE.obj: exists and was not written by zmexport; -o CUBE.obj replaces it\n");
 }
 
 TEST(Zmexport, RefusesWhatItCannotExportAndWritesNothing) {
@@ -118,38 +129,33 @@ TEST(Zmexport, RefusesWhatItCannotExportAndWritesNothing) {
     int status;
     std::string err;
   } cases[] = {
-      {"missing",
+      {"missing", {}, {"NONE.ZM"}, 1, "zmexport: NONE.ZM: No such file or directory\n"},
+      {"missing, named as the originals name it",
        {},
-       {"NONE.ZM"},
-       2,
-       "Runtime error 002 at 0E01:0010.\nNONE.ZM: No such file or directory\n"},
+       {"none"},
+       1,
+       "zmexport: NONE.ZM: No such file or directory\n"},
       {"truncated",
        truncated,
        {"IN.ZM"},
-       100,
-       "Runtime error 100 at 0E01:0020.\nIN.ZM: the file ends too soon, after 42 bytes\n"},
+       1,
+       "zmexport: IN.ZM: the file ends too soon, after 42 bytes\n"},
       {"index out of range",
        bad_index,
        {"IN.ZM"},
        1,
-       "Face 0 of IN.ZM uses vertex 4, but the object has 4 vertices.\n"},
+       "zmexport: IN.ZM: face 0 uses vertex 4, but the object has 4 vertices\n"},
       {"five indices a face",
        five,
        {"IN.ZM"},
        1,
-       "IN.ZM has 5 indices per face; only 3 and 4 are known.\n"},
-      {"count above 32767", huge, {"IN.ZM"}, 1, "IN.ZM holds a count above 32767.\n"},
+       "zmexport: IN.ZM: has 5 indices per face; only 3 and 4 are known\n"},
+      {"count above 32767", huge, {"IN.ZM"}, 1, "zmexport: IN.ZM: holds a count above 32767\n"},
       {"output is the input",
        good,
        {"-o", "in.zm", "IN.ZM"},
        1,
-       "The output in.zm would replace the input.\n"},
-      {"unknown option", good, {"-x", "IN.ZM"}, 1, "Unknown option -x.\n"},
-      {"two inputs",
-       good,
-       {"IN.ZM", "IN.ZM"},
-       1,
-       "Only one input file can be exported at a time.\n"},
+       "zmexport: in.zm: would replace the input\n"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,14 +169,5 @@ TEST(Zmexport, RefusesWhatItCannotExportAndWritesNothing) {
     if (!c.bytes.empty()) {
       EXPECT_EQ(bytes_of(dir.read("IN.ZM")), c.bytes);
     }
-  }
-}
-
-TEST(Zmexport, UsageWithoutArguments) {
-  for (std::vector<std::string> args : {std::vector<std::string>{}, {"--help"}}) {
-    temp_dir dir;
-    process_result r = run_export(dir, args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "Usage: zmexport  [-o <outfile.obj>] <infile.ZM>\n");
   }
 }

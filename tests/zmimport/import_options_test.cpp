@@ -1,4 +1,8 @@
+// zmimport's options as parsed; its refusals are in the tools' command-line table.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "tools/zmimport/import_options.h"
 
@@ -21,6 +25,7 @@ TEST(ImportOptions, ReadsTheCommandLine) {
        1,
        32767},
       {{"--fit", "0", "a.stl"}, "a.stl", "A.ZM", "a.ZM", true, 0, 1, 32767},
+      {{"--fit=20", "--faces=9", "--output=b.zm", "a.stl"}, "a.stl", "b.zm", "b.zm", true, 20, 1, 9},
       {{"a.ply", "--scale", "2.5", "--faces", "100", "-o", "out.zm"},
        "a.ply",
        "out.zm",
@@ -33,9 +38,12 @@ TEST(ImportOptions, ReadsTheCommandLine) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args.front());
+    std::vector<std::string> words = c.args;
+    words.insert(words.begin(), "zmimport");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
     import_options o;
-    std::string problem;
-    ASSERT_EQ(parse_import_options(c.args, o, problem), import_parse::run) << problem;
+    parse_import_options(static_cast<int>(argv.size()), argv.data(), o);
     EXPECT_EQ(o.input_name, c.input);
     EXPECT_EQ(o.output_name, c.output);
     EXPECT_EQ(o.output_typed, c.typed);
@@ -46,34 +54,4 @@ TEST(ImportOptions, ReadsTheCommandLine) {
       EXPECT_EQ(o.scale.factor, c.factor);
     EXPECT_EQ(o.max_faces, c.faces);
   }
-}
-
-TEST(ImportOptions, RefusesBadValues) {
-  struct {
-    std::vector<std::string> args;
-    std::string problem;
-  } cases[] = {
-      {{"--fit", "32768", "a.obj"}, "--fit takes a whole number from 0 to 32767."},
-      {{"--fit", "-1", "a.obj"}, "--fit takes a whole number from 0 to 32767."},
-      {{"--fit", "10x", "a.obj"}, "--fit takes a whole number from 0 to 32767."},
-      {{"--scale", "0", "a.obj"}, "--scale takes a number above 0."},
-      {{"--scale", "inf", "a.obj"}, "--scale takes a number above 0."},
-      {{"--faces", "0", "a.obj"}, "--faces takes a whole number from 1 to 32767."},
-      {{"--faces", "32768", "a.obj"}, "--faces takes a whole number from 1 to 32767."},
-      {{"--fit", "10", "--scale", "2", "a.obj"}, "Give --fit or --scale, not both."},
-      {{"a.obj", "b.obj"}, "Only one model can be imported at a time."},
-      {{"a.obj", "-o"}, "-o needs a value."},
-      {{"--fast", "a.obj"}, "Unknown option --fast."},
-      {{"--faces", "10"}, "No model given."},
-  };
-  for (auto& c : cases) {
-    import_options o;
-    std::string problem;
-    EXPECT_EQ(parse_import_options(c.args, o, problem), import_parse::refused);
-    EXPECT_EQ(problem, c.problem);
-  }
-  import_options o;
-  std::string problem;
-  EXPECT_EQ(parse_import_options({}, o, problem), import_parse::usage);
-  EXPECT_EQ(parse_import_options({"--help"}, o, problem), import_parse::usage);
 }

@@ -258,25 +258,25 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
     std::string err;  // the start of the one line
     int status;
   } cases[] = {
-      {"missing", "none.obj", "", "Could not import none.obj: Unable to open file", 1},
-      {"empty file", "empty.obj", "", "Could not import empty.obj: ", 1},
-      {"not a model", "notes.txt", "just some words\n", "Could not import notes.txt: ", 1},
-      {"random bytes", "noise.stl", std::string(300, '\x9c'), "Could not import noise.stl: ", 1},
+      {"missing", "none.obj", "", "zmimport: none.obj: Unable to open file", 1},
+      {"empty file", "empty.obj", "", "zmimport: empty.obj: ", 1},
+      {"not a model", "notes.txt", "just some words\n", "zmimport: notes.txt: ", 1},
+      {"random bytes", "noise.stl", std::string(300, '\x9c'), "zmimport: noise.stl: ", 1},
       {"an empty solid", "empty.stl", "solid x\nendsolid x\n",
-       "Could not import empty.stl: the model has no triangles.", 1},
+       "zmimport: empty.stl: the model has no triangles\n", 1},
       {"points and lines only", "lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\np 3\n",
-       "Could not import lines.obj: the model has no triangles.", 1},
+       "zmimport: lines.obj: the model has no triangles\n", 1},
       {"a face index out of range", "bad.ply",
        "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
        "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
        "0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n",
-       "Could not import bad.ply: face 0 of mesh 0 uses vertex 7, but the mesh has 3 vertices.", 1},
+       "zmimport: bad.ply: face 0 of mesh 0 uses vertex 7, but the mesh has 3 vertices\n", 1},
       {"every face repeats a vertex", "flat.obj", "v 0 0 0\nv 0 0 0\nv 1 1 1\nf 1 2 3\n",
-       "Could not import flat.obj: every face repeats a vertex.", 1},
+       "zmimport: flat.obj: every face repeats a vertex\n", 1},
       {"too large for the format", "huge.obj", "v 0 0 0\nv 40000 0 0\nv 0 1 0\nf 1 2 3\n",
-       "The scaled model reaches (40000, 0, 0), outside the range -32768 to 32767 of a ZM file; "
-       "--fit scales it to fit.",
-       201},
+       "zmimport: huge.obj: the scaled model reaches (40000, 0, 0), outside the range -32768 to "
+       "32767 of a ZM file; --fit scales it to fit\n",
+       1},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -293,23 +293,6 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
   dir.write("cube.obj", encode_obj(cube_model(1, false)));
   process_result r = run_import(dir, {"-o", "CUBE.OBJ", "cube.obj"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "The output CUBE.OBJ would replace the input.\n");
+  EXPECT_EQ(r.err, "zmimport: CUBE.OBJ: would replace the input\n");
   EXPECT_EQ(dir.read("cube.obj"), encode_obj(cube_model(1, false)));
-}
-
-TEST(Zmimport, UsageWithoutArgumentsAndOneLineForABadOption) {
-  temp_dir dir;
-  for (std::vector<std::string> args : {std::vector<std::string>{}, {"--help"}}) {
-    process_result r = run_import(dir, args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("Usage: zmimport  [--fit <N> | --scale <S>] [--faces <N>] [-o <outfile>] "
-                          "<model>\n",
-                          0),
-              0u);
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5);
-  }
-  process_result r = run_import(dir, {"--faces", "40000", "model.obj"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "--faces takes a whole number from 1 to 32767.\n");
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{});
 }

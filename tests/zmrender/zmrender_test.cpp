@@ -263,13 +263,13 @@ TEST(Zmrender, GifHoldsEveryFrameAndLoops) {
   EXPECT_GT(animation.delay, 0);
 }
 
-TEST(Zmrender, PrintsShowsLinesAndWritesTheDefaultName) {
+TEST(Zmrender, PrintsShowsLinesAndWhatItWrote) {
   temp_dir dir;
   dir.write("cube.zm", write_zm_object(cube_object(50)));
   const process_result r = zmrender(dir, {"cube"});
   ASSERT_EQ(r.status, 0) << r.err;
-  ASSERT_EQ(r.out.rfind(LOADING + "Verts: 8   Faces: 12\n", 0), 0u) << r.out;
-  EXPECT_EQ(r.out.substr(r.out.size() - 6), " fps\n\n") << r.out;
+  EXPECT_EQ(r.out, LOADING + "Verts: 8   Faces: 12\nWrote cube.png: 1 frame, 320 x 200\n");
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"cube.png", "cube.zm"}));
 }
 
@@ -281,50 +281,10 @@ TEST(Zmrender, NamesTheDataFileAsShowDoes) {
     std::string argument = typed;
     char* argv[] = {program, argument.data(), nullptr};
     render_options options;
-    std::string problem;
-    ASSERT_TRUE(parse_render_options(2, argv, options, problem)) << problem;
+    parse_render_options(2, argv, options);
     EXPECT_EQ(options.data_file, parse_command_line(2, argv)) << typed;
     EXPECT_EQ(options.typed, typed);
   }
-}
-
-TEST(Zmrender, CommandLineProblems) {
-  temp_dir dir;
-  dir.write("cube.zm", write_zm_object(cube_object(50)));
-  struct example {
-    std::vector<std::string> args;
-    std::string first_line;
-  };
-  const example examples[] = {
-      {{}, "No data file given"},
-      {{"--frames", "0", "cube"}, "--frames needs a whole number from 1 to 100000"},
-      {{"--frames", "12x", "cube"}, "--frames needs a whole number from 1 to 100000"},
-      {{"--scale", "17", "cube"}, "--scale needs a whole number from 1 to 16"},
-      {{"--output", "cube.bmp", "cube"},
-       "The output file must end in .png, .gif or .raw: cube.bmp"},
-      {{"cube", "--output"}, "--output needs a value"},
-      {{"--fast", "cube"}, "Unknown option: --fast"},
-      {{"cube", "sphere"}, "Only one data file can be rendered: sphere"},
-      {{"--vga", "--output", "spin.gif", "cube"},
-       "--vga writes a PNG (its blended colours do not fit a GIF, raw frames are the back "
-       "buffers): spin.gif"},
-      {{"--frames", "8193", "--output", "spin.gif", "cube"},
-       "GIF and raw output hold at most 8192 frames"},
-  };
-  for (const example& e : examples) {
-    const process_result r = zmrender(dir, e.args);
-    EXPECT_EQ(r.status, 1) << e.first_line;
-    EXPECT_EQ(r.out, "") << e.first_line;
-    EXPECT_EQ(
-        r.err,
-        e.first_line +
-            "\nUsage: zmrender [--frames N] [--scale K] [--vga] [--output FILE] <datafile>\n");
-  }
-  const process_result help = zmrender(dir, {"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out,
-            "Usage: zmrender [--frames N] [--scale K] [--vga] [--output FILE] <datafile>\n");
-  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"cube.zm"}));
 }
 
 TEST(Zmrender, FilesTheViewerCannotShow) {
@@ -345,13 +305,12 @@ TEST(Zmrender, FilesTheViewerCannotShow) {
     int status;
   };
   const example examples[] = {
-      {"short", "Reading ZM file\n[.   ]\n",
-       "Runtime error 100 at 0002:0077.\nshort.zm: the file ends too soon, after 25 bytes\n", 100},
-      {"missing", "", "Error reading data file\n", 1},
+      {"short", "Reading ZM file\n[.   ]\n", "zmrender: short.zm: the file ends too soon\n", 1},
+      {"missing", "", "zmrender: MISSING.ZM: No such file or directory\n", 1},
       {"five", "Reading ZM file\n[.   ]\n",
-       "Faces with 5 vertex indices cannot be shown (only 3 or 4)\n", 1},
+       "zmrender: five.zm: Faces with 5 vertex indices cannot be shown (only 3 or 4)\n", 1},
       {"index", "Reading ZM file\n[.   ]\n",
-       "Face 0 uses vertex 9, but the object has 3 vertices\n", 1},
+       "zmrender: index.zm: Face 0 uses vertex 9, but the object has 3 vertices\n", 1},
   };
   for (const example& e : examples) {
     const process_result r = zmrender(dir, {e.name});

@@ -4,18 +4,15 @@
 
 #include "common/console.h"
 #include "common/files.h"
-#include "common/names.h"
 #include "common/runtime_error.h"
 #include "format/file_kind.h"
 #include "format/zm.h"
+#include "tools/command_line/command_line.h"
 #include "tools/output_names/output_names.h"
 #include "tools/zmexport/obj_text.h"
 #include "tools/zmexport/object_check.h"
 
 namespace {
-constexpr error_site READ_SITE{0x0E01, 0x0010};
-constexpr error_site SECTION_SITE{0x0E01, 0x0020};
-constexpr error_site WRITE_SITE{0x0E01, 0x0030};
 // True when name exists and is not a file that zmexport wrote (a directory never is).
 bool holds_other_data(const std::string& name) {
   int error = 0;
@@ -30,30 +27,29 @@ bool holds_other_data(const std::string& name) {
 }  // namespace
 
 void export_object(const export_options& options) {
+  const std::string& input = options.input_name;
+  const std::string& output = options.output_name;
   std::vector<unsigned char> bytes;
-  if (int error = read_file(options.input_name, bytes, options.input_name))
-    runtime_error(error, READ_SITE);
-  const std::string found = resolve_for_reading(options.input_name, options.input_name);
-  if (std::string kind = not_a_zm_object_line(bytes, found); !kind.empty()) stop_with_message(kind);
+  if (int error = read_file(input, bytes, input)) tool_fail(input, error);
+  if (model_kind kind = model_kind_of(bytes.data(), bytes.size(), bytes.size());
+      kind != model_kind::none && !holds_whole_zm_object(bytes))
+    tool_fail(input, other_kind_reason(kind));
   zm_object object;
   switch (read_zm_object(bytes, object)) {
     case zm_read_result::ok: break;
-    case zm_read_result::truncated:
-      runtime_error(100, SECTION_SITE, failure_line(found, ends_too_soon(bytes.size())));
-    case zm_read_result::negative_count:
-      stop_with_message(options.input_name + " holds a count above 32767.");
+    case zm_read_result::truncated: tool_fail(input, ends_too_soon(bytes.size()));
+    case zm_read_result::negative_count: tool_fail(input, "holds a count above 32767");
   }
-  std::string problem = object_problem(object, options.input_name);
-  if (!problem.empty()) stop_with_message(problem);
-  if (output_is_input(options.output_name, options.input_name, options.output_name))
-    stop_with_message("The output " + options.output_name + " would replace the input.");
-  if (!options.output_given && holds_other_data(options.output_name))
-    stop_with_message(options.output_name + " exists and was not written by zmexport; -o " +
-                      options.output_name + " replaces it.");
+  std::string problem = object_problem(object);
+  if (!problem.empty()) tool_fail(input, problem);
+  const bool to_stdout = tool_to_stdout(output);
+  if (!to_stdout && output_is_input(output, input, output))
+    tool_fail(output, "would replace the input");
+  if (!to_stdout && !options.output_given && holds_other_data(output))
+    tool_fail(output, "exists and was not written by zmexport; -o " + output + " replaces it");
 
-  std::string text = export_obj_text(object, options.input_name);
-  if (int error =
-          write_file_atomically(options.output_name, text.data(), text.size(), options.output_name))
-    runtime_error(error, WRITE_SITE);
-  console_line("Wrote " + options.output_name + ": " + object_counts(object));
+  std::string text = export_obj_text(object, input);
+  if (int error = tool_write_output(output, text.data(), text.size(), output))
+    tool_fail(tool_output_label(output), error);
+  console_line("Wrote " + tool_output_label(output) + ": " + object_counts(object));
 }

@@ -1,38 +1,30 @@
 #include "tools/zmexport/export_options.h"
 
+#include "common/names.h"
+#include "common/text.h"
+#include "tools/command_line/command_line.h"
 #include "tools/output_names/output_names.h"
 
-export_parse parse_export_options(const std::vector<std::string>& args, export_options& options,
-                                  std::string& problem) {
-  if (args.empty() || (args.size() == 1 && args[0] == "--help")) return export_parse::usage;
+std::string export_input_name(const std::string& typed) {
+  std::string name = upper_string(typed);
+  const std::size_t slash = name.rfind('/');
+  if (name.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
+    name += ".ZM";
+  return name;
+}
+
+void parse_export_options(int argc, char** argv, export_options& options) {
   options = export_options{};
-  bool only_names = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!only_names && a == "--") {
-      only_names = true;
-    } else if (!only_names && a == "-o") {
-      if (i + 1 == args.size()) {
-        problem = "-o needs the name of the OBJ file to write.";
-        return export_parse::refused;
-      }
-      options.output_name = args[++i];
-      options.output_given = true;
-    } else if (!only_names && a.size() > 1 && a[0] == '-') {
-      problem = "Unknown option " + a + ".";
-      return export_parse::refused;
-    } else if (options.input_name.empty()) {
-      options.input_name = a;
-    } else {
-      problem = "Only one input file can be exported at a time.";
-      return export_parse::refused;
-    }
-  }
-  if (options.input_name.empty()) {
-    problem = "No input file given.";
-    return export_parse::refused;
-  }
-  if (options.output_name.empty())
-    options.output_name = output_with_extension(options.input_name, ".obj");
-  return export_parse::run;
+  CLI::App app{"Writes a ZM object as Wavefront OBJ with its face normals.", "zmexport"};
+  tool_setup(app);
+  tool_add_output(app, options.output_name,
+                  "the OBJ file to write, - for standard output (default: INPUT.obj)");
+  std::string typed;
+  app.add_option("INPUT", typed, "the ZM object (.ZM is added where the name has no extension)")
+      ->required();
+  tool_parse(app, argc, argv);
+
+  options.input_name = resolve_for_reading(export_input_name(typed), typed);
+  options.output_given = !options.output_name.empty();
+  if (!options.output_given) options.output_name = output_with_extension(typed, ".obj");
 }

@@ -1,20 +1,22 @@
 #pragma once
-// The zmexport command line: [-o OUT.obj] INPUT.ZM
+// The zmexport command line, on the tools' shared parser (tools/command_line):
+//   zmexport [-o OUT.obj|-] INPUT[.ZM]
 
 #include <string>
-#include <vector>
-
-inline constexpr const char* EXPORT_USAGE = "Usage: zmexport  [-o <outfile.obj>] <infile.ZM>";
 
 struct export_options {
+  // The ZM file as found on disk: the argument upper-cased, with ".ZM" added where its last
+  // component has no extension, resolved ignoring case ("models/torus" reads models/TORUS.ZM).
   std::string input_name;
-  std::string output_name;  // the input with its extension replaced by .obj unless -o is given
+  // -o, or the argument with its extension replaced by .obj; "-" for standard output.
+  std::string output_name;
   bool output_given = false;
 };
 
-enum class export_parse { run, usage, refused };
+// The ZM file that a typed input name means, before resolving it: upper case, ".ZM" added
+// where the last path component has no dot.
+std::string export_input_name(const std::string& typed);
 
-// Fills options, or says why not: usage (no arguments, --help) or refused, with problem set to
-// the line to show.
-export_parse parse_export_options(const std::vector<std::string>& args, export_options& options,
-                                  std::string& problem);
+// Parses the arguments into options. --help and --version end the program with status 0, a
+// mistake with one line and status 1.
+void parse_export_options(int argc, char** argv, export_options& options);

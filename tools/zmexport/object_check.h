@@ -6,5 +6,6 @@
 
 #include "format/zm.h"
 
-// The problem as one line naming the file, or empty when the object can be exported.
-std::string object_problem(const zm_object& object, const std::string& name);
+// The problem in a few words, for "zmexport: FILE: problem", or empty when the object can be
+// exported.
+std::string object_problem(const zm_object& object);

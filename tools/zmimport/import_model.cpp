@@ -4,8 +4,8 @@
 
 #include "common/console.h"
 #include "common/names.h"
-#include "common/runtime_error.h"
 #include "format/mesh.h"
+#include "tools/command_line/command_line.h"
 #include "tools/output_names/output_names.h"
 #include "tools/zmimport/scene_reader.h"
 #include "tools/zmimport/simplify_mesh.h"
@@ -22,16 +22,16 @@ std::string one_line(std::string text) {
 }
 
 [[noreturn]] void refuse(const std::string& name, const std::string& reason) {
-  stop_with_message("Could not import " + name + ": " + one_line(reason) + ".");
+  tool_fail(name, one_line(reason));
 }
 
 std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// A coordinate that the ZM file cannot hold is refused as the converters refuse it (range
-// check, status 201), here before the model is joined and simplified.
-void refuse_out_of_range(const triangle_mesh& mesh) {
+// A coordinate that the ZM file cannot hold is refused, here before the model is joined and
+// simplified.
+void refuse_out_of_range(const std::string& name, const triangle_mesh& mesh) {
   for (const triangle& t : mesh.triangles) {
     for (std::uint32_t i : t) {
       const position& p = mesh.positions[i];
@@ -41,11 +41,10 @@ void refuse_out_of_range(const triangle_mesh& mesh) {
         continue;
       char line[200];
       std::snprintf(line, sizeof line,
-                    "The scaled model reaches (%.9g, %.9g, %.9g), outside the range -32768 to "
-                    "32767 of a ZM file; --fit scales it to fit.",
+                    "the scaled model reaches (%.9g, %.9g, %.9g), outside the range -32768 to "
+                    "32767 of a ZM file; --fit scales it to fit",
                     double(p[0]), double(p[1]), double(p[2]));
-      console_warning(line);
-      end_program(201);
+      tool_fail(name, line);
     }
   }
 }
@@ -68,14 +67,14 @@ converter_mesh to_converter_mesh(const triangle_mesh& mesh) {
 void import_model(const import_options& options) {
   const std::string& name = options.input_name;
   if (output_is_input(options.output_name, name, options.output_typed))
-    stop_with_message("The output " + options.output_name + " would replace the input.");
+    tool_fail(options.output_name, "would replace the input");
   triangle_mesh mesh;
   std::string problem;
   if (!read_scene(resolve_for_reading(name, name), mesh, problem)) refuse(name, problem);
   std::size_t faces_read = mesh.triangles.size();
   if (faces_read == 0) refuse(name, "the model has no triangles");
   if (!scale_mesh(mesh, options.scale, problem)) refuse(name, problem);
-  refuse_out_of_range(mesh);
+  refuse_out_of_range(name, mesh);
 
   merge_equal_positions(mesh);
   std::size_t dropped = drop_repeating_triangles(mesh);
@@ -103,6 +102,7 @@ void import_model(const import_options& options) {
 
   converter_mesh out = to_converter_mesh(mesh);
   compute_face_normals(out);
+  tool_failures_name(options.output_name);
   write_object_file(out, options.output_name, options.output_typed);
   console_line("Wrote " + options.output_name);
 }

@@ -1,23 +1,14 @@
 #pragma once
-// The zmimport command line: [--fit N | --scale S] [--faces N] [-o OUT] INPUT
+// The zmimport command line, on the tools' shared parser (tools/command_line):
+//   zmimport [--fit N | --scale S] [--faces N] [-o OUT] INPUT
 
 #include <cstddef>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "tools/zmimport/scale_mesh.h"
 
 inline constexpr std::size_t MAX_FACES = 32767;  // the ZM format's limit
 inline constexpr std::size_t MAX_VERTICES = 32767;
-
-inline constexpr std::string_view IMPORT_USAGE[] = {
-    "Usage: zmimport  [--fit <N> | --scale <S>] [--faces <N>] [-o <outfile>] <model>",
-    "  --fit N    scale so that the largest coordinate becomes N (default 1000, 0 keeps units)",
-    "  --scale S  multiply every coordinate by S instead",
-    "  --faces N  simplify to at most N faces (default and most 32767)",
-    "  -o NAME    the ZM file to write (default: the model's name with the extension .ZM)",
-};
 
 struct import_options {
   std::string input_name;
@@ -27,9 +18,7 @@ struct import_options {
   std::size_t max_faces = MAX_FACES;
 };
 
-enum class import_parse { run, usage, refused };
-
-// Fills options, or says why not: usage (no arguments, --help) or refused, with problem set to
-// the line to show.
-import_parse parse_import_options(const std::vector<std::string>& args, import_options& options,
-                                  std::string& problem);
+// Parses the arguments into options; without -o the output is the model's name with the
+// extension .ZM, upper-cased like the converters' derived names. --help and --version end the
+// program with status 0, a mistake with one line and status 1.
+void parse_import_options(int argc, char** argv, import_options& options);

@@ -1,13 +1,16 @@
 // zmrender: runs show's start-up and frame loop with a display that has no window, then writes
-// the frames as a PNG (the last frame), an animated GIF (every frame) or raw back buffers.
+// the frames as a PNG (the last frame), an animated GIF (every frame) or raw back buffers, and
+// says what it wrote.
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "common/console.h"
 #include "common/files.h"
 #include "common/names.h"
 #include "common/runtime_error.h"
+#include "format/file_kind.h"
+#include "tools/command_line/command_line.h"
 #include "tools/zmrender/image_files.h"
 #include "tools/zmrender/render_options.h"
 #include "viewer/display.h"
@@ -16,14 +19,7 @@
 
 namespace {
 
-constexpr error_site WRITE_SITE{0x0003, 0x0110};
-constexpr error_site ENCODE_SITE{0x0003, 0x0124};
 constexpr int GIF_DELAY_CENTISECONDS = 3;
-
-[[noreturn]] void refuse(const std::string& problem) {
-  std::fprintf(stderr, "%s\n%s\n", problem.c_str(), ZMRENDER_USAGE);
-  end_program(1);
-}
 
 std::vector<unsigned char> encode_output(const render_options& options) {
   std::vector<unsigned char> bytes;
@@ -46,8 +42,17 @@ std::vector<unsigned char> encode_output(const render_options& options) {
         bytes.insert(bytes.end(), headless_kept_frame(i), headless_kept_frame(i) + SCREEN_BYTES);
       break;
   }
-  if (!ok) runtime_error(203, ENCODE_SITE, "Cannot allocate memory");
+  if (!ok) tool_fail(tool_output_label(options.output), 203);
   return bytes;
+}
+
+// "Wrote torus.png: 1 frame, 320 x 200": the file, the frames it holds and their size.
+std::string report_line(const render_options& options, std::uint32_t frames) {
+  const int scale = options.kind == output_kind::raw ? 1 : options.scale;
+  const std::uint32_t held = options.kind == output_kind::png ? 1 : frames;
+  return "Wrote " + tool_output_label(options.output) + ": " + std::to_string(held) +
+         (held == 1 ? " frame, " : " frames, ") + std::to_string(SCREEN_WIDTH * scale) + " x " +
+         std::to_string((options.vga ? VGA_HEIGHT : SCREEN_HEIGHT) * scale);
 }
 
 }  // namespace
@@ -55,26 +60,29 @@ std::vector<unsigned char> encode_output(const render_options& options) {
 int main(int argc, char** argv) {
   start_program();
   render_options options;
-  std::string problem;
-  if (!parse_render_options(argc, argv, options, problem)) refuse(problem);
-  if (options.help) {
-    console_line(ZMRENDER_USAGE);
-    return 0;
-  }
-  headless_set_escape_after(options.frames);
+  parse_render_options(argc, argv, options);
+  if (tool_to_stdout(options.output)) tool_report_on_stderr();
 
+  const std::string data_path = resolve_for_reading(options.data_file, options.typed);
+  std::vector<unsigned char> bytes;
+  if (int error = read_file(options.data_file, bytes, options.typed)) tool_fail(data_path, error);
+  if (model_kind kind = model_kind_of(bytes.data(), bytes.size(), bytes.size());
+      kind != model_kind::none && !holds_whole_zm_object(bytes))
+    tool_fail(data_path, other_kind_reason(kind));
+  tool_failures_name(data_path);
+  headless_set_escape_after(options.frames);
   show_state state;
   start_show(state, options.data_file, options.typed);
   if (options.kind != output_kind::png) headless_keep_frames(options.frames);
   run_frame_loop(state);
-  finish_show(state);
+  stop_show(state);
+  console_line("Verts: " + std::to_string(state.object.vertex_count) +
+               "   Faces: " + std::to_string(state.object.face_count));
 
-  const std::string output =
-      options.output.empty()
-          ? default_output_name(resolve_for_reading(options.data_file, options.typed))
-          : options.output;
-  const std::vector<unsigned char> bytes = encode_output(options);
-  const int error = write_file_atomically(output, bytes, output);
-  if (error != 0) runtime_error(error, WRITE_SITE);
-  return 0;
+  tool_failures_name(tool_output_label(options.output));
+  const std::vector<unsigned char> picture = encode_output(options);
+  if (int error = tool_write_output(options.output, picture, options.output))
+    tool_fail(tool_output_label(options.output), error);
+  console_line(report_line(options, state.frame_count));
+  end_program(0);
 }

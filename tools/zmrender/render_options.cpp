@@ -1,23 +1,22 @@
 #include "tools/zmrender/render_options.h"
 
-#include <charconv>
+#include <map>
 #include <string_view>
 
+#include "common/names.h"
 #include "common/text.h"
+#include "tools/command_line/command_line.h"
 #include "viewer/data_file_name.h"
 
 namespace {
-
-bool parse_whole(std::string_view text, long long low, long long high, long long& value) {
-  const char* end = text.data() + text.size();
-  auto [next, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc{} && next == end && value >= low && value <= high;
-}
 
 std::string last_component(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+const std::map<std::string, output_kind> FORMATS = {
+    {"PNG", output_kind::png}, {"GIF", output_kind::gif}, {"RAW", output_kind::raw}};
 
 }  // namespace
 
@@ -44,74 +43,49 @@ std::string default_output_name(const std::string& data_path) {
   return base + ".png";
 }
 
-bool parse_render_options(int argc, char** argv, render_options& options, std::string& problem) {
+void parse_render_options(int argc, char** argv, render_options& options) {
   options = render_options{};
-  if (argc == 2 && std::string_view(argv[1]) == "--help") {
-    options.help = true;
-    return true;
-  }
-  bool have_data_file = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    const bool takes_value = arg == "--frames" || arg == "--scale" || arg == "--output";
-    if (takes_value) {
-      if (i + 1 >= argc) {
-        problem = std::string(arg) + " needs a value";
-        return false;
-      }
-      const std::string_view value = argv[++i];
-      long long number = 0;
-      if (arg == "--frames") {
-        if (!parse_whole(value, 1, MAX_FRAMES, number)) {
-          problem = "--frames needs a whole number from 1 to " + std::to_string(MAX_FRAMES);
-          return false;
-        }
-        options.frames = static_cast<std::uint32_t>(number);
-      } else if (arg == "--scale") {
-        if (!parse_whole(value, 1, MAX_SCALE, number)) {
-          problem = "--scale needs a whole number from 1 to " + std::to_string(MAX_SCALE);
-          return false;
-        }
-        options.scale = static_cast<int>(number);
-      } else {
-        options.output = value;
-        if (!output_kind_of(options.output, options.kind)) {
-          problem = "The output file must end in .png, .gif or .raw: " + options.output;
-          return false;
-        }
-      }
-      continue;
-    }
-    if (arg == "--vga") {
-      options.vga = true;
-      continue;
-    }
-    if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
-      problem = "Unknown option: " + std::string(arg);
-      return false;
-    }
-    if (have_data_file) {
-      problem = "Only one data file can be rendered: " + std::string(arg);
-      return false;
-    }
-    have_data_file = true;
-    options.typed = arg;
-    options.data_file = data_file_name(arg);
-  }
-  if (!have_data_file) {
-    problem = "No data file given";
-    return false;
-  }
-  if (options.vga && options.kind != output_kind::png) {
-    problem =
-        "--vga writes a PNG (its blended colours do not fit a GIF, raw frames are the "
-        "back buffers): " +
-        options.output;
-    return false;
-  }
-  if (options.kind != output_kind::png && options.frames > MAX_KEPT_FRAMES) {
-    problem = "GIF and raw output hold at most " + std::to_string(MAX_KEPT_FRAMES) + " frames";
-    return false;
-  }
-  return true;
+  CLI::App app{
+      "Renders show's frames without a window: the last frame as PNG, the spin as an "
+      "animated GIF, or raw 320 x 200 frames.",
+      "zmrender"};
+  tool_setup(app);
+  app.add_option("--frames", options.frames, "frames to run (default 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1u, MAX_FRAMES));
+  app.add_option("--scale", options.scale, "enlarge PNG and GIF by whole pixels (default 1)")
+      ->type_name("K")
+      ->check(CLI::Range(1, MAX_SCALE));
+  std::string format_name;
+  CLI::Validator known_format(
+      [](std::string& name) {
+        return FORMATS.count(upper_string(name)) != 0 ? std::string()
+                                                      : name + " is not png, gif or raw";
+      },
+      "");
+  CLI::Option* format =
+      app.add_option("--format", format_name, "png, gif or raw (default: by FILE's extension)")
+          ->type_name("png|gif|raw")
+          ->check(known_format);
+  app.add_flag("--vga", options.vga, "the PNG at 4:3, as the window shows the frame");
+  tool_add_output(app, options.output,
+                  "the file to write, - for standard output (default: DATAFILE.png here)");
+  app.add_option("DATAFILE", options.typed, "the ZM object (.ZM is added as show adds it)")
+      ->required();
+  tool_parse(app, argc, argv);
+
+  if (format->count() != 0) options.kind = FORMATS.at(upper_string(format_name));
+  options.data_file = data_file_name(options.typed);
+  if (options.output.empty())
+    options.output = default_output_name(resolve_for_reading(options.data_file, options.typed));
+  if (format->count() == 0 && !tool_to_stdout(options.output) &&
+      !output_kind_of(options.output, options.kind))
+    tool_fail(options.output, "the name must end in .png, .gif or .raw (or give --format)");
+  if (options.vga && options.kind != output_kind::png)
+    tool_fail(options.output,
+              "--vga writes a PNG (its blended colours do not fit a GIF, raw frames are the "
+              "back buffers)");
+  if (options.kind != output_kind::png && options.frames > MAX_KEPT_FRAMES)
+    tool_fail(options.output,
+              "GIF and raw output hold at most " + std::to_string(MAX_KEPT_FRAMES) + " frames");
 }

@@ -1,11 +1,10 @@
 #pragma once
-// zmrender's command line: [--frames N] [--scale K] [--vga] [--output FILE] <datafile>.
+// zmrender's command line, on the tools' shared parser (tools/command_line):
+//   zmrender [--frames N] [--scale K] [--vga] [--format png|gif|raw] [-o FILE|-] <datafile>
 
 #include <cstdint>
 #include <string>
 
-inline constexpr const char* ZMRENDER_USAGE =
-    "Usage: zmrender [--frames N] [--scale K] [--vga] [--output FILE] <datafile>";
 inline constexpr std::uint32_t MAX_FRAMES = 100000;
 // GIF and raw output keep every frame in memory (64000 bytes each) until the file is written.
 inline constexpr std::uint32_t MAX_KEPT_FRAMES = 8192;
@@ -17,15 +16,15 @@ struct render_options {
   std::uint32_t frames = 1;
   int scale = 1;
   bool vga = false;    // the PNG at 4:3, as the window shows the frame (320 x 240 times scale)
-  std::string output;  // empty: the default name, from the data file
+  std::string output;  // the file to write, "-" for standard output
   output_kind kind = output_kind::png;
   std::string data_file;  // data_file_name of the argument, as show names it
   std::string typed;      // the data-file argument as given
-  bool help = false;      // "--help" alone
 };
 
-// Parses the arguments. Returns false with one line saying what is wrong in problem.
-bool parse_render_options(int argc, char** argv, render_options& options, std::string& problem);
+// Parses the arguments into options, the output name derived where none is given. --help and
+// --version end the program with status 0, a mistake with one line and status 1.
+void parse_render_options(int argc, char** argv, render_options& options);
 
 // The output kind that a name's extension asks for (ignoring case); false for any other.
 bool output_kind_of(const std::string& name, output_kind& kind);

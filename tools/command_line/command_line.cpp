@@ -1,0 +1,103 @@
+#include "tools/command_line/command_line.h"
+
+#include <cstdio>
+
+#include "common/console.h"
+#include "common/files.h"
+#include "common/runtime_error.h"
+#include "common/version.h"
+
+namespace {
+
+std::string program_name = "zm";
+std::string failing_file;
+
+void fail_instead(int status, const std::string& line) {
+  if (status == 1)
+    tool_fail(failing_file, line);
+  else
+    tool_fail(failing_file, status);
+}
+
+// The command line's own mistakes: "PROGRAM: what", status 1.
+[[noreturn]] void refuse_arguments(std::string_view what) {
+  console_finish();
+  std::fprintf(stderr, "%s: %.*s\n", program_name.c_str(), static_cast<int>(what.size()),
+               what.data());
+  end_program(1);
+}
+
+}  // namespace
+
+void tool_setup(CLI::App& app) {
+  program_name = app.get_name();
+  app.set_version_flag("--version", version_line(program_name));
+  app.get_formatter()->column_width(24);
+  app.footer("Failures are one line on standard error and exit status 1.");
+}
+
+CLI::Option* tool_add_output(CLI::App& app, std::string& output, const std::string& description) {
+  CLI::Validator named(
+      [](std::string& name) {
+        return name.empty() ? std::string(
+                                  "the name is empty: give -o FILE, or -o - for "
+                                  "standard output")
+                            : std::string();
+      },
+      "");
+  return app.add_option("-o,--output", output, description)->type_name("FILE")->check(named);
+}
+
+void tool_parse(CLI::App& app, int argc, char** argv) {
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ExtrasError&) {
+    // Named in the order given.
+    std::string extras;
+    for (const std::string& extra : app.remaining()) extras += (extras.empty() ? "" : " ") + extra;
+    refuse_arguments("not expected: " + extras);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) end_program(app.exit(e));  // --help, --version
+    refuse_arguments(e.what());
+  }
+}
+
+void tool_report_on_stderr() { console_open(console_mode::plain, 2); }
+
+int tool_write_output(const std::string& name, const void* bytes, std::size_t size,
+                      std::string_view typed) {
+  if (tool_to_stdout(name)) return write_standard_output(bytes, size);
+  return write_file_atomically(name, bytes, size, typed);
+}
+
+std::string tool_output_label(const std::string& name) {
+  return tool_to_stdout(name) ? "standard output" : name;
+}
+
+std::string tool_reason(int error_number) {
+  switch (error_number) {
+    case 2:
+    case 3: return "No such file or directory";
+    case 4: return "Too many open files";
+    case 5: return "Permission denied, or not a file";
+    case 100: return "the file ends too soon";
+    case 101: return "the write failed (disk full?)";
+    case 106: return "not a number";
+    case 201: return "a value out of range";
+    case 203: return "out of memory";
+    default: return "run-time error " + std::to_string(error_number);
+  }
+}
+
+void tool_fail(std::string_view file, std::string_view reason) {
+  set_stop_handler(nullptr);
+  console_finish();
+  std::fprintf(stderr, "%s: %.*s: %.*s\n", program_name.c_str(), static_cast<int>(file.size()),
+               file.data(), static_cast<int>(reason.size()), reason.data());
+  end_program(1);
+}
+
+void tool_failures_name(std::string file) {
+  failing_file = std::move(file);
+  set_stop_handler(fail_instead);
+}

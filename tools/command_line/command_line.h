@@ -1,0 +1,63 @@
+#pragma once
+// The command line of the new tools (zmrender, zmimport, zmexport, zmsamples and those to
+// come), on CLI11, with today's conventions: -o FILE (also --output FILE, --output=FILE),
+// -h/--help, --version, --name=value for every option, "--" ends the options, and "-" as the
+// output of a stream means standard output (the tool's report then goes to standard error).
+// Every failure is one line on standard error, "PROGRAM: FILE: reason" ("PROGRAM: reason" for
+// a mistake on the command line), with exit status 1.
+//
+// A tool makes its parser, adds its options and calls tool_parse:
+//   CLI::App app{"What the tool does.", "zmtool"};
+//   tool_setup(app);
+//   tool_add_output(app, output, "the file to write");
+//   app.add_option("--faces", faces, "...")->type_name("N");
+//   tool_parse(app, argc, argv);
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Sets up app for the tool named app.get_name(): --version, the help's layout, and that name
+// in every failure line. Call once, before adding the options.
+void tool_setup(CLI::App& app);
+
+// Adds -o/--output FILE. An empty name ("-o ''") is refused, saying how to give one.
+CLI::Option* tool_add_output(CLI::App& app, std::string& output, const std::string& description);
+
+// Parses the arguments: --help and --version print to standard output and end with status 0;
+// a mistake ends with "PROGRAM: what is wrong" and status 1. Returns when the run goes on.
+void tool_parse(CLI::App& app, int argc, char** argv);
+
+// True for the output name "-": standard output.
+inline bool tool_to_stdout(std::string_view output) { return output == "-"; }
+
+// Sends the console (start-up lines, reports) to standard error, for a run whose output goes
+// to standard output.
+void tool_report_on_stderr();
+
+// Writes the output: to standard output for "-", else atomically as the file name (typed as
+// for names.h). Returns 0 or the run-time error number.
+int tool_write_output(const std::string& name, const void* bytes, std::size_t size,
+                      std::string_view typed = {});
+inline int tool_write_output(const std::string& name, const std::vector<unsigned char>& bytes,
+                             std::string_view typed = {}) {
+  return tool_write_output(name, bytes.data(), bytes.size(), typed);
+}
+
+// The name to show for an output: "standard output" for "-", else the name itself.
+std::string tool_output_label(const std::string& name);
+
+// The reason, in words, that a run-time error number stands for ("No such file or directory").
+std::string tool_reason(int error_number);
+
+// Ends the run: "PROGRAM: FILE: reason" on standard error (after the console's last row),
+// status 1.
+[[noreturn]] void tool_fail(std::string_view file, std::string_view reason);
+[[noreturn]] inline void tool_fail(std::string_view file, int error_number) {
+  tool_fail(file, tool_reason(error_number));
+}
+
+// From here on, a failure reported deeper down (by runtime_error or stop_with_message, as
+// the viewer's loader reports them) ends the run as tool_fail(file, its reason) instead.
+void tool_failures_name(std::string file);
