@@ -1,7 +1,7 @@
 # Installing: cmake --install build --prefix P
 #   P/bin               every program; faceconv, triconv and wfix also in lower case
 #   P/share/man/man1    a manual page for each program
-#   P/share/doc/<name>  README.md, and docs/ with its picture and docs/architecture.md
+#   P/share/doc/<name>  README.md, and docs/ with its picture, docs/architecture.md and docs/messages.md
 include(GNUInstallDirs)
 
 include(${CMAKE_SOURCE_DIR}/cmake/programs.cmake)
@@ -22,7 +22,7 @@ foreach(program ${ZM_PROGRAMS})
   endif()
 endforeach()
 
-# The README with the picture it shows and the document it names, at the same relative places.
+# The README with the picture it shows and the documents it names, at the same relative places.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/zmrender-torus.png ${CMAKE_SOURCE_DIR}/docs/architecture.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+              ${CMAKE_SOURCE_DIR}/docs/messages.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
