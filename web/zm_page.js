@@ -253,14 +253,17 @@ function capInterval() {
   return cap > 0 ? 1000 / cap : 0;
 }
 
-function animate() {
+// At each refresh of the display: a frame, or with a cap only when the next one is due. The
+// due times keep their pace across refreshes (a refresh a little early still counts); after a
+// pause or a late refresh they start again from now, never with a burst of frames.
+function animate(now) {
   page.requestId = 0;
   if (!page.spinning || page.paused || page.manual) return;
   const interval = capInterval();
-  const now = performance.now();
   if (interval > 0) {
-    if (now < page.nextDue) return schedule();
-    page.nextDue = Math.max(page.nextDue + interval, now - interval);
+    if (now < page.nextDue - 1) return schedule();
+    page.nextDue += interval;
+    if (page.nextDue < now) page.nextDue = now + interval;
   }
   step();
   if (page.spinning) schedule();

@@ -389,6 +389,21 @@ def main():
         check(abs(geometry["cssWidth"] * 3 - geometry["cssHeight"] * 4) <= 4,
               f"the screen is 4:3 ({geometry['cssWidth']} x {geometry['cssHeight']})")
 
+        # A cap of 10 frames a second: no more than that over a second and a half, and some.
+        browser.evaluate("""(() => { const cap = document.getElementById('cap');
+            cap.value = '10'; cap.dispatchEvent(new Event('change')); })()""")
+        browser.evaluate("zmPage.openSample('cube')")
+        start = browser.evaluate("[performance.now(), zmPage.state.frames]")
+        time.sleep(1.5)
+        end = browser.evaluate("[performance.now(), zmPage.state.frames]")
+        rate = (end[1] - start[1]) / ((end[0] - start[0]) / 1000)
+        check(3 <= rate <= 11, f"the cap of 10 frames a second holds ({rate:.1f} a second)")
+        browser.evaluate("document.getElementById('cap').value = ''")
+        browser.evaluate("document.getElementById('stop').click()")
+        state = browser.evaluate("zmPage.state")
+        check(not state["spinning"] and state["report"].startswith("Verts: 8   Faces: 12\n"),
+              "the Stop button stops the spin with show's report")
+
         # The PNG button saves the frame on the canvas.
         expected = page_bytes(browser, "zmPage.frameRGBA()")
         browser.evaluate("document.getElementById('save').click()")
