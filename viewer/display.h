@@ -1,7 +1,8 @@
 #pragma once
 // The screen, keyboard and clock of the viewer, as the frame loop sees them. Each program links
-// exactly one implementation: viewer_sdl (show, a real window) or viewer_headless (zmrender and
-// the tests, no window). Nothing else in the viewer knows about the platform.
+// exactly one implementation: viewer_sdl (show, a real window), viewer_headless (zmrender and
+// the tests, no window) or display_web.cpp (the web page's module, web/). Nothing else in the
+// viewer knows about the platform.
 
 #include <array>
 #include <cstdint>
