@@ -136,7 +136,9 @@ class ObjectRun {
   frame() { this.call("web_frame"); }
   frames(count) { this.call("web_frames", count); }
   frameCount() { return this.exports.web_frame_count(); }
-  rgba() { return new Uint8ClampedArray(this.memory.buffer, this.exports.web_rgba(), 4 * WIDTH * HEIGHT); }
+  rgba() {
+    return new Uint8ClampedArray(this.memory.buffer, this.exports.web_rgba(), 4 * WIDTH * HEIGHT);
+  }
   indices() { return this.bytes(this.exports.web_indices(), WIDTH * HEIGHT).slice(); }
   palette() { return this.bytes(this.exports.web_palette(), 768).slice(); }
 
@@ -432,7 +434,10 @@ window.zmPage = {
   get opened() { return page.opened; },
   // Frames only when step() asks for them.
   set manual(on) { page.manual = on; if (!on) schedule(); },
-  step(count = 1) { for (let i = 0; i < count && page.spinning; ++i) step(); return page.run.frameCount(); },
+  step(count = 1) {
+    for (let i = 0; i < count && page.spinning; ++i) step();
+    return page.run.frameCount();
+  },
   frameRGBA() { return Array.from(frameContext.getImageData(0, 0, WIDTH, HEIGHT).data); },
   frameIndices() { return Array.from(page.run.indices()); },
   palette() { return Array.from(page.run.palette()); },
@@ -449,10 +454,16 @@ window.zmPage = {
     return { module, withCanvas };
   },
   get state() {
-    return { spinning: page.spinning, paused: page.paused, status: page.run ? page.run.status : null,
-             frames: page.run && !page.run.ended ? page.run.frameCount() : null,
-             report: reportView.textContent, log: page.log,
-             screen: { width: screen.width, height: screen.height,
-                       cssWidth: parseFloat(screen.style.width), cssHeight: parseFloat(screen.style.height) } };
+    return {
+      spinning: page.spinning,
+      paused: page.paused,
+      status: page.run ? page.run.status : null,
+      frames: page.run && !page.run.ended ? page.run.frameCount() : null,
+      report: reportView.textContent,
+      log: page.log,
+      screen: { width: screen.width, height: screen.height,
+                cssWidth: parseFloat(screen.style.width),
+                cssHeight: parseFloat(screen.style.height) },
+    };
   },
 };

@@ -149,10 +149,11 @@ class Browser:
     def __init__(self, chromium, profile, downloads):
         to_browser_r, self.to_browser = os.pipe()
         self.from_browser, from_browser_w = os.pipe()
-        args = [chromium, "--headless", "--disable-gpu", "--disable-quic",
-                "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--disable-extensions", "--remote-debugging-pipe",
-                f"--user-data-dir={profile}", "--window-size=1280,720", "about:blank"]
+        args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-dev-shm-usage", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-extensions",
+                "--remote-debugging-pipe", f"--user-data-dir={profile}", "--window-size=1280,720",
+                "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # root cannot have the sandbox; users keep it
 
