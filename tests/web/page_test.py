@@ -274,6 +274,16 @@ def drop(browser, path, name=None, manual=True):
     return browser.evaluate(f"t.drop({name}, '{data}', {json.dumps(manual)})")
 
 
+def choose(browser, path):
+    """Opens path with the page's file button, as picking it in the dialog does."""
+    browser.evaluate("zmPage.manual = true; t.before = zmPage.opened; true")
+    root = browser.send("DOM.getDocument")["root"]["nodeId"]
+    node = browser.send("DOM.querySelector", {"nodeId": root, "selector": "#file"})["nodeId"]
+    browser.send("DOM.setFileInputFiles", {"nodeId": node, "files": [path]})
+    return browser.evaluate(
+        "t.until(() => zmPage.opened !== t.before).then(() => zmPage.opened).then(() => zmPage.state)")
+
+
 def check_frames(browser, what, expected, palette):
     shown = 0
     for n in CHECKED_FRAMES:
@@ -282,6 +292,27 @@ def check_frames(browser, what, expected, palette):
         check(canvas == expected[n], f"{what}: frame {n} of the canvas equals zmrender's")
     levels = page_bytes(browser, "zmPage.palette()")
     check(bytes(widen(v) for v in levels) == palette, f"{what}: the palette equals zmrender's")
+
+
+HARD_NUMBERS = [
+    b"2.49999999999999999999999999", b"2.50000000000000000000000001",
+    b"0.1000000000000000055511151231257827021181583404541015625", b"32766.4999999999999999999",
+    b"-32767.4999", b"1.00000005960464477539062500000000001", b"1.0000000596046447753906249999",
+    b"123.456e-2", b"1E-400", b"0.000000000000000000000000000000000000000000001E45",
+    b"-7.50000000000000000000000000000001", b"17.4999999999999999999999999999999999999",
+    # Halfway between two floats and a little: to a double, then to a float, a tie that goes to
+    # the even one (2.5 and -6.5, so 2 and -6); straight to a float they would become 3 and -7.
+    b"2.50000011920928955078125000000000001", b"-6.50000023841857910156250000000000001"]
+
+
+def dxf_faces(numbers):
+    """A drawing of four 3DFACEs whose corners take the numbers in turn."""
+    lines = []
+    for face in range(4):
+        lines += [b"0", b"3DFACE", b"8", b"0"]
+        for i, code in enumerate((10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33)):
+            lines += [b"%d" % code, numbers[(i + 5 * face) % len(numbers)]]
+    return b"\r\n".join(lines + [b"0", b"EOF"]) + b"\r\n"
 
 
 # ---- The cases -------------------------------------------------------------------------------
@@ -307,6 +338,10 @@ def main():
     faceconv = run([program("FACECONV"), "torus"], cwd=text_dir)
     triconv = run([program("TRICONV"), "sphere"], cwd=text_dir)
     assert faceconv.returncode == 0 and triconv.returncode == 0, faceconv.stderr + triconv.stderr
+
+    hard_dxf = os.path.join(scratch, "HARD.DXF")
+    open(hard_dxf, "wb").write(dxf_faces(HARD_NUMBERS))
+    assert run([program("FACECONV"), "hard"], cwd=scratch).returncode == 0
 
     # Files the programs refuse: (name, contents, the program that reads it natively).
     torus_zm = open(os.path.join(zm_dir, "TORUS.ZM"), "rb").read()
@@ -348,12 +383,21 @@ def main():
         check_frames(browser, "TORUS.DXF", dxf_frames, palette)
 
         asc_frames, _ = rendered(options.bin, os.path.join(text_dir, "SPHERE.ZM"), scratch)
-        state = drop(browser, os.path.join(text_dir, "SPHERE.ASC"), "sphere.asc")
-        check(state["spinning"], "sphere.asc dropped: converted and spinning")
+        shutil.copy(os.path.join(text_dir, "SPHERE.ASC"), os.path.join(scratch, "sphere.asc"))
+        state = choose(browser, os.path.join(scratch, "sphere.asc"))
+        check(state["spinning"], "sphere.asc chosen with the file button: converted and spinning")
         check(page_bytes(browser, "zmPage.stored('SPHERE.ZM')") ==
               open(os.path.join(text_dir, "SPHERE.ZM"), "rb").read(),
               "sphere.asc: the page's object equals TRICONV's SPHERE.ZM byte for byte")
         check_frames(browser, "sphere.asc", asc_frames, palette)
+
+        # Numbers that only the general conversion gets right (beyond 19 digits, halves after
+        # rounding to a float, beyond the range of a double): the page has no floating-point
+        # from_chars, and must still store FACECONV's bytes.
+        state = drop(browser, hard_dxf)
+        check(state["spinning"] and page_bytes(browser, "zmPage.stored('HARD.ZM')") ==
+              open(os.path.join(scratch, "HARD.ZM"), "rb").read(),
+              "HARD.DXF: the page's object equals FACECONV's HARD.ZM byte for byte")
 
         browser.evaluate("zmPage.manual = true; zmPage.openSample('torus')")
         check(page_bytes(browser, "zmPage.stored('TORUS.ZM')") ==
