@@ -179,11 +179,13 @@ const page = {
   nextDue: 0,        // with a cap: when the next frame is due (ms of page time)
   requestId: 0,
   log: "",           // everything written, as text (stderr lines too)
+  output: ["", "", ""],  // what the object's run wrote on standard output and error
   opened: Promise.resolve(true),  // the latest opening; openings take turns
 };
 
 function write(fd, text) {
   page.log += text;
+  page.output[fd] += text;
   const span = document.createElement("span");
   if (fd === 2) span.className = "stderr";
   span.textContent = text;
@@ -324,6 +326,7 @@ async function startObject(name, opener) {
   }
   if (page.log !== "") write(1, "\n");
   note(`> ${name}`);
+  page.output = ["", "", ""];
   page.run = new ObjectRun(module, write);
   clearFrame();
   if (!opener(page.run)) {
@@ -461,6 +464,8 @@ window.zmPage = {
       frames: page.run && !page.run.ended ? page.run.frameCount() : null,
       report: reportView.textContent,
       log: page.log,
+      stdout: page.output[1],
+      stderr: page.output[2],
       screen: { width: screen.width, height: screen.height,
                 cssWidth: parseFloat(screen.style.width),
                 cssHeight: parseFloat(screen.style.height) },

@@ -349,7 +349,8 @@ def main():
     dxf_face = b"0\r\n3DFACE\r\n10\r\n1.5x\r\n" + b"".join(
         b"%d\r\n1\r\n" % code for code in (20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33))
     refused = [("CUT.ZM", torus_zm[:300], "show"), ("BAD.DXF", dxf_face + b"0\r\nEOF\r\n", "FACECONV"),
-               ("CUT.ASC", asc_start, "TRICONV")]
+               ("CUT.ASC", asc_start, "TRICONV"),
+               ("FAR.DXF", dxf_faces([b"40000.0", b"1", b"2"]), "FACECONV")]
     native = {}
     for name, contents, prog in refused:
         open(os.path.join(scratch, name), "wb").write(contents)
@@ -375,8 +376,8 @@ def main():
         dxf_frames, _ = rendered(options.bin, os.path.join(text_dir, "TORUS.ZM"), scratch)
         state = drop(browser, os.path.join(text_dir, "TORUS.DXF"))
         check(state["spinning"], "TORUS.DXF dropped: converted and spinning")
-        check(state["log"].count("Reading Verticies") == 1 and "Writing ZM file" in state["log"],
-              "TORUS.DXF: FACECONV's lines in the page")
+        check(state["stdout"].startswith(faceconv.stdout) and state["stderr"] == faceconv.stderr,
+              "TORUS.DXF: FACECONV's lines in the page, then show's")
         check(page_bytes(browser, "zmPage.stored('TORUS.ZM')") ==
               open(os.path.join(text_dir, "TORUS.ZM"), "rb").read(),
               "TORUS.DXF: the page's object equals FACECONV's TORUS.ZM byte for byte")
@@ -386,6 +387,8 @@ def main():
         shutil.copy(os.path.join(text_dir, "SPHERE.ASC"), os.path.join(scratch, "sphere.asc"))
         state = choose(browser, os.path.join(scratch, "sphere.asc"))
         check(state["spinning"], "sphere.asc chosen with the file button: converted and spinning")
+        check(state["stdout"].startswith(triconv.stdout) and state["stderr"] == triconv.stderr,
+              "sphere.asc: TRICONV's lines in the page, then show's")
         check(page_bytes(browser, "zmPage.stored('SPHERE.ZM')") ==
               open(os.path.join(text_dir, "SPHERE.ZM"), "rb").read(),
               "sphere.asc: the page's object equals TRICONV's SPHERE.ZM byte for byte")
@@ -411,7 +414,8 @@ def main():
             expected = native[name].stderr.strip()
             check(not state["spinning"] and state["status"] == native[name].returncode != 0,
                   f"{name}: refused with status {native[name].returncode}")
-            check(expected != "" and state["log"].endswith(native[name].stdout + native[name].stderr),
+            check(expected != "" and (state["stdout"], state["stderr"]) ==
+                  (native[name].stdout, native[name].stderr),
                   f"{name}: the page shows what the program writes, ending \"{expected}\"")
             check(state["report"] != "", f"{name}: the page says it was refused: {state['report']!r}")
 
