@@ -85,15 +85,17 @@ void advance_angles(show_state& state) {
   state.angle_z = static_cast<std::int16_t>((state.angle_z + 4) % ANGLE_STEPS);
 }
 
+void run_one_frame(show_state& state) {
+  ++state.frame_count;
+  draw_frame(state);
+  display_present(state.back_buffer.data());
+  clear_frame(state);
+  advance_angles(state);
+}
+
 void run_frame_loop(show_state& state) {
-  for (;;) {
-    ++state.frame_count;
-    draw_frame(state);
-    display_present(state.back_buffer.data());
-    clear_frame(state);
-    advance_angles(state);
-    if (display_escape()) break;
-  }
+  do run_one_frame(state);
+  while (!display_escape());
 }
 
 std::string frame_rate_text(std::uint32_t frames, std::uint32_t ticks, double seconds) {

@@ -102,14 +102,7 @@ WEB_EXPORT(web_open_sample) int web_open_sample() {
 }
 
 // One turn of show's frame loop: draw, present, clear, step the angles.
-WEB_EXPORT(web_frame) void web_frame() {
-  show_state& state = run().show;
-  ++state.frame_count;
-  draw_frame(state);
-  display_present(state.back_buffer.data());
-  clear_frame(state);
-  advance_angles(state);
-}
+WEB_EXPORT(web_frame) void web_frame() { run_one_frame(run().show); }
 
 // count turns at once, for timing the frame without the canvas.
 WEB_EXPORT(web_frames) void web_frames(std::uint32_t count) {
