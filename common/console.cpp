@@ -1,11 +1,16 @@
 #include "common/console.h"
 
+// WebAssembly (the web page) has no terminal: no key can be pressed there.
+#if !defined(__wasi__)
 #include <poll.h>
 #include <termios.h>
+#endif
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
+#if !defined(__wasi__)
 #include <csignal>
+#endif
 #include <cstdio>
 #include <cstdlib>
 
@@ -71,6 +76,7 @@ void emit_line(console_state& s) {
   s.dirty = false;
 }
 
+#if !defined(__wasi__)
 // Terminal settings saved while keys are watched.
 struct termios saved_termios;
 volatile std::sig_atomic_t watching = 0;
@@ -81,6 +87,7 @@ void restore_on_signal(int sig) {
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
+#endif
 
 }  // namespace
 
@@ -155,6 +162,11 @@ std::string console_output() { return state().captured; }
 
 const std::vector<std::string>& console_rows() { return state().rows; }
 
+#if defined(__wasi__)
+bool key_watch_begin() { return false; }
+bool key_pending() { return false; }
+void key_watch_end() {}
+#else
 bool key_watch_begin() {
   if (!isatty(STDIN_FILENO)) return false;
   // A program in the background cannot read the terminal (and setting it would stop the
@@ -190,3 +202,4 @@ void key_watch_end() {
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
   watching = 0;
 }
+#endif

@@ -7,15 +7,21 @@
 namespace {
 
 // The general case: from_chars, or strtod where the value lies beyond the range of a double.
-double slow_value(std::string_view text) {
-  std::string_view unsigned_text = text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0);
+// A C++ library without from_chars for floating point (the web page's) takes strtod, which
+// rounds to the nearest double as well.
+double unsigned_slow_value(std::string_view digits) {
+#if defined(__cpp_lib_to_chars)
   double value = 0;
-  std::from_chars_result r =
-      std::from_chars(unsigned_text.data(), unsigned_text.data() + unsigned_text.size(), value);
-  if (r.ec != std::errc{}) {
-    std::string copy(unsigned_text);
-    value = std::strtod(copy.c_str(), nullptr);
-  }
+  const std::from_chars_result r =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (r.ec == std::errc{}) return value;
+#endif
+  const std::string copy(digits);
+  return std::strtod(copy.c_str(), nullptr);
+}
+
+double slow_value(std::string_view text) {
+  const double value = unsigned_slow_value(text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0));
   return text[0] == '-' ? -value : value;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The screen, keyboard and clock of the viewer, as the frame loop sees them. Each program links
-// exactly one implementation: viewer_sdl (show, a real window) or viewer_headless (zmrender and
-// the tests, no window). Nothing else in the viewer knows about the platform.
+// exactly one implementation: viewer_sdl (show, a real window), viewer_headless (zmrender and
+// the tests, no window) or display_web.cpp (the web page's module, web/). Nothing else in the
+// viewer knows about the platform.
 
 #include <array>
 #include <cstdint>
@@ -36,3 +37,5 @@ bool display_escape();
 std::uint32_t display_ticks();
 // The same clock as seconds from a monotonic source, for rates when no tick elapsed.
 double display_seconds();
+// Sleeps for about the given seconds (a capped frame loop waiting for its next frame).
+void display_wait(double seconds);

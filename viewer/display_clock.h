@@ -15,13 +15,15 @@ inline std::uint32_t ticks_from_microseconds(std::uint64_t microseconds) {
   return static_cast<std::uint32_t>(microseconds * 182u / 10'000'000u);
 }
 
+// The origin is read before the clock, so that the first reading is never before it.
 inline std::uint32_t display_clock_ticks() {
+  const std::chrono::steady_clock::time_point origin = display_clock_origin();
   const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - display_clock_origin());
+      std::chrono::steady_clock::now() - origin);
   return ticks_from_microseconds(static_cast<std::uint64_t>(elapsed.count()));
 }
 
 inline double display_clock_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - display_clock_origin())
-      .count();
+  const std::chrono::steady_clock::time_point origin = display_clock_origin();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
 }

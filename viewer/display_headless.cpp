@@ -3,7 +3,9 @@
 
 #include "viewer/display_headless.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "viewer/display.h"
@@ -93,3 +95,7 @@ bool display_escape() {
 std::uint32_t display_ticks() { return display_clock_ticks(); }
 
 double display_seconds() { return display_clock_seconds(); }
+
+void display_wait(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}

@@ -11,8 +11,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "viewer/display.h"
@@ -211,3 +213,7 @@ bool display_escape() {
 std::uint32_t display_ticks() { return display_clock_ticks(); }
 
 double display_seconds() { return display_clock_seconds(); }
+
+void display_wait(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}

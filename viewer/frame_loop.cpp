@@ -1,10 +1,8 @@
 #include "viewer/frame_loop.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "common/console.h"
 #include "common/runtime_error.h"
@@ -40,8 +38,7 @@ bool wait_for_next_frame(show_state& state) {
     if (display_escape()) return true;
     const double remaining = state.next_frame_due - display_seconds();
     if (remaining <= 0) return false;
-    std::this_thread::sleep_for(
-        std::chrono::duration<double>(std::min(remaining, WAIT_SLICE_SECONDS)));
+    display_wait(std::min(remaining, WAIT_SLICE_SECONDS));
   }
 }
 
@@ -113,13 +110,17 @@ void advance_angles(show_state& state) {
   state.angle_z = static_cast<std::int16_t>((state.angle_z + 4) % ANGLE_STEPS);
 }
 
+void run_one_frame(show_state& state) {
+  ++state.frame_count;
+  draw_frame(state);
+  display_present(state.back_buffer.data());
+  clear_frame(state);
+  advance_angles(state);
+}
+
 void run_frame_loop(show_state& state) {
   for (;;) {
-    ++state.frame_count;
-    draw_frame(state);
-    display_present(state.back_buffer.data());
-    clear_frame(state);
-    advance_angles(state);
+    run_one_frame(state);
     if (state.frame_period > 0 ? wait_for_next_frame(state) : display_escape()) break;
   }
 }

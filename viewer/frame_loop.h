@@ -57,9 +57,12 @@ void clear_frame(show_state& state);
 // The angles' step after a frame: 1, 2 and 4, modulo 512.
 void advance_angles(show_state& state);
 
-// The frame loop: draw, present, clear, step the angles, until the Escape test is true (at
-// least one frame). Under a cap, the time until the next frame is due is slept away in short
-// slices with an Escape test after each, so a key still ends the loop at once. Allocates
+// One turn of the frame loop: count, draw, present, clear, step the angles.
+void run_one_frame(show_state& state);
+
+// The frame loop: run_one_frame until the Escape test is true (at least one frame). Under a
+// cap, the time until the next frame is due is slept away in short slices with an Escape test
+// after each, so a key still ends the loop at once. Allocates
 // nothing.
 void run_frame_loop(show_state& state);
 

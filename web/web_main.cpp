@@ -1,0 +1,140 @@
+// The page's WebAssembly module: the functions its script calls. One instance serves one
+// object: the script hands it a file (or picks a bundled sample), which is read as show reads
+// a ZM object, or first converted in memory as FACECONV or TRICONV converts it; then the
+// script asks for frames until the user stops, and for show's report.
+//
+// A run that fails ends the way the programs end: its line on standard error and exit with
+// the status. The page's runtime ends the call there (WASI's process exit unwinds into the
+// script), shows what was written, and never calls that instance again.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/runtime_error.h"
+#include "format/zm.h"
+#include "tools/zmsamples/shape_objects.h"
+#include "viewer/data_file_name.h"
+#include "viewer/display.h"
+#include "viewer/display_web.h"
+#include "viewer/frame_loop.h"
+#include "web/web_convert.h"
+#include "web/web_files.h"
+
+#define WEB_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+namespace {
+
+// What the script opens, as web_open takes it.
+enum web_kind : int { WEB_ZM = 0, WEB_DXF = 1, WEB_ASC = 2 };
+
+struct web_run {
+  bool started = false;
+  std::string name;                  // the file's name as the user's system gave it
+  std::vector<unsigned char> bytes;  // its contents, until web_open stores them
+  show_state show;
+};
+
+web_run& run() {
+  static web_run r;
+  return r;
+}
+
+void start_once() {
+  web_run& r = run();
+  if (r.started) return;
+  r.started = true;
+  start_program();
+}
+
+// show's start-up on the object stored as data_file; typed is the name as the user gave it.
+void show_object(const std::string& data_file, const std::string& typed) {
+  start_show(run().show, data_file, typed);
+}
+
+}  // namespace
+
+// Room for the file's name (UTF-8, size bytes), then for its contents: the script writes them
+// there before web_open. Exhausted memory ends with run-time error 203, as in the programs.
+WEB_EXPORT(web_name_buffer) char* web_name_buffer(std::uint32_t size) {
+  start_once();
+  run().name.assign(size, '\0');
+  return run().name.data();
+}
+
+WEB_EXPORT(web_file_buffer) unsigned char* web_file_buffer(std::uint32_t size) {
+  start_once();
+  run().bytes.assign(size, 0);
+  return run().bytes.data();
+}
+
+// Reads the file handed over: WEB_ZM as show reads its data file, WEB_DXF and WEB_ASC through
+// FACECONV's and TRICONV's conversion first (their object is kept in memory, under the name
+// they would have written). Returns 0 with the display open, ready for frames.
+WEB_EXPORT(web_open) int web_open(int kind) {
+  start_once();
+  web_run& r = run();
+  if (kind == WEB_DXF || kind == WEB_ASC) {
+    const converter_names names = web_convert(kind == WEB_DXF ? FACECONV_PROGRAM : TRICONV_PROGRAM,
+                                              r.name, std::move(r.bytes));
+    show_object(names.output_name, names.output_typed);
+  } else {
+    const std::string data_file = data_file_name(r.name);
+    web_files_put(data_file, std::move(r.bytes));
+    show_object(data_file, r.name);
+  }
+  return 0;
+}
+
+// A bundled sample, "cube", "sphere" or "torus" (zmsamples --zm makes the same files), read
+// as show reads it. Returns 0, or 1 for a name that is not a sample.
+WEB_EXPORT(web_open_sample) int web_open_sample() {
+  start_once();
+  web_run& r = run();
+  const std::optional<zm_object> object = ready_made_object(r.name);
+  if (!object) return 1;
+  const std::string data_file = data_file_name(r.name);
+  web_files_put(data_file, write_zm_object(*object));
+  show_object(data_file, r.name);
+  return 0;
+}
+
+// One turn of show's frame loop: draw, present, clear, step the angles.
+WEB_EXPORT(web_frame) void web_frame() { run_one_frame(run().show); }
+
+// count turns at once, for timing the frame without the canvas.
+WEB_EXPORT(web_frames) void web_frames(std::uint32_t count) {
+  for (std::uint32_t i = 0; i < count; ++i) web_frame();
+}
+
+// Escape: the frame loop's Escape test is true from now on.
+WEB_EXPORT(web_escape) void web_escape() { web_display_request_escape(); }
+
+// show's shutdown and report ("Verts: V   Faces: F", the rate, an empty line).
+WEB_EXPORT(web_finish) void web_finish() {
+  finish_show(run().show);
+  console_finish();
+}
+
+// The last frame: RGBA for the canvas, palette indices, and the frames presented.
+WEB_EXPORT(web_rgba) const std::uint8_t* web_rgba() { return web_display_rgba(); }
+WEB_EXPORT(web_indices) const std::uint8_t* web_indices() { return web_display_indices(); }
+WEB_EXPORT(web_frame_count) std::uint32_t web_frame_count() { return run().show.frame_count; }
+
+// The palette's 256 x 3 six-bit levels.
+WEB_EXPORT(web_palette) const std::uint8_t* web_palette() {
+  return web_display_palette()[0].data();
+}
+
+// A file held in memory by name (the name written with web_name_buffer): its bytes and size,
+// nullptr and 0 when there is none.
+WEB_EXPORT(web_stored_bytes) const unsigned char* web_stored_bytes() {
+  const std::vector<unsigned char>* bytes = web_files_find(run().name);
+  return bytes ? bytes->data() : nullptr;
+}
+WEB_EXPORT(web_stored_size) std::uint32_t web_stored_size() {
+  const std::vector<unsigned char>* bytes = web_files_find(run().name);
+  return bytes ? static_cast<std::uint32_t>(bytes->size()) : 0;
+}
