@@ -94,8 +94,9 @@ void draw_faces(viewer_object& object, const render_target& target) {
       const screen_point p0 = points[face[0]];
       const screen_point p1 = points[face[1]];
       const screen_point p2 = points[face[2]];
-      draw_clipped_triangle(target, p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, r.map_u0, r.map_v0,
-                            r.map_u1, r.map_v1, r.map_u2, r.map_v2);
+      draw_clipped_triangle(target, {{{p0.x, p0.y, r.map_u0, r.map_v0},
+                                      {p1.x, p1.y, r.map_u1, r.map_v1},
+                                      {p2.x, p2.y, r.map_u2, r.map_v2}}});
       head = r.next;
     }
   }
