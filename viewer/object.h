@@ -20,12 +20,9 @@ struct screen_point {
 // Four vertex indices; a face read with three indices repeats its third in the fourth slot.
 using viewer_face = std::array<std::uint16_t, 4>;
 
-inline constexpr std::int32_t NO_RECORD = -1;
-
-// One front-facing face of the current frame, chained into its depth bucket through next.
+// One front-facing face of the current frame.
 struct draw_record {
-  std::uint32_t depth_key = 0;    // only the low 16 bits are ever set
-  std::int32_t next = NO_RECORD;  // index into draw_records, or NO_RECORD
+  std::uint32_t depth_key = 0;  // only the low 16 bits are ever set
   std::int16_t face = 0;
   std::uint8_t map_u0 = 0, map_v0 = 0, map_u1 = 0, map_v1 = 0, map_u2 = 0, map_v2 = 0;
 };
@@ -53,7 +50,9 @@ struct viewer_object {
   std::vector<std::uint8_t> vertex_used;
   std::vector<vertex_shade> vertex_shades;
 
-  // The heads of the depth sort's two passes (indices into draw_records, or NO_RECORD).
-  std::array<std::int32_t, DEPTH_BUCKETS> low_buckets{};
-  std::array<std::int32_t, DEPTH_BUCKETS> depth_buckets{};
+  // The depth order: the first sorted_count entries of draw_order index draw_records far to
+  // near; sort_scratch holds the order after the first of the sort's two passes.
+  std::vector<std::int32_t> draw_order;
+  std::vector<std::int32_t> sort_scratch;
+  std::int32_t sorted_count = 0;
 };

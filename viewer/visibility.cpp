@@ -1,6 +1,8 @@
 #include "viewer/visibility.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
@@ -17,16 +19,18 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
   const int face_count = object.face_count;
   std::uint8_t* used = object.vertex_used.data();
   draw_record* records = object.draw_records.data();
+  // Every face is written to the next record and counted only when it faces the viewer: no
+  // branch on a test that a spinning object's faces pass in no order the processor can learn.
   int k = 0;
   for (int f = 0; f < face_count; ++f) {
-    if (scaled_dot(object.face_normals[static_cast<std::size_t>(f)], view_vector) <= 0) continue;
-    const viewer_face& face = object.faces[static_cast<std::size_t>(f)];
+    const auto i = static_cast<std::size_t>(f);
+    const bool front = scaled_dot(object.face_normals[i], view_vector) > 0;
+    const viewer_face& face = object.faces[i];
     records[k].face = static_cast<std::int16_t>(f);
-    records[k].next = NO_RECORD;
-    used[face[0]] = 1;
-    used[face[1]] = 1;
-    used[face[2]] = 1;
-    ++k;
+    used[face[0]] |= front;
+    used[face[1]] |= front;
+    used[face[2]] |= front;
+    k += front;
   }
   const int vertex_count = object.vertex_count;
   for (int w = 0; w < vertex_count; ++w) {
@@ -63,41 +67,43 @@ void compute_depth_keys(viewer_object& object, int count) {
 }
 
 void sort_by_depth(viewer_object& object, int count) {
-  object.low_buckets.fill(NO_RECORD);
-  object.depth_buckets.fill(NO_RECORD);
+  object.sorted_count = count;
   if (count <= 0) return;
-  draw_record* records = object.draw_records.data();
+  const draw_record* records = object.draw_records.data();
+  std::array<std::int32_t, DEPTH_BUCKETS> low{}, high{};
   for (int r = 0; r < count; ++r) {
-    const std::uint32_t b = records[r].depth_key & 0xFFu;
-    records[r].next = object.low_buckets[b];
-    object.low_buckets[b] = r;
+    ++low[records[r].depth_key & 0xFFu];
+    ++high[(records[r].depth_key >> 8) & 0xFFu];
   }
-  for (int b = 0; b < DEPTH_BUCKETS; ++b) {
-    while (object.low_buckets[static_cast<std::size_t>(b)] != NO_RECORD) {
-      const std::int32_t r = object.low_buckets[static_cast<std::size_t>(b)];
-      object.low_buckets[static_cast<std::size_t>(b)] = records[r].next;
-      const std::uint32_t h = (records[r].depth_key >> 8) & 0xFFu;
-      records[r].next = object.depth_buckets[h];
-      object.depth_buckets[h] = r;
-    }
+  // Each bucket's first place, the largest keys first; records keep their order within one.
+  std::int32_t low_at = 0, high_at = 0;
+  for (int b = DEPTH_BUCKETS - 1; b >= 0; --b) {
+    const auto i = static_cast<std::size_t>(b);
+    low_at += std::exchange(low[i], low_at);
+    high_at += std::exchange(high[i], high_at);
+  }
+  std::int32_t* by_low = object.sort_scratch.data();
+  for (int r = 0; r < count; ++r) by_low[low[records[r].depth_key & 0xFFu]++] = r;
+  std::int32_t* order = object.draw_order.data();
+  for (int n = 0; n < count; ++n) {
+    const std::int32_t r = by_low[n];
+    order[high[(records[r].depth_key >> 8) & 0xFFu]++] = r;
   }
 }
 
 void draw_faces(viewer_object& object, const render_target& target) {
   const draw_record* records = object.draw_records.data();
   const screen_point* points = object.screen_points.data();
-  for (int h = DEPTH_BUCKETS - 1; h >= 0; --h) {
-    std::int32_t& head = object.depth_buckets[static_cast<std::size_t>(h)];
-    while (head != NO_RECORD) {
-      const draw_record& r = records[head];
-      const viewer_face& face = object.faces[static_cast<std::size_t>(r.face)];
-      const screen_point p0 = points[face[0]];
-      const screen_point p1 = points[face[1]];
-      const screen_point p2 = points[face[2]];
-      draw_clipped_triangle(target, {{{p0.x, p0.y, r.map_u0, r.map_v0},
-                                      {p1.x, p1.y, r.map_u1, r.map_v1},
-                                      {p2.x, p2.y, r.map_u2, r.map_v2}}});
-      head = r.next;
-    }
+  const std::int32_t* order = object.draw_order.data();
+  for (int n = 0; n < object.sorted_count; ++n) {
+    const draw_record& r = records[order[n]];
+    const viewer_face& face = object.faces[static_cast<std::size_t>(r.face)];
+    const screen_point p0 = points[face[0]];
+    const screen_point p1 = points[face[1]];
+    const screen_point p2 = points[face[2]];
+    draw_clipped_triangle(target, {{{p0.x, p0.y, r.map_u0, r.map_v0},
+                                    {p1.x, p1.y, r.map_u1, r.map_v1},
+                                    {p2.x, p2.y, r.map_u2, r.map_v2}}});
   }
+  object.sorted_count = 0;
 }

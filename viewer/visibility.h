@@ -19,9 +19,9 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
 // depth_key of the first count records: the low 16 bits of the sum of their corners' view z.
 void compute_depth_keys(viewer_object& object, int count);
 
-// Sorts the first count records into depth_buckets by depth_key, in two passes of 256
-// buckets; equal keys keep face order.
+// Orders the first count records far to near (depth_key from the largest) into draw_order,
+// by counting in two passes of 256 buckets; equal keys keep face order.
 void sort_by_depth(viewer_object& object, int count);
 
-// Draws the sorted records far to near into the target, emptying depth_buckets.
+// Draws the sorted records far to near into the target, leaving none to draw.
 void draw_faces(viewer_object& object, const render_target& target);

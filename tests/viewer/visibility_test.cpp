@@ -23,13 +23,14 @@ const vec3 VIEW{0, 0, 1};
 const vec3 U{512, 0, 0};
 const vec3 V{0, 512, 0};
 
-// The face indices in the order draw_faces would draw them, read from the sorted buckets.
+// The face indices in the order draw_faces would draw them.
 std::vector<int> drawing_order(const viewer_object& object) {
   std::vector<int> order;
-  for (int h = DEPTH_BUCKETS - 1; h >= 0; --h)
-    for (std::int32_t r = object.depth_buckets[static_cast<std::size_t>(h)]; r != NO_RECORD;
-         r = object.draw_records[static_cast<std::size_t>(r)].next)
-      order.push_back(object.draw_records[static_cast<std::size_t>(r)].face);
+  for (int n = 0; n < object.sorted_count; ++n)
+    order.push_back(
+        object
+            .draw_records[static_cast<std::size_t>(object.draw_order[static_cast<std::size_t>(n)])]
+            .face);
   return order;
 }
 
@@ -116,11 +117,11 @@ TEST(SortByDepth, FarToNearAndEqualKeysInFaceOrder) {
   sort_by_depth(object, 8);
   EXPECT_EQ(drawing_order(object), (std::vector<int>{3, 6, 1, 4, 5, 0, 2, 7}));
 
-  sort_by_depth(object, 0);  // no visible face: every bucket is empty
+  sort_by_depth(object, 0);  // no visible face: nothing to draw
   EXPECT_TRUE(drawing_order(object).empty());
 }
 
-TEST(DrawFaces, DrawsInDepthOrderAndEmptiesTheBuckets) {
+TEST(DrawFaces, DrawsInDepthOrderAndLeavesNothingToDraw) {
   // Two overlapping triangles with equal depth: the later face ends up on top.
   viewer_object object = blank_object(3, 2);
   object.screen_points = {{10, 10}, {30, 10}, {10, 30}};
