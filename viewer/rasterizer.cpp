@@ -12,14 +12,14 @@ namespace {
 using spans_function = void (*)(const std::uint8_t*, const span_triangle&);
 
 bool processor_has(span_writer writer) {
-#if defined(__x86_64__)
+#if defined(ZM_AVX2_WRITER)
   if (writer == span_writer::avx2) return __builtin_cpu_supports("avx2");
 #endif
   return writer == span_writer::plain;
 }
 
-spans_function spans_of(span_writer writer) {
-#if defined(__x86_64__)
+spans_function spans_of([[maybe_unused]] span_writer writer) {
+#if defined(ZM_AVX2_WRITER)
   if (writer == span_writer::avx2) return write_spans_avx2;
 #endif
   return write_spans_plain;

@@ -32,7 +32,7 @@ struct span_triangle {
 // for its k-th pixel. The corners lie inside the drawable rectangle, so both ends lie in
 // columns 0 to 255; a writer may read and write back up to 31 bytes after the last column.
 void write_spans_plain(const std::uint8_t* map, const span_triangle& triangle);
-#if defined(__x86_64__)
+#if defined(ZM_AVX2_WRITER)
 void write_spans_avx2(const std::uint8_t* map, const span_triangle& triangle);
 #endif
 

@@ -4,8 +4,6 @@
 
 #include "viewer/span_rows.h"
 
-#if defined(__x86_64__)
-
 #include <immintrin.h>
 
 #include <cstdint>
@@ -77,5 +75,3 @@ ZM_AVX2 void write_spans_avx2(const std::uint8_t* map, const span_triangle& tria
   // instruction after this would wait on them.
   _mm256_zeroupper();
 }
-
-#endif
