@@ -57,6 +57,24 @@ inline void merge_pixels(std::uint8_t* p, std::uint64_t pixels, std::int32_t cou
   std::memcpy(p, &old, 8);
 }
 
+// The same for 4 pixels and a 32-bit word.
+constexpr int pixel_shift32(int k) {
+  return std::endian::native == std::endian::little ? 8 * k : 24 - 8 * k;
+}
+inline constexpr std::array<std::uint32_t, 5> first_four_masks = [] {
+  std::array<std::uint32_t, 5> masks{};
+  for (int n = 1; n <= 4; ++n)
+    masks[n] = masks[n - 1] | std::uint32_t{0xFF} << pixel_shift32(n - 1);
+  return masks;
+}();
+inline void merge_four_pixels(std::uint8_t* p, std::uint32_t pixels, std::int32_t count) {
+  const std::uint32_t mask = first_four_masks[static_cast<std::size_t>(std::clamp(count, 0, 4))];
+  std::uint32_t old;
+  std::memcpy(&old, p, 4);
+  old ^= (old ^ pixels) & mask;
+  std::memcpy(p, &old, 4);
+}
+
 // The slow fill for corners anywhere on the 16-bit plane, which cuts every row to the
 // rectangle (fill_triangle's callers never pass such corners; the clipper never makes them).
 void fill_any_corners(std::uint8_t* pixels, const std::uint8_t* map, const triangle_corner& c0,

@@ -17,32 +17,42 @@ struct pixel_steps {
   lanes du, dv;
 };
 
+// The 4 cells of lanes first to first + 3 as one word in memory order.
+inline std::uint32_t four_cells(const std::uint8_t* map, const lanes& cell, int first) {
+  std::uint32_t pixels = 0;
+  for (int k = 0; k < 4; ++k) pixels |= std::uint32_t{map[cell[first + k]]} << pixel_shift32(k);
+  return pixels;
+}
+
 void write_part(const std::uint8_t* map, const span_rows& part, const pixel_steps& steps,
                 std::uint16_t chunk_du, std::uint16_t chunk_dv) {
   std::uint8_t* row = part.row;
   std::int32_t xL = part.xL, xR = part.xR;
-  std::uint32_t u = part.u, v = part.v;
+  // The left end's coordinates for the 8 pixels from there, stepped row by row.
+  lanes U = static_cast<std::uint16_t>(part.u) + steps.du;
+  lanes V = static_cast<std::uint16_t>(part.v) + steps.dv;
+  const auto su = static_cast<std::uint16_t>(part.su), sv = static_cast<std::uint16_t>(part.sv);
   for (std::int32_t r = 0; r < part.rows; ++r, row += SCREEN_WIDTH) {
     const std::int32_t first = add32(xL, 128) >> 8;
     std::int32_t count = (add32(xR, 128) >> 8) - first + 1;
     std::uint8_t* p = row + first;
-    lanes U = static_cast<std::uint16_t>(u) + steps.du;
-    lanes V = static_cast<std::uint16_t>(v) + steps.dv;
+    lanes chunk_U = U, chunk_V = V;
+    // Most spans are 4 pixels or fewer: their cells are looked up 4 at a time.
     for (;;) {
-      const lanes cell = (U & 0xFF00) | (V >> 8);
-      std::uint64_t pixels = 0;
-      for (int k = 0; k < 8; ++k) pixels |= std::uint64_t{map[cell[k]]} << pixel_shift(k);
-      merge_pixels(p, pixels, count);
+      const lanes cell = (chunk_U & 0xFF00) | (chunk_V >> 8);
+      merge_four_pixels(p, four_cells(map, cell, 0), count);
+      if (count <= 4) break;
+      merge_four_pixels(p + 4, four_cells(map, cell, 4), count - 4);
+      if (count <= 8) break;
       count -= 8;
-      if (count <= 0) break;
       p += 8;
-      U += chunk_du;
-      V += chunk_dv;
+      chunk_U += chunk_du;
+      chunk_V += chunk_dv;
     }
     xL = add32(xL, part.sxL);
     xR = add32(xR, part.sxR);
-    u += part.su;
-    v += part.sv;
+    U += su;
+    V += sv;
   }
 }
 
