@@ -75,3 +75,8 @@ ZM_AVX2 void write_spans_avx2(const std::uint8_t* map, const span_triangle& tria
   // instruction after this would wait on them.
   _mm256_zeroupper();
 }
+
+ZM_AVX2 void fill_inside_avx2(const render_target& target, const triangle_corners& corners) {
+  span_triangle s;
+  if (set_up_spans(target, corners, s)) write_spans_avx2(target.map, s);
+}

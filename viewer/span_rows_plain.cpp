@@ -24,8 +24,8 @@ inline std::uint32_t four_cells(const std::uint8_t* map, const lanes& cell, int 
   return pixels;
 }
 
-void write_part(const std::uint8_t* map, const span_rows& part, const pixel_steps& steps,
-                std::uint16_t chunk_du, std::uint16_t chunk_dv) {
+inline void write_part(const std::uint8_t* map, const span_rows& part, const pixel_steps& steps,
+                       std::uint16_t chunk_du, std::uint16_t chunk_dv) {
   std::uint8_t* row = part.row;
   std::int32_t xL = part.xL, xR = part.xR;
   // The left end's coordinates for the 8 pixels from there, stepped row by row.
@@ -56,9 +56,8 @@ void write_part(const std::uint8_t* map, const span_rows& part, const pixel_step
   }
 }
 
-}  // namespace
-
-void write_spans_plain(const std::uint8_t* map, const span_triangle& triangle) {
+__attribute__((always_inline)) inline void write_spans(const std::uint8_t* map,
+                                                       const span_triangle& triangle) {
   pixel_steps steps;
   for (int k = 0; k < 8; ++k) {
     steps.du[k] = static_cast<std::uint16_t>(triangle.du * static_cast<std::uint32_t>(k));
@@ -68,4 +67,14 @@ void write_spans_plain(const std::uint8_t* map, const span_triangle& triangle) {
   const auto chunk_dv = static_cast<std::uint16_t>(triangle.dv * 8);
   write_part(map, triangle.parts[0], steps, chunk_du, chunk_dv);
   write_part(map, triangle.parts[1], steps, chunk_du, chunk_dv);
+}
+}  // namespace
+
+void write_spans_plain(const std::uint8_t* map, const span_triangle& triangle) {
+  write_spans(map, triangle);
+}
+
+void fill_inside_plain(const render_target& target, const triangle_corners& corners) {
+  span_triangle s;
+  if (set_up_spans(target, corners, s)) write_spans(target.map, s);
 }
