@@ -24,9 +24,9 @@ fill_function fill_of([[maybe_unused]] span_writer writer) {
   return fill_inside_plain;
 }
 
-span_writer best_writer() {
-  return processor_has(span_writer::avx2) ? span_writer::avx2 : span_writer::plain;
-}
+// The plain writer is the default: on the processors measured so far its scalar lookups beat
+// AVX2's gathers at every span length. AVX2 stays for use_span_writer.
+span_writer best_writer() { return span_writer::plain; }
 
 span_writer chosen_writer = best_writer();
 fill_function fill_inside = fill_of(chosen_writer);

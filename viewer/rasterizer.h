@@ -31,7 +31,7 @@ void fill_triangle(const render_target& target, const triangle_corners& corners)
 
 // The ways of writing a triangle's spans: plain C++ on every machine, and where the processor
 // has them, AVX2's gathers (the map cells of 8 pixels in one instruction). All write the same
-// pixels; the best one the processor has is used unless another is chosen.
+// pixels; the plain one is used unless another is chosen.
 enum class span_writer { plain, avx2 };
 
 bool span_writer_available(span_writer writer);
