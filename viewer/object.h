@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "viewer/rasterizer.h"
+
 struct vec3 {
   std::int32_t x = 0, y = 0, z = 0;
   bool operator==(const vec3&) const = default;
@@ -47,6 +49,8 @@ struct viewer_object {
   std::vector<vec3> face_normals;
   std::vector<vec3> vertex_normals;
   std::vector<draw_record> draw_records;
+  // Each record's triangle as the filler takes it, gathered beside its depth key.
+  std::vector<triangle_corners> record_corners;
   std::vector<std::uint8_t> vertex_used;
   std::vector<vertex_shade> vertex_shades;
 

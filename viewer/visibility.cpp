@@ -58,11 +58,17 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
 
 void compute_depth_keys(viewer_object& object, int count) {
   const vec3* view = object.view_vertices.data();
+  const screen_point* points = object.screen_points.data();
+  triangle_corners* corners = object.record_corners.data();
   for (int r = 0; r < count; ++r) {
     draw_record& record = object.draw_records[static_cast<std::size_t>(r)];
     const viewer_face& face = object.faces[static_cast<std::size_t>(record.face)];
     const std::int32_t sum = add32(add32(view[face[0]].z, view[face[1]].z), view[face[2]].z);
     record.depth_key = static_cast<std::uint32_t>(sum) & 0xFFFFu;
+    const screen_point p0 = points[face[0]], p1 = points[face[1]], p2 = points[face[2]];
+    corners[r] = {{{p0.x, p0.y, record.map_u0, record.map_v0},
+                   {p1.x, p1.y, record.map_u1, record.map_v1},
+                   {p2.x, p2.y, record.map_u2, record.map_v2}}};
   }
 }
 
@@ -92,18 +98,8 @@ void sort_by_depth(viewer_object& object, int count) {
 }
 
 void draw_faces(viewer_object& object, const render_target& target) {
-  const draw_record* records = object.draw_records.data();
-  const screen_point* points = object.screen_points.data();
+  const triangle_corners* corners = object.record_corners.data();
   const std::int32_t* order = object.draw_order.data();
-  for (int n = 0; n < object.sorted_count; ++n) {
-    const draw_record& r = records[order[n]];
-    const viewer_face& face = object.faces[static_cast<std::size_t>(r.face)];
-    const screen_point p0 = points[face[0]];
-    const screen_point p1 = points[face[1]];
-    const screen_point p2 = points[face[2]];
-    draw_clipped_triangle(target, {{{p0.x, p0.y, r.map_u0, r.map_v0},
-                                    {p1.x, p1.y, r.map_u1, r.map_v1},
-                                    {p2.x, p2.y, r.map_u2, r.map_v2}}});
-  }
+  for (int n = 0; n < object.sorted_count; ++n) draw_clipped_triangle(target, corners[order[n]]);
   object.sorted_count = 0;
 }

@@ -131,10 +131,10 @@ TEST(DrawFaces, DrawsInDepthOrderAndLeavesNothingToDraw) {
   for (int r = 0; r < 2; ++r) {
     draw_record& record = object.draw_records[static_cast<std::size_t>(r)];
     record.face = static_cast<std::int16_t>(r);
-    record.depth_key = 300;
     record.map_u0 = record.map_v0 = record.map_u1 = record.map_v1 = record.map_u2 = record.map_v2 =
         static_cast<std::uint8_t>(r);
   }
+  compute_depth_keys(object, 2);  // every view z is 0: equal keys
   sort_by_depth(object, 2);
   std::vector<std::uint8_t> pixels(64000, 0);
   draw_faces(object, render_target{pixels.data(), map.data()});
