@@ -52,6 +52,7 @@ struct viewer_object {
   // Each record's triangle as the filler takes it, gathered beside its depth key.
   std::vector<triangle_corners> record_corners;
   std::vector<std::uint8_t> vertex_used;
+  std::vector<std::uint8_t> culled_marks;  // where culling puts the marks of back faces
   std::vector<vertex_shade> vertex_shades;
 
   // The depth order: the first sorted_count entries of draw_order index draw_records far to

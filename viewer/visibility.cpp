@@ -19,17 +19,22 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
   const int face_count = object.face_count;
   std::uint8_t* used = object.vertex_used.data();
   draw_record* records = object.draw_records.data();
-  // Every face is written to the next record and counted only when it faces the viewer: no
-  // branch on a test that a spinning object's faces pass in no order the processor can learn.
+  // Every face is written to the next record and counted only when it faces the viewer, and
+  // its vertices are marked in vertex_used or else in culled_marks: no branch on a test that a
+  // spinning object's faces pass in no order the processor can learn, and no mark waits on
+  // the one before.
+  const vec3* normals = object.face_normals.data();
+  const viewer_face* faces = object.faces.data();
+  std::uint8_t* culled = object.culled_marks.data();
   int k = 0;
   for (int f = 0; f < face_count; ++f) {
-    const auto i = static_cast<std::size_t>(f);
-    const bool front = scaled_dot(object.face_normals[i], view_vector) > 0;
-    const viewer_face& face = object.faces[i];
+    const bool front = scaled_dot(normals[f], view_vector) > 0;
+    const viewer_face& face = faces[f];
     records[k].face = static_cast<std::int16_t>(f);
-    used[face[0]] |= front;
-    used[face[1]] |= front;
-    used[face[2]] |= front;
+    std::uint8_t* marks = front ? used : culled;
+    marks[face[0]] = 1;
+    marks[face[1]] = 1;
+    marks[face[2]] = 1;
     k += front;
   }
   const int vertex_count = object.vertex_count;
