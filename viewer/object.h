@@ -26,12 +26,12 @@ using viewer_face = std::array<std::uint16_t, 4>;
 struct draw_record {
   std::uint32_t depth_key = 0;  // only the low 16 bits are ever set
   std::int16_t face = 0;
-  std::uint8_t map_u0 = 0, map_v0 = 0, map_u1 = 0, map_v1 = 0, map_u2 = 0, map_v2 = 0;
 };
 
-// The two scaled dot products of a vertex normal with u_vector and v_vector.
-struct vertex_shade {
-  std::int32_t u = 0, v = 0;
+// A vertex's phong-map coordinates: from the scaled dot products of its normal with u_vector
+// and v_vector.
+struct vertex_map {
+  std::uint8_t u = 0, v = 0;
 };
 
 inline constexpr int DEPTH_BUCKETS = 256;
@@ -53,7 +53,7 @@ struct viewer_object {
   std::vector<triangle_corners> record_corners;
   std::vector<std::uint8_t> vertex_used;
   std::vector<std::uint8_t> culled_marks;  // where culling puts the marks of back faces
-  std::vector<vertex_shade> vertex_shades;
+  std::vector<vertex_map> vertex_maps;
 
   // The depth order: the first sorted_count entries of draw_order index draw_records far to
   // near; sort_scratch holds the order after the first of the sort's two passes.

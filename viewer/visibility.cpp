@@ -41,22 +41,9 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
   for (int w = 0; w < vertex_count; ++w) {
     if (used[w] != 1) continue;
     const vec3& n = object.vertex_normals[static_cast<std::size_t>(w)];
-    object.vertex_shades[static_cast<std::size_t>(w)] = {scaled_dot(n, u_vector),
-                                                         scaled_dot(n, v_vector)};
-  }
-  const vertex_shade* shades = object.vertex_shades.data();
-  for (int r = 0; r < k; ++r) {
-    draw_record& record = records[r];
-    const viewer_face& face = object.faces[static_cast<std::size_t>(record.face)];
-    const vertex_shade& s0 = shades[face[0]];
-    const vertex_shade& s1 = shades[face[1]];
-    const vertex_shade& s2 = shades[face[2]];
-    record.map_u0 = map_coordinate(s0.u, MAP_CENTRE_U);
-    record.map_v0 = map_coordinate(s0.v, MAP_CENTRE_V);
-    record.map_u1 = map_coordinate(s1.u, MAP_CENTRE_U);
-    record.map_v1 = map_coordinate(s1.v, MAP_CENTRE_V);
-    record.map_u2 = map_coordinate(s2.u, MAP_CENTRE_U);
-    record.map_v2 = map_coordinate(s2.v, MAP_CENTRE_V);
+    object.vertex_maps[static_cast<std::size_t>(w)] = {
+        map_coordinate(scaled_dot(n, u_vector), MAP_CENTRE_U),
+        map_coordinate(scaled_dot(n, v_vector), MAP_CENTRE_V)};
   }
   return static_cast<std::int16_t>(k);
 }
@@ -64,6 +51,7 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
 void compute_depth_keys(viewer_object& object, int count) {
   const vec3* view = object.view_vertices.data();
   const screen_point* points = object.screen_points.data();
+  const vertex_map* maps = object.vertex_maps.data();
   triangle_corners* corners = object.record_corners.data();
   for (int r = 0; r < count; ++r) {
     draw_record& record = object.draw_records[static_cast<std::size_t>(r)];
@@ -71,9 +59,8 @@ void compute_depth_keys(viewer_object& object, int count) {
     const std::int32_t sum = add32(add32(view[face[0]].z, view[face[1]].z), view[face[2]].z);
     record.depth_key = static_cast<std::uint32_t>(sum) & 0xFFFFu;
     const screen_point p0 = points[face[0]], p1 = points[face[1]], p2 = points[face[2]];
-    corners[r] = {{{p0.x, p0.y, record.map_u0, record.map_v0},
-                   {p1.x, p1.y, record.map_u1, record.map_v1},
-                   {p2.x, p2.y, record.map_u2, record.map_v2}}};
+    const vertex_map m0 = maps[face[0]], m1 = maps[face[1]], m2 = maps[face[2]];
+    corners[r] = {{{p0.x, p0.y, m0.u, m0.v}, {p1.x, p1.y, m1.u, m1.v}, {p2.x, p2.y, m2.u, m2.v}}};
   }
 }
 

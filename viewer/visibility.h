@@ -11,8 +11,9 @@ inline constexpr std::int32_t MAP_CENTRE_U = 128;
 inline constexpr std::int32_t MAP_CENTRE_V = 128;
 
 // Culls back faces against view_vector, marks the vertices of the front faces in vertex_used,
-// fills one draw record per front face (in face order) with its corners' map coordinates from
-// u_vector and v_vector. Returns the number of front faces (visible_count).
+// fills one draw record per front face (in face order) and gives each marked vertex its map
+// coordinates from u_vector and v_vector in vertex_maps. Returns the number of front faces
+// (visible_count).
 std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
                                 const vec3& u_vector, const vec3& v_vector);
 
