@@ -38,8 +38,6 @@ inline bool in_rect(const triangle_corner& c) {
 
 }  // namespace
 
-bool span_writer_available(span_writer writer) { return processor_has(writer); }
-
 span_writer current_span_writer() { return chosen_writer; }
 
 bool use_span_writer(span_writer writer) {

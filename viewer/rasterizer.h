@@ -34,7 +34,6 @@ void fill_triangle(const render_target& target, const triangle_corners& corners)
 // pixels; the plain one is used unless another is chosen.
 enum class span_writer { plain, avx2 };
 
-bool span_writer_available(span_writer writer);
 span_writer current_span_writer();
 // Uses writer from now on where the processor has it (tests and benchmarks compare them);
 // returns whether it does.
