@@ -214,9 +214,12 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
 
   object.draw_records.assign(static_cast<std::size_t>(object.face_count), draw_record{});
   object.vertex_used.assign(static_cast<std::size_t>(object.vertex_count), 0);
-  object.vertex_shades.assign(static_cast<std::size_t>(object.vertex_count), vertex_shade{});
-  object.low_buckets.fill(NO_RECORD);
-  object.depth_buckets.fill(NO_RECORD);
+  object.culled_marks.assign(static_cast<std::size_t>(object.vertex_count), 0);
+  object.vertex_maps.assign(static_cast<std::size_t>(object.vertex_count), vertex_map{});
+  object.record_corners.assign(static_cast<std::size_t>(object.face_count), triangle_corners{});
+  object.draw_order.assign(static_cast<std::size_t>(object.face_count), 0);
+  object.sort_scratch.assign(static_cast<std::size_t>(object.face_count), 0);
+  object.sorted_count = 0;
   console_write(".");
 
   object.depth_offset = 3 * largest;

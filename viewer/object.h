@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "viewer/rasterizer.h"
+
 struct vec3 {
   std::int32_t x = 0, y = 0, z = 0;
   bool operator==(const vec3&) const = default;
@@ -20,19 +22,16 @@ struct screen_point {
 // Four vertex indices; a face read with three indices repeats its third in the fourth slot.
 using viewer_face = std::array<std::uint16_t, 4>;
 
-inline constexpr std::int32_t NO_RECORD = -1;
-
-// One front-facing face of the current frame, chained into its depth bucket through next.
+// One front-facing face of the current frame.
 struct draw_record {
-  std::uint32_t depth_key = 0;    // only the low 16 bits are ever set
-  std::int32_t next = NO_RECORD;  // index into draw_records, or NO_RECORD
+  std::uint32_t depth_key = 0;  // only the low 16 bits are ever set
   std::int16_t face = 0;
-  std::uint8_t map_u0 = 0, map_v0 = 0, map_u1 = 0, map_v1 = 0, map_u2 = 0, map_v2 = 0;
 };
 
-// The two scaled dot products of a vertex normal with u_vector and v_vector.
-struct vertex_shade {
-  std::int32_t u = 0, v = 0;
+// A vertex's phong-map coordinates: from the scaled dot products of its normal with u_vector
+// and v_vector.
+struct vertex_map {
+  std::uint8_t u = 0, v = 0;
 };
 
 inline constexpr int DEPTH_BUCKETS = 256;
@@ -50,10 +49,15 @@ struct viewer_object {
   std::vector<vec3> face_normals;
   std::vector<vec3> vertex_normals;
   std::vector<draw_record> draw_records;
+  // Each record's triangle as the filler takes it, gathered beside its depth key.
+  std::vector<triangle_corners> record_corners;
   std::vector<std::uint8_t> vertex_used;
-  std::vector<vertex_shade> vertex_shades;
+  std::vector<std::uint8_t> culled_marks;  // where culling puts the marks of back faces
+  std::vector<vertex_map> vertex_maps;
 
-  // The heads of the depth sort's two passes (indices into draw_records, or NO_RECORD).
-  std::array<std::int32_t, DEPTH_BUCKETS> low_buckets{};
-  std::array<std::int32_t, DEPTH_BUCKETS> depth_buckets{};
+  // The depth order: the first sorted_count entries of draw_order index draw_records far to
+  // near; sort_scratch holds the order after the first of the sort's two passes.
+  std::vector<std::int32_t> draw_order;
+  std::vector<std::int32_t> sort_scratch;
+  std::int32_t sorted_count = 0;
 };

@@ -3,6 +3,7 @@
 // it span by span with cells of the phong map, addressed by map coordinates interpolated
 // linearly from the corners (rows of the map are u, columns v).
 
+#include <array>
 #include <cstdint>
 
 inline constexpr int CLIP_RIGHT = 255;   // the last drawable column
@@ -14,17 +15,26 @@ struct render_target {
   const std::uint8_t* map;
 };
 
-// Corners (x0, y0), (x1, y1), (x2, y2) anywhere on the 16-bit plane; map coordinates u and v
-// of each corner 0 to 255. Draws the part inside the drawable rectangle.
-void draw_clipped_triangle(const render_target& target, std::int16_t x0, std::int16_t y0,
-                           std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                           std::int16_t u0, std::int16_t v0, std::int16_t u1, std::int16_t v1,
-                           std::int16_t u2, std::int16_t v2);
+// A corner on the screen (x, y anywhere on the 16-bit plane) with its map coordinates u and v.
+struct triangle_corner {
+  std::int16_t x, y, u, v;
+};
+using triangle_corners = std::array<triangle_corner, 3>;
+
+// Draws the part of the triangle inside the drawable rectangle.
+void draw_clipped_triangle(const render_target& target, const triangle_corners& corners);
 
 // The same for a triangle whose corners all lie inside the drawable rectangle. Every pixel it
-// writes lies inside the rectangle whatever the arguments: a triangle reaching above row 0 or
+// writes lies inside the rectangle whatever the corners: a triangle reaching above row 0 or
 // below row 199 draws nothing, a scan line is cut at columns 0 and 255.
-void fill_triangle(const render_target& target, std::int16_t x0, std::int16_t y0, std::int16_t x1,
-                   std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t u0,
-                   std::int16_t v0, std::int16_t u1, std::int16_t v1, std::int16_t u2,
-                   std::int16_t v2);
+void fill_triangle(const render_target& target, const triangle_corners& corners);
+
+// The ways of writing a triangle's spans: plain C++ on every machine, and where the processor
+// has them, AVX2's gathers (the map cells of 8 pixels in one instruction). All write the same
+// pixels; the plain one is used unless another is chosen.
+enum class span_writer { plain, avx2 };
+
+span_writer current_span_writer();
+// Uses writer from now on where the processor has it (tests and benchmarks compare them);
+// returns whether it does.
+bool use_span_writer(span_writer writer);

@@ -1,6 +1,8 @@
 #include "viewer/visibility.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
@@ -17,86 +19,79 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
   const int face_count = object.face_count;
   std::uint8_t* used = object.vertex_used.data();
   draw_record* records = object.draw_records.data();
+  // Every face is written to the next record and counted only when it faces the viewer, and
+  // its vertices are marked in vertex_used or else in culled_marks: no branch on a test that a
+  // spinning object's faces pass in no order the processor can learn, and no mark waits on
+  // the one before.
+  const vec3* normals = object.face_normals.data();
+  const viewer_face* faces = object.faces.data();
+  std::uint8_t* culled = object.culled_marks.data();
   int k = 0;
   for (int f = 0; f < face_count; ++f) {
-    if (scaled_dot(object.face_normals[static_cast<std::size_t>(f)], view_vector) <= 0) continue;
-    const viewer_face& face = object.faces[static_cast<std::size_t>(f)];
+    const bool front = scaled_dot(normals[f], view_vector) > 0;
+    const viewer_face& face = faces[f];
     records[k].face = static_cast<std::int16_t>(f);
-    records[k].next = NO_RECORD;
-    used[face[0]] = 1;
-    used[face[1]] = 1;
-    used[face[2]] = 1;
-    ++k;
+    std::uint8_t* marks = front ? used : culled;
+    marks[face[0]] = 1;
+    marks[face[1]] = 1;
+    marks[face[2]] = 1;
+    k += front;
   }
   const int vertex_count = object.vertex_count;
   for (int w = 0; w < vertex_count; ++w) {
     if (used[w] != 1) continue;
     const vec3& n = object.vertex_normals[static_cast<std::size_t>(w)];
-    object.vertex_shades[static_cast<std::size_t>(w)] = {scaled_dot(n, u_vector),
-                                                         scaled_dot(n, v_vector)};
-  }
-  const vertex_shade* shades = object.vertex_shades.data();
-  for (int r = 0; r < k; ++r) {
-    draw_record& record = records[r];
-    const viewer_face& face = object.faces[static_cast<std::size_t>(record.face)];
-    const vertex_shade& s0 = shades[face[0]];
-    const vertex_shade& s1 = shades[face[1]];
-    const vertex_shade& s2 = shades[face[2]];
-    record.map_u0 = map_coordinate(s0.u, MAP_CENTRE_U);
-    record.map_v0 = map_coordinate(s0.v, MAP_CENTRE_V);
-    record.map_u1 = map_coordinate(s1.u, MAP_CENTRE_U);
-    record.map_v1 = map_coordinate(s1.v, MAP_CENTRE_V);
-    record.map_u2 = map_coordinate(s2.u, MAP_CENTRE_U);
-    record.map_v2 = map_coordinate(s2.v, MAP_CENTRE_V);
+    object.vertex_maps[static_cast<std::size_t>(w)] = {
+        map_coordinate(scaled_dot(n, u_vector), MAP_CENTRE_U),
+        map_coordinate(scaled_dot(n, v_vector), MAP_CENTRE_V)};
   }
   return static_cast<std::int16_t>(k);
 }
 
 void compute_depth_keys(viewer_object& object, int count) {
   const vec3* view = object.view_vertices.data();
+  const screen_point* points = object.screen_points.data();
+  const vertex_map* maps = object.vertex_maps.data();
+  triangle_corners* corners = object.record_corners.data();
   for (int r = 0; r < count; ++r) {
     draw_record& record = object.draw_records[static_cast<std::size_t>(r)];
     const viewer_face& face = object.faces[static_cast<std::size_t>(record.face)];
     const std::int32_t sum = add32(add32(view[face[0]].z, view[face[1]].z), view[face[2]].z);
     record.depth_key = static_cast<std::uint32_t>(sum) & 0xFFFFu;
+    const screen_point p0 = points[face[0]], p1 = points[face[1]], p2 = points[face[2]];
+    const vertex_map m0 = maps[face[0]], m1 = maps[face[1]], m2 = maps[face[2]];
+    corners[r] = {{{p0.x, p0.y, m0.u, m0.v}, {p1.x, p1.y, m1.u, m1.v}, {p2.x, p2.y, m2.u, m2.v}}};
   }
 }
 
 void sort_by_depth(viewer_object& object, int count) {
-  object.low_buckets.fill(NO_RECORD);
-  object.depth_buckets.fill(NO_RECORD);
+  object.sorted_count = count;
   if (count <= 0) return;
-  draw_record* records = object.draw_records.data();
+  const draw_record* records = object.draw_records.data();
+  std::array<std::int32_t, DEPTH_BUCKETS> low{}, high{};
   for (int r = 0; r < count; ++r) {
-    const std::uint32_t b = records[r].depth_key & 0xFFu;
-    records[r].next = object.low_buckets[b];
-    object.low_buckets[b] = r;
+    ++low[records[r].depth_key & 0xFFu];
+    ++high[(records[r].depth_key >> 8) & 0xFFu];
   }
-  for (int b = 0; b < DEPTH_BUCKETS; ++b) {
-    while (object.low_buckets[static_cast<std::size_t>(b)] != NO_RECORD) {
-      const std::int32_t r = object.low_buckets[static_cast<std::size_t>(b)];
-      object.low_buckets[static_cast<std::size_t>(b)] = records[r].next;
-      const std::uint32_t h = (records[r].depth_key >> 8) & 0xFFu;
-      records[r].next = object.depth_buckets[h];
-      object.depth_buckets[h] = r;
-    }
+  // Each bucket's first place, the largest keys first; records keep their order within one.
+  std::int32_t low_at = 0, high_at = 0;
+  for (int b = DEPTH_BUCKETS - 1; b >= 0; --b) {
+    const auto i = static_cast<std::size_t>(b);
+    low_at += std::exchange(low[i], low_at);
+    high_at += std::exchange(high[i], high_at);
+  }
+  std::int32_t* by_low = object.sort_scratch.data();
+  for (int r = 0; r < count; ++r) by_low[low[records[r].depth_key & 0xFFu]++] = r;
+  std::int32_t* order = object.draw_order.data();
+  for (int n = 0; n < count; ++n) {
+    const std::int32_t r = by_low[n];
+    order[high[(records[r].depth_key >> 8) & 0xFFu]++] = r;
   }
 }
 
 void draw_faces(viewer_object& object, const render_target& target) {
-  const draw_record* records = object.draw_records.data();
-  const screen_point* points = object.screen_points.data();
-  for (int h = DEPTH_BUCKETS - 1; h >= 0; --h) {
-    std::int32_t& head = object.depth_buckets[static_cast<std::size_t>(h)];
-    while (head != NO_RECORD) {
-      const draw_record& r = records[head];
-      const viewer_face& face = object.faces[static_cast<std::size_t>(r.face)];
-      const screen_point p0 = points[face[0]];
-      const screen_point p1 = points[face[1]];
-      const screen_point p2 = points[face[2]];
-      draw_clipped_triangle(target, p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, r.map_u0, r.map_v0,
-                            r.map_u1, r.map_v1, r.map_u2, r.map_v2);
-      head = r.next;
-    }
-  }
+  const triangle_corners* corners = object.record_corners.data();
+  const std::int32_t* order = object.draw_order.data();
+  for (int n = 0; n < object.sorted_count; ++n) draw_clipped_triangle(target, corners[order[n]]);
+  object.sorted_count = 0;
 }

@@ -11,17 +11,19 @@ inline constexpr std::int32_t MAP_CENTRE_U = 128;
 inline constexpr std::int32_t MAP_CENTRE_V = 128;
 
 // Culls back faces against view_vector, marks the vertices of the front faces in vertex_used,
-// fills one draw record per front face (in face order) with its corners' map coordinates from
-// u_vector and v_vector. Returns the number of front faces (visible_count).
+// fills one draw record per front face (in face order) and gives each marked vertex its map
+// coordinates from u_vector and v_vector in vertex_maps. Returns the number of front faces
+// (visible_count).
 std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
                                 const vec3& u_vector, const vec3& v_vector);
 
-// depth_key of the first count records: the low 16 bits of the sum of their corners' view z.
+// depth_key of the first count records, the low 16 bits of the sum of their corners' view z,
+// and their triangles (screen points and map coordinates) in record_corners.
 void compute_depth_keys(viewer_object& object, int count);
 
-// Sorts the first count records into depth_buckets by depth_key, in two passes of 256
-// buckets; equal keys keep face order.
+// Orders the first count records far to near (depth_key from the largest) into draw_order,
+// by counting in two passes of 256 buckets; equal keys keep face order.
 void sort_by_depth(viewer_object& object, int count);
 
-// Draws the sorted records far to near into the target, emptying depth_buckets.
+// Draws the sorted records far to near into the target, leaving none to draw.
 void draw_faces(viewer_object& object, const render_target& target);

@@ -15,6 +15,7 @@
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"
 #include "viewer/load_object.h"
+#include "viewer/rasterizer.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ frame_work measure_work(show_state& state) {
 }
 
 void frame_pipeline(benchmark::State& bench, const zm_object& object) {
+  if (!use_span_writer(static_cast<span_writer>(bench.range(0)))) {
+    bench.SkipWithError("the processor lacks this span writer");
+    return;
+  }
   show_state state;
   start(state, object);
   const frame_work work = measure_work(state);
@@ -115,8 +120,9 @@ void BM_Frame_Torus30000(benchmark::State& bench) {
 }  // namespace
 
 BENCHMARK(BM_Floor_ClearAndCopy);
-BENCHMARK(BM_Frame_Cube);
-BENCHMARK(BM_Frame_Sphere2000);
-BENCHMARK(BM_Frame_Torus30000);
+// The argument is the span_writer: 0 plain, 1 AVX2.
+BENCHMARK(BM_Frame_Cube)->ArgName("writer")->DenseRange(0, 1);
+BENCHMARK(BM_Frame_Sphere2000)->ArgName("writer")->DenseRange(0, 1);
+BENCHMARK(BM_Frame_Torus30000)->ArgName("writer")->DenseRange(0, 1);
 
 BENCHMARK_MAIN();

@@ -138,12 +138,12 @@ reference_vertex ref(const tri& t, int k) { return {t.x[k], t.y[k], t.u[k], t.v[
 
 void draw_viewer(std::uint8_t* pixels, const std::uint8_t* map, const tri& t, bool direct) {
   const render_target target{pixels, map};
+  triangle_corners corners;
+  for (int k = 0; k < 3; ++k) corners[k] = {t.x[k], t.y[k], t.u[k], t.v[k]};
   if (direct)
-    fill_triangle(target, t.x[0], t.y[0], t.x[1], t.y[1], t.x[2], t.y[2], t.u[0], t.v[0], t.u[1],
-                  t.v[1], t.u[2], t.v[2]);
+    fill_triangle(target, corners);
   else
-    draw_clipped_triangle(target, t.x[0], t.y[0], t.x[1], t.y[1], t.x[2], t.y[2], t.u[0], t.v[0],
-                          t.u[1], t.v[1], t.u[2], t.v[2]);
+    draw_clipped_triangle(target, corners);
 }
 
 void draw_reference(std::uint8_t* pixels, const std::uint8_t* map, const tri& t, bool direct) {
@@ -160,7 +160,9 @@ long triangle_count() {
 
 }  // namespace
 
-TEST(RasterizerReference, RandomTrianglesDrawTheSamePixels) {
+namespace {
+
+void compare_random_triangles() {
   std::vector<std::uint8_t> map(MAP_BYTES);
   std::mt19937 fill(7);
   for (std::uint8_t& cell : map) cell = static_cast<std::uint8_t>(fill() % 63 + 1);
@@ -197,4 +199,17 @@ TEST(RasterizerReference, RandomTrianglesDrawTheSamePixels) {
   for (int y = 0; y < SCREEN_HEIGHT; ++y)
     for (int x = 256; x < SCREEN_WIDTH; ++x)
       ASSERT_EQ(mine[static_cast<std::size_t>(y * SCREEN_WIDTH + x)], 0);
+}
+
+}  // namespace
+
+// Every span writer the processor has draws the same pixels as the reference.
+TEST(RasterizerReference, RandomTrianglesDrawTheSamePixels) {
+  const span_writer before = current_span_writer();
+  for (span_writer writer : {span_writer::plain, span_writer::avx2}) {
+    if (!use_span_writer(writer)) continue;
+    SCOPED_TRACE(writer == span_writer::plain ? "plain writer" : "AVX2 writer");
+    ASSERT_NO_FATAL_FAILURE(compare_random_triangles());
+  }
+  use_span_writer(before);
 }

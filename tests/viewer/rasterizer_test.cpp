@@ -47,11 +47,12 @@ struct tri {
 };
 
 void clipped(canvas& c, const tri& t) {
-  draw_clipped_triangle(c.target(), t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.u0, t.v0, t.u1, t.v1,
-                        t.u2, t.v2);
+  draw_clipped_triangle(
+      c.target(), {{{t.x0, t.y0, t.u0, t.v0}, {t.x1, t.y1, t.u1, t.v1}, {t.x2, t.y2, t.u2, t.v2}}});
 }
 void filled(canvas& c, const tri& t) {
-  fill_triangle(c.target(), t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, t.u0, t.v0, t.u1, t.v1, t.u2, t.v2);
+  fill_triangle(c.target(),
+                {{{t.x0, t.y0, t.u0, t.v0}, {t.x1, t.y1, t.u1, t.v1}, {t.x2, t.y2, t.u2, t.v2}}});
 }
 
 }  // namespace

@@ -23,13 +23,14 @@ const vec3 VIEW{0, 0, 1};
 const vec3 U{512, 0, 0};
 const vec3 V{0, 512, 0};
 
-// The face indices in the order draw_faces would draw them, read from the sorted buckets.
+// The face indices in the order draw_faces would draw them.
 std::vector<int> drawing_order(const viewer_object& object) {
   std::vector<int> order;
-  for (int h = DEPTH_BUCKETS - 1; h >= 0; --h)
-    for (std::int32_t r = object.depth_buckets[static_cast<std::size_t>(h)]; r != NO_RECORD;
-         r = object.draw_records[static_cast<std::size_t>(r)].next)
-      order.push_back(object.draw_records[static_cast<std::size_t>(r)].face);
+  for (int n = 0; n < object.sorted_count; ++n)
+    order.push_back(
+        object
+            .draw_records[static_cast<std::size_t>(object.draw_order[static_cast<std::size_t>(n)])]
+            .face);
   return order;
 }
 
@@ -77,13 +78,13 @@ TEST(MarkVisibleFaces, MapCoordinatesFromTheVertexNormals) {
     object.vertex_normals[1] = {0, e.product, 0};
     object.vertex_normals[2] = {e.product, e.product, 0};
     ASSERT_EQ(mark_visible_faces(object, VIEW, U, V), 1);
-    const draw_record& r = object.draw_records[0];
-    EXPECT_EQ(r.map_u0, e.coordinate) << e.product;
-    EXPECT_EQ(r.map_v0, 128) << e.product;
-    EXPECT_EQ(r.map_u1, 128) << e.product;
-    EXPECT_EQ(r.map_v1, e.coordinate) << e.product;
-    EXPECT_EQ(r.map_u2, e.coordinate) << e.product;
-    EXPECT_EQ(r.map_v2, e.coordinate) << e.product;
+    const std::vector<vertex_map>& m = object.vertex_maps;
+    EXPECT_EQ(m[0].u, e.coordinate) << e.product;
+    EXPECT_EQ(m[0].v, 128) << e.product;
+    EXPECT_EQ(m[1].u, 128) << e.product;
+    EXPECT_EQ(m[1].v, e.coordinate) << e.product;
+    EXPECT_EQ(m[2].u, e.coordinate) << e.product;
+    EXPECT_EQ(m[2].v, e.coordinate) << e.product;
   }
 }
 
@@ -116,24 +117,29 @@ TEST(SortByDepth, FarToNearAndEqualKeysInFaceOrder) {
   sort_by_depth(object, 8);
   EXPECT_EQ(drawing_order(object), (std::vector<int>{3, 6, 1, 4, 5, 0, 2, 7}));
 
-  sort_by_depth(object, 0);  // no visible face: every bucket is empty
+  sort_by_depth(object, 0);  // no visible face: nothing to draw
   EXPECT_TRUE(drawing_order(object).empty());
 }
 
-TEST(DrawFaces, DrawsInDepthOrderAndEmptiesTheBuckets) {
+TEST(DrawFaces, DrawsInDepthOrderAndLeavesNothingToDraw) {
   // Two overlapping triangles with equal depth: the later face ends up on top.
-  viewer_object object = blank_object(3, 2);
-  object.screen_points = {{10, 10}, {30, 10}, {10, 30}};
+  // Face r has vertices 3r to 3r + 2, at the same places, with map coordinates (r, r).
+  viewer_object object = blank_object(6, 2);
+  object.screen_points = {{10, 10}, {30, 10}, {10, 30}, {10, 10}, {30, 10}, {10, 30}};
   std::vector<std::uint8_t> map(MAP_BYTES, 0);
   map[0 * 256 + 0] = 11;
   map[1 * 256 + 1] = 22;
   for (int r = 0; r < 2; ++r) {
-    draw_record& record = object.draw_records[static_cast<std::size_t>(r)];
-    record.face = static_cast<std::int16_t>(r);
-    record.depth_key = 300;
-    record.map_u0 = record.map_v0 = record.map_u1 = record.map_v1 = record.map_u2 = record.map_v2 =
-        static_cast<std::uint8_t>(r);
+    const auto first = static_cast<std::uint16_t>(3 * r);
+    object.faces[static_cast<std::size_t>(r)] = {first, static_cast<std::uint16_t>(first + 1),
+                                                 static_cast<std::uint16_t>(first + 2),
+                                                 static_cast<std::uint16_t>(first + 2)};
+    object.draw_records[static_cast<std::size_t>(r)].face = static_cast<std::int16_t>(r);
+    for (int k = 0; k < 3; ++k)
+      object.vertex_maps[static_cast<std::size_t>(first + k)] = {static_cast<std::uint8_t>(r),
+                                                                 static_cast<std::uint8_t>(r)};
   }
+  compute_depth_keys(object, 2);  // every view z is 0: equal keys
   sort_by_depth(object, 2);
   std::vector<std::uint8_t> pixels(64000, 0);
   draw_faces(object, render_target{pixels.data(), map.data()});

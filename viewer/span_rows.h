@@ -1,0 +1,170 @@
+#pragma once
+// Inside the filler: a triangle inside the drawable rectangle as its two parts of scan lines,
+// and the writers that fill them, one for each span_writer of rasterizer.h.
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "viewer/display.h"
+#include "viewer/fixed_point.h"
+#include "viewer/rasterizer.h"
+#include "viewer/small_division.h"
+
+// Rows consecutive scan lines from row on, between a left edge (x, u, v) and a right edge (x),
+// each value 256 times its own (8 fractional bits) and stepped by addition after each line.
+// Only the low 16 bits of u and v count: a map cell takes bits 8 to 15 of each.
+struct span_rows {
+  std::uint8_t* row;
+  std::int32_t rows;
+  std::int32_t xL, sxL, xR, sxR;
+  std::uint32_t u, su, v, sv;
+};
+
+// The upper part (top row to the middle row) and the lower part (middle row to the bottom
+// row), and the steps of u and v from pixel to pixel, the same on every scan line.
+struct span_triangle {
+  span_rows parts[2];
+  std::uint32_t du, dv;
+};
+
+// The row step of an edge: (difference x 256) / (rows + 1), truncated. For corners inside the
+// rectangle every numerator and divisor lies in divide_in_range's range.
+inline std::int32_t inside_edge_step(std::int32_t to, std::int32_t from,
+                                     std::int32_t rows_plus_one) {
+  return divide_in_range((to - from) * 256, rows_plus_one);
+}
+
+// The spans of a triangle with its corners inside the rectangle, set up without branches where
+// a selection will do; false for a triangle of one row, which draws nothing. Top A, bottom B and
+// middle C as in fill_triangle's rules (ties included); D the point of the long edge A-B on C's
+// row. The long edge runs through both parts and takes its last step of the upper part back; the
+// short edge on the left starts again at C, the one on the right goes on from where it stands.
+__attribute__((always_inline)) inline bool set_up_spans(const render_target& target,
+                                                        const triangle_corners& k,
+                                                        span_triangle& s) {
+  int top = k[0].y < k[1].y ? 0 : 1;
+  int bottom = 1 - top;
+  const bool above = k[2].y < k[top].y;
+  const bool below = !above && k[2].y > k[bottom].y;
+  const int middle = above ? top : below ? bottom : 2;
+  top = above ? 2 : top;
+  bottom = below ? 2 : bottom;
+  const triangle_corner a = k[top], b = k[bottom], c = k[middle];
+  if (b.y == a.y) return false;
+
+  // With corners inside, no product below leaves 32 bits: |u| < 2^15, t <= 256, rows < 256.
+  const std::int32_t t = divide_in_range((c.y - a.y) * 256, b.y - a.y);
+  const std::int32_t dx = a.x + (((b.x - a.x) * t) >> 8);
+  const std::int32_t du_d = a.u + (((b.u - a.u) * t) >> 8);
+  const std::int32_t dv_d = a.v + (((b.v - a.v) * t) >> 8);
+  const bool middle_left = c.x < dx;
+  const std::int32_t width = middle_left ? dx - c.x + 1 : c.x - dx + 1;
+  const std::int32_t du = divide_in_range((middle_left ? du_d - c.u : c.u - du_d) * 256, width);
+  const std::int32_t dv = divide_in_range((middle_left ? dv_d - c.v : c.v - dv_d) * 256, width);
+
+  const std::int32_t upper_rows = c.y - a.y + 1;
+  const std::int32_t lower_rows = b.y - c.y + 1;
+  const std::int32_t long_rows = b.y - a.y + 1;
+  const std::int32_t long_x = inside_edge_step(b.x, a.x, long_rows);
+  const std::int32_t long_u = inside_edge_step(b.u, a.u, long_rows);
+  const std::int32_t long_v = inside_edge_step(b.v, a.v, long_rows);
+  const std::int32_t upper_x = inside_edge_step(c.x, a.x, upper_rows);
+  const std::int32_t upper_u = inside_edge_step(c.u, a.u, upper_rows);
+  const std::int32_t upper_v = inside_edge_step(c.v, a.v, upper_rows);
+  const std::int32_t lower_x = inside_edge_step(b.x, c.x, lower_rows);
+  const std::int32_t lower_u = inside_edge_step(b.u, c.u, lower_rows);
+  const std::int32_t lower_v = inside_edge_step(b.v, c.v, lower_rows);
+  // Where the long edge stands on the middle row, after upper_rows - 1 steps.
+  const std::int32_t back = upper_rows - 1;
+  const std::int32_t long_x_at_c = a.x * 256 + back * long_x;
+
+  s.du = static_cast<std::uint32_t>(du);
+  s.dv = static_cast<std::uint32_t>(dv);
+  span_rows& upper = s.parts[0];
+  upper.row = target.pixels + a.y * SCREEN_WIDTH;
+  upper.rows = upper_rows;
+  upper.xL = a.x * 256;
+  upper.xR = a.x * 256;
+  upper.u = static_cast<std::uint32_t>(a.u * 256);
+  upper.v = static_cast<std::uint32_t>(a.v * 256);
+  upper.sxL = middle_left ? upper_x : long_x;
+  upper.su = static_cast<std::uint32_t>(middle_left ? upper_u : long_u);
+  upper.sv = static_cast<std::uint32_t>(middle_left ? upper_v : long_v);
+  upper.sxR = middle_left ? long_x : upper_x;
+  span_rows& lower = s.parts[1];
+  lower.row = target.pixels + c.y * SCREEN_WIDTH;
+  lower.rows = lower_rows;
+  lower.xL = middle_left ? c.x * 256 : long_x_at_c;
+  lower.u =
+      static_cast<std::uint32_t>(middle_left ? c.u * 256 : add32(a.u * 256, mul32(back, long_u)));
+  lower.v =
+      static_cast<std::uint32_t>(middle_left ? c.v * 256 : add32(a.v * 256, mul32(back, long_v)));
+  lower.sxL = middle_left ? lower_x : long_x;
+  lower.su = static_cast<std::uint32_t>(middle_left ? lower_u : long_u);
+  lower.sv = static_cast<std::uint32_t>(middle_left ? lower_v : long_v);
+  lower.xR = middle_left ? long_x_at_c : a.x * 256 + upper_rows * upper_x;
+  lower.sxR = middle_left ? long_x : lower_x;
+  return true;
+}
+
+// Fills the parts in order. Each scan line covers the columns (xL + 128) >> 8 to
+// (xR + 128) >> 8 (none when the second is smaller) with the map cells at u + k du, v + k dv
+// for its k-th pixel. The corners lie inside the drawable rectangle, so both ends lie in
+// columns 0 to 255; a writer may read and write back up to 31 bytes after the last column.
+void write_spans_plain(const std::uint8_t* map, const span_triangle& triangle);
+#if defined(ZM_AVX2_WRITER)
+void write_spans_avx2(const std::uint8_t* map, const span_triangle& triangle);
+#endif
+
+// set_up_spans and a writer in one: the triangle's set-up stays in registers.
+void fill_inside_plain(const render_target& target, const triangle_corners& corners);
+#if defined(ZM_AVX2_WRITER)
+void fill_inside_avx2(const render_target& target, const triangle_corners& corners);
+#endif
+
+// Bit position of the k-th of 8 pixels in a word loaded from memory.
+constexpr int pixel_shift(int k) {
+  return std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k;
+}
+
+inline constexpr std::array<std::uint64_t, 9> first_pixels_masks = [] {
+  std::array<std::uint64_t, 9> masks{};
+  for (int n = 1; n <= 8; ++n) masks[n] = masks[n - 1] | std::uint64_t{0xFF} << pixel_shift(n - 1);
+  return masks;
+}();
+
+// The 8 pixels at p take those of pixels where they are among the first count (any count;
+// none for count <= 0) and keep their own elsewhere.
+inline void merge_pixels(std::uint8_t* p, std::uint64_t pixels, std::int32_t count) {
+  const std::uint64_t mask = first_pixels_masks[static_cast<std::size_t>(std::clamp(count, 0, 8))];
+  std::uint64_t old;
+  std::memcpy(&old, p, 8);
+  old ^= (old ^ pixels) & mask;
+  std::memcpy(p, &old, 8);
+}
+
+// The same for 4 pixels and a 32-bit word.
+constexpr int pixel_shift32(int k) {
+  return std::endian::native == std::endian::little ? 8 * k : 24 - 8 * k;
+}
+inline constexpr std::array<std::uint32_t, 5> first_four_masks = [] {
+  std::array<std::uint32_t, 5> masks{};
+  for (int n = 1; n <= 4; ++n)
+    masks[n] = masks[n - 1] | std::uint32_t{0xFF} << pixel_shift32(n - 1);
+  return masks;
+}();
+inline void merge_four_pixels(std::uint8_t* p, std::uint32_t pixels, std::int32_t count) {
+  const std::uint32_t mask = first_four_masks[static_cast<std::size_t>(std::clamp(count, 0, 4))];
+  std::uint32_t old;
+  std::memcpy(&old, p, 4);
+  old ^= (old ^ pixels) & mask;
+  std::memcpy(p, &old, 4);
+}
+
+// The slow fill for corners anywhere on the 16-bit plane, which cuts every row to the
+// rectangle (fill_triangle's callers never pass such corners; the clipper never makes them).
+void fill_any_corners(std::uint8_t* pixels, const std::uint8_t* map, const triangle_corner& c0,
+                      const triangle_corner& c1, const triangle_corner& c2);

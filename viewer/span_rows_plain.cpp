@@ -1,0 +1,80 @@
+// The plain span writer: 8 pixels at a time, their map cells addressed in one short loop over
+// 16-bit coordinates (which the compiler may turn into vector code), looked up one by one and
+// merged into the row as one word.
+
+#include <cstdint>
+
+#include "viewer/display.h"
+#include "viewer/fixed_point.h"
+#include "viewer/span_rows.h"
+
+namespace {
+
+// Eight 16-bit lanes (vector code where the target has it, plain code elsewhere). Only bits 8
+// to 15 of u and v address a cell, so 16-bit sums keep every one exactly.
+using lanes = std::uint16_t __attribute__((vector_size(16)));
+struct pixel_steps {
+  lanes du, dv;
+};
+
+// The 4 cells of lanes first to first + 3 as one word in memory order.
+inline std::uint32_t four_cells(const std::uint8_t* map, const lanes& cell, int first) {
+  std::uint32_t pixels = 0;
+  for (int k = 0; k < 4; ++k) pixels |= std::uint32_t{map[cell[first + k]]} << pixel_shift32(k);
+  return pixels;
+}
+
+inline void write_part(const std::uint8_t* map, const span_rows& part, const pixel_steps& steps,
+                       std::uint16_t chunk_du, std::uint16_t chunk_dv) {
+  std::uint8_t* row = part.row;
+  std::int32_t xL = part.xL, xR = part.xR;
+  // The left end's coordinates for the 8 pixels from there, stepped row by row.
+  lanes U = static_cast<std::uint16_t>(part.u) + steps.du;
+  lanes V = static_cast<std::uint16_t>(part.v) + steps.dv;
+  const auto su = static_cast<std::uint16_t>(part.su), sv = static_cast<std::uint16_t>(part.sv);
+  for (std::int32_t r = 0; r < part.rows; ++r, row += SCREEN_WIDTH) {
+    const std::int32_t first = add32(xL, 128) >> 8;
+    std::int32_t count = (add32(xR, 128) >> 8) - first + 1;
+    std::uint8_t* p = row + first;
+    lanes chunk_U = U, chunk_V = V;
+    // Most spans are 4 pixels or fewer: their cells are looked up 4 at a time.
+    for (;;) {
+      const lanes cell = (chunk_U & 0xFF00) | (chunk_V >> 8);
+      merge_four_pixels(p, four_cells(map, cell, 0), count);
+      if (count <= 4) break;
+      merge_four_pixels(p + 4, four_cells(map, cell, 4), count - 4);
+      if (count <= 8) break;
+      count -= 8;
+      p += 8;
+      chunk_U += chunk_du;
+      chunk_V += chunk_dv;
+    }
+    xL = add32(xL, part.sxL);
+    xR = add32(xR, part.sxR);
+    U += su;
+    V += sv;
+  }
+}
+
+__attribute__((always_inline)) inline void write_spans(const std::uint8_t* map,
+                                                       const span_triangle& triangle) {
+  pixel_steps steps;
+  for (int k = 0; k < 8; ++k) {
+    steps.du[k] = static_cast<std::uint16_t>(triangle.du * static_cast<std::uint32_t>(k));
+    steps.dv[k] = static_cast<std::uint16_t>(triangle.dv * static_cast<std::uint32_t>(k));
+  }
+  const auto chunk_du = static_cast<std::uint16_t>(triangle.du * 8);
+  const auto chunk_dv = static_cast<std::uint16_t>(triangle.dv * 8);
+  write_part(map, triangle.parts[0], steps, chunk_du, chunk_dv);
+  write_part(map, triangle.parts[1], steps, chunk_du, chunk_dv);
+}
+}  // namespace
+
+void write_spans_plain(const std::uint8_t* map, const span_triangle& triangle) {
+  write_spans(map, triangle);
+}
+
+void fill_inside_plain(const render_target& target, const triangle_corners& corners) {
+  span_triangle s;
+  if (set_up_spans(target, corners, s)) write_spans(target.map, s);
+}
