@@ -165,7 +165,8 @@ TEST(Zmimport, JoinsCornersAtSeamsAndDropsFacesThatRepeatAVertex) {
 
   temp_dir dir;
   dir.write("seams.obj", text);
-  process_result r = run_import(dir, {"--fit", "0", "SEAMS.OBJ"});  // found ignoring case
+  process_result r =
+      run_import(dir, {"--fit", "0", "--keep-origin", "SEAMS.OBJ"});  // found ignoring case
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "Read 13 faces and 8 vertices from SEAMS.OBJ\n"
@@ -187,7 +188,7 @@ TEST(Zmimport, AppliesNodeTransformsAndMergesMeshes) {
                  {"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"}]})";
   temp_dir dir;
   dir.write("two.gltf", std::string(gltf));
-  process_result r = run_import(dir, {"--fit", "0", "two.gltf"});
+  process_result r = run_import(dir, {"--fit", "0", "--keep-origin", "two.gltf"});
   ASSERT_EQ(r.status, 0) << r.err;
   zm_object object = read_object(dir, "TWO.ZM");
   EXPECT_EQ(object.vertices,
@@ -273,8 +274,8 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
        "Could not import bad.ply: face 0 of mesh 0 uses vertex 7, but the mesh has 3 vertices.", 1},
       {"every face repeats a vertex", "flat.obj", "v 0 0 0\nv 0 0 0\nv 1 1 1\nf 1 2 3\n",
        "Could not import flat.obj: every face repeats a vertex.", 1},
-      {"too large for the format", "huge.obj", "v 0 0 0\nv 40000 0 0\nv 0 1 0\nf 1 2 3\n",
-       "The scaled model reaches (40000, 0, 0), outside the range -32768 to 32767 of a ZM file; "
+      {"too large for the format", "huge.obj", "v 0 0 0\nv 80000 0 0\nv 0 2 0\nf 1 2 3\n",
+       "The scaled model reaches (-40000, -1, 0), outside the range -32768 to 32767 of a ZM file; "
        "--fit scales it to fit.",
        201},
   };
@@ -302,11 +303,12 @@ TEST(Zmimport, UsageWithoutArgumentsAndOneLineForABadOption) {
   for (std::vector<std::string> args : {std::vector<std::string>{}, {"--help"}}) {
     process_result r = run_import(dir, args);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("Usage: zmimport  [--fit <N> | --scale <S>] [--faces <N>] [-o <outfile>] "
-                          "<model>\n",
-                          0),
-              0u);
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5);
+    EXPECT_EQ(
+        r.out.rfind("Usage: zmimport  [--fit <N> | --scale <S>] [--keep-origin] [--faces <N>] "
+                    "[-o <outfile>] <model>\n",
+                    0),
+        0u);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 6);
   }
   process_result r = run_import(dir, {"--faces", "40000", "model.obj"});
   EXPECT_EQ(r.status, 1);

@@ -41,6 +41,10 @@ import_parse parse_import_options(const std::vector<std::string>& args, import_o
       only_names = true;
       continue;
     }
+    if (a == "--keep-origin") {
+      options.scale.centre = false;
+      continue;
+    }
     if (a != "--fit" && a != "--scale" && a != "--faces" && a != "-o")
       return refuse("Unknown option " + a + ".");
     if (i + 1 == args.size()) return refuse(a + " needs a value.");

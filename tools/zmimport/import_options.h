@@ -1,5 +1,5 @@
 #pragma once
-// The zmimport command line: [--fit N | --scale S] [--faces N] [-o OUT] INPUT
+// The zmimport command line: [--fit N | --scale S] [--keep-origin] [--faces N] [-o OUT] INPUT
 
 #include <cstddef>
 #include <string>
@@ -12,11 +12,13 @@ inline constexpr std::size_t MAX_FACES = 32767;  // the ZM format's limit
 inline constexpr std::size_t MAX_VERTICES = 32767;
 
 inline constexpr std::string_view IMPORT_USAGE[] = {
-    "Usage: zmimport  [--fit <N> | --scale <S>] [--faces <N>] [-o <outfile>] <model>",
-    "  --fit N    scale so that the largest coordinate becomes N (default 1000, 0 keeps units)",
-    "  --scale S  multiply every coordinate by S instead",
-    "  --faces N  simplify to at most N faces (default and most 32767)",
-    "  -o NAME    the ZM file to write (default: the model's name with the extension .ZM)",
+    "Usage: zmimport  [--fit <N> | --scale <S>] [--keep-origin] [--faces <N>] [-o <outfile>] "
+    "<model>",
+    "  --fit N        scale so that the largest coordinate becomes N (default 1000, 0 keeps units)",
+    "  --scale S      multiply every coordinate by S instead",
+    "  --keep-origin  keep the model where it is (by default its box is centred on the origin)",
+    "  --faces N      simplify to at most N faces (default and most 32767)",
+    "  -o NAME        the ZM file to write (default: the model's name with the extension .ZM)",
 };
 
 struct import_options {
