@@ -63,12 +63,15 @@ std::size_t drop_duplicate_triangles(triangle_mesh& mesh) {
   });
 }
 
-dropped_faces weld_rounded_mesh(triangle_mesh& mesh) {
-  dropped_faces dropped;
-  merge_equal_positions(mesh);
-  dropped.repeating = drop_repeating_triangles(mesh);
-  dropped.collinear = drop_collinear_triangles(mesh);
-  dropped.duplicate = drop_duplicate_triangles(mesh);
+weld_result weld_rounded_mesh(triangle_mesh& mesh) {
+  weld_result r;
   compact_positions(mesh);
-  return dropped;
+  std::size_t before = mesh.positions.size();
+  merge_equal_positions(mesh);
+  r.joined = before - mesh.positions.size();
+  r.dropped.repeating = drop_repeating_triangles(mesh);
+  r.dropped.collinear = drop_collinear_triangles(mesh);
+  r.dropped.duplicate = drop_duplicate_triangles(mesh);
+  compact_positions(mesh);
+  return r;
 }

@@ -28,6 +28,11 @@ struct dropped_faces {
   std::size_t total() const { return repeating + collinear + duplicate; }
 };
 
+struct weld_result {
+  std::size_t joined = 0;  // positions that became one with another
+  dropped_faces dropped;
+};
+
 // Joins equal positions, then drops repeating, collinear and duplicate triangles in that order
 // and removes the positions no triangle uses.
-dropped_faces weld_rounded_mesh(triangle_mesh& mesh);
+weld_result weld_rounded_mesh(triangle_mesh& mesh);
