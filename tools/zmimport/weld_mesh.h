@@ -33,6 +33,7 @@ struct weld_result {
   dropped_faces dropped;
 };
 
-// Joins equal positions, then drops repeating, collinear and duplicate triangles in that order
-// and removes the positions no triangle uses.
+// Joins equal positions (whole units in 16 bits, as round_positions leaves them), then drops
+// repeating, collinear and duplicate triangles in that order and removes the positions no triangle
+// uses.
 weld_result weld_rounded_mesh(triangle_mesh& mesh);
