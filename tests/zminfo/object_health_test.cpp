@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "common/console.h"
 #include "format/zm.h"
 #include "tools/zminfo/object_health.h"
+#include "wfix/object_records.h"
+#include "wfix/sort_faces.h"
 
 namespace {
 
@@ -154,4 +157,42 @@ TEST(ObjectHealth, TheSeedAndWhereTheSortReaches) {
   EXPECT_EQ(h.wfix.reached, 12u);
   ASSERT_EQ(h.parts.size(), 2u);
   EXPECT_LT(h.parts[1].six_volume, 0);
+}
+
+TEST(ObjectHealth, TheReachIsWhatWfixsSortReaches) {
+  auto two_cubes = cube_faces();
+  std::vector<zm_triple> two_corners = CUBE_CORNERS;
+  for (zm_triple v : CUBE_CORNERS) two_corners.push_back({std::int16_t(v[0] + 100), v[1], v[2]});
+  for (const auto& f : CUBE)
+    two_cubes.push_back(
+        {std::uint16_t(f[0] + 8), std::uint16_t(f[2] + 8), std::uint16_t(f[1] + 8)});
+  auto fin = cube_faces();
+  fin.push_back({0, 1, 6});  // a third face on the cube's edge 0-1
+  struct {
+    const char* name;
+    zm_object object;
+    std::size_t reached;
+  } cases[] = {
+      {"two cubes, the far one inside out", object_of(two_corners, two_cubes), 12},
+      {"a cube with a fin", object_of(CUBE_CORNERS, fin), 13},
+      // The seed names vertex 1 twice; over its edge 1-3 it still reaches the strip.
+      {"a seed that repeats a vertex",
+       object_of({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}},
+                 {{0, 1, 2}, {1, 3, 2}, {1, 1, 3}}),
+       3},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned char> bytes = write_zm_object(c.object);
+    object_health h = examine_object(bytes, c.object);
+    wfix_object sorted;
+    std::string problem;
+    ASSERT_EQ(parse_object_records(bytes, sorted, problem), parse_result::ok);
+    console_open(console_mode::capture);
+    sort_faces(sorted, no_new_face_sorted);
+    std::size_t count = 0;
+    for (std::uint8_t s : sorted.sorted) count += s;
+    EXPECT_EQ(h.wfix.reached, count);
+    EXPECT_EQ(h.wfix.reached, c.reached);
+  }
 }

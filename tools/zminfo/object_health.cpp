@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "wfix/edge_index.h"
 #include "wfix/face_rules.h"
@@ -10,24 +12,67 @@
 
 namespace {
 
-// A face's corners with repeats in a row (the fourth index of a triangle stored as four)
-// removed; empty when an index lies outside the vertices.
-std::vector<std::uint16_t> face_corners(const zm_object& o, std::size_t f, bool& bad) {
-  const std::uint16_t* index = &o.face_indices[f * o.vertices_per_face];
+// The faces' corners, one after another, with repeats in a row (the fourth index of a
+// triangle stored as four) removed.
+struct face_corners {
   std::vector<std::uint16_t> corners;
-  bad = false;
-  for (std::size_t c = 0; c < o.vertices_per_face; ++c) {
-    if (index[c] >= o.vertices.size()) bad = true;
-    if (corners.empty() || corners.back() != index[c]) corners.push_back(index[c]);
+  std::vector<std::uint32_t> first{0};  // face f's corners start at first[f]
+  std::span<const std::uint16_t> of(std::size_t f) const {
+    return {corners.data() + first[f], corners.data() + first[f + 1]};
   }
-  while (corners.size() > 1 && corners.back() == corners.front()) corners.pop_back();
-  return corners;
+};
+
+// Appends face f's corners; false when one lies outside the vertices.
+bool add_face_corners(const zm_object& o, std::size_t f, face_corners& faces) {
+  const std::uint16_t* index = &o.face_indices[f * o.vertices_per_face];
+  std::size_t start = faces.corners.size();
+  bool sound = true;
+  for (std::size_t c = 0; c < o.vertices_per_face; ++c) {
+    if (index[c] >= o.vertices.size()) sound = false;
+    if (faces.corners.size() == start || faces.corners.back() != index[c])
+      faces.corners.push_back(index[c]);
+  }
+  while (faces.corners.size() > start + 1 && faces.corners.back() == faces.corners[start])
+    faces.corners.pop_back();
+  faces.first.push_back(static_cast<std::uint32_t>(faces.corners.size()));
+  return sound;
 }
 
-bool repeats_a_vertex(std::vector<std::uint16_t> corners) {
+// The corners sorted into sorted (which holds 256).
+std::size_t sorted_corners(std::span<const std::uint16_t> corners, std::uint16_t* sorted) {
+  std::size_t n = corners.size();
+  std::copy(corners.begin(), corners.end(), sorted);
+  if (n > 8) {
+    std::sort(sorted, sorted + n);
+    return n;
+  }
+  for (std::size_t i = 1; i < n; ++i)
+    for (std::size_t j = i; j > 0 && sorted[j - 1] > sorted[j]; --j)
+      std::swap(sorted[j - 1], sorted[j]);
+  return n;
+}
+
+bool repeats_a_vertex(std::span<const std::uint16_t> corners) {
   if (corners.size() < 3) return true;
-  std::sort(corners.begin(), corners.end());
-  return std::adjacent_find(corners.begin(), corners.end()) != corners.end();
+  if (corners.size() == 3)
+    return corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2];
+  std::uint16_t sorted[256];
+  std::size_t n = sorted_corners(corners, sorted);
+  return std::adjacent_find(sorted, sorted + n) != sorted + n;
+}
+
+// Orders edge entries by their upper 32 bits (the two vertices): two passes of 16 bits.
+void sort_by_vertices(std::vector<std::uint64_t>& entries) {
+  std::vector<std::uint64_t> other(entries.size());
+  std::vector<std::uint32_t> count(1 << 16);
+  for (int shift : {32, 48}) {
+    std::fill(count.begin(), count.end(), 0);
+    for (std::uint64_t e : entries) ++count[e >> shift & 0xFFFF];
+    std::uint32_t at = 0;
+    for (std::uint32_t& c : count) at += std::exchange(c, at);
+    for (std::uint64_t e : entries) other[count[e >> shift & 0xFFFF]++] = e;
+    entries.swap(other);
+  }
 }
 
 struct parts_of_faces {
@@ -43,7 +88,7 @@ struct parts_of_faces {
 };
 
 // Six times the signed volume of the fan over the face's corners, and whether its area is zero.
-std::int64_t six_volume(const zm_object& o, const std::vector<std::uint16_t>& corners, bool& flat) {
+std::int64_t six_volume(const zm_object& o, std::span<const std::uint16_t> corners, bool& flat) {
   std::int64_t sum = 0;
   flat = true;
   const zm_triple& a = o.vertices[corners[0]];
@@ -67,6 +112,8 @@ std::int64_t six_volume(const zm_object& o, const std::vector<std::uint16_t>& co
 
 // The faces WFIX's sort reaches: those it spreads to over the edge index from the seed, as
 // often as a pass finds more. Flips change no face's set of indices, so none is made here.
+// From a seed with three different indices this is the seed's part: faces with three
+// different indices are edge-neighbours exactly when they share an edge.
 std::size_t faces_reached(const wfix_object& object, std::size_t seed) {
   edge_index index = build_edge_index(object);
   std::vector<std::uint8_t> reached(object.faces.size());
@@ -92,7 +139,8 @@ std::size_t faces_reached(const wfix_object& object, std::size_t seed) {
 }
 
 void examine_for_wfix(const std::vector<unsigned char>& bytes, object_health& health,
-                      const std::vector<std::uint32_t>& part_of_face) {
+                      const std::vector<std::uint32_t>& part_of_face,
+                      const std::vector<part_health>& parts) {
   wfix_object object;
   std::string problem;
   if (parse_object_records(bytes, object, problem) != parse_result::ok) return;
@@ -104,7 +152,8 @@ void examine_for_wfix(const std::vector<unsigned char>& bytes, object_health& he
   wfix_face before = object.faces[seed];
   orient_seed_face(object, seed);
   health.wfix.seed_flipped = object.faces[seed] != before;
-  health.wfix.reached = faces_reached(object, seed);
+  health.wfix.reached =
+      health.wfix.seed_part ? parts[*health.wfix.seed_part].faces : faces_reached(object, seed);
 }
 
 }  // namespace
@@ -123,21 +172,21 @@ object_health examine_object(const std::vector<unsigned char>& bytes, const zm_o
 
   // Each edge of each sound face: lower index << 48 | higher << 32 | face << 1 | direction.
   const std::size_t faces = has_flag(o.flags, FLAG_FACES) ? o.face_count : 0;
-  std::vector<std::vector<std::uint16_t>> corners(faces);
+  face_corners corners;
+  corners.corners.reserve(faces * o.vertices_per_face);
+  corners.first.reserve(faces + 1);
   std::vector<std::uint8_t> sound(faces);
   std::vector<std::uint64_t> edges;
   parts_of_faces parts{std::vector<std::uint32_t>(faces)};
   std::iota(parts.parent.begin(), parts.parent.end(), 0u);
   for (std::size_t f = 0; f < faces; ++f) {
-    bool bad = false;
-    corners[f] = face_corners(o, f, bad);
-    if (bad) {
+    if (!add_face_corners(o, f, corners)) {
       ++health.bad_index_faces;
-    } else if (repeats_a_vertex(corners[f])) {
+    } else if (repeats_a_vertex(corners.of(f))) {
       ++health.repeating_faces;
     } else {
       sound[f] = 1;
-      const auto& c = corners[f];
+      std::span<const std::uint16_t> c = corners.of(f);
       for (std::size_t i = 0; i < c.size(); ++i) {
         std::uint64_t a = c[i], b = c[(i + 1) % c.size()];
         std::uint64_t turned = a > b;
@@ -146,7 +195,7 @@ object_health examine_object(const std::vector<unsigned char>& bytes, const zm_o
       }
     }
   }
-  std::sort(edges.begin(), edges.end());
+  sort_by_vertices(edges);
   for (std::size_t i = 0, j; i < edges.size(); i = j) {
     for (j = i + 1; j < edges.size() && edges[j] >> 32 == edges[i] >> 32; ++j)
       parts.join(std::uint32_t(edges[i] >> 1 & 0x7FFFFFFF),
@@ -170,23 +219,28 @@ object_health examine_object(const std::vector<unsigned char>& bytes, const zm_o
     part_health& part = found[part_of_face[f]];
     ++part.faces;
     bool flat = false;
-    part.six_volume += six_volume(o, corners[f], flat);
+    part.six_volume += six_volume(o, corners.of(f), flat);
     if (flat) ++part.flat_faces;
   }
-  // Doubled faces: the sorted corners of each sound face (four at most, 15 bits each) with
-  // the face; in each run of one key every face after the first is a copy.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> keys;
+  // Doubled faces: the sorted corners of each sound face (four at most, 15 bits each, under
+  // their count) looked up in an open table; every face whose key is already there is a copy.
+  int bits = 4;
+  while ((std::size_t{1} << bits) < 2 * faces) ++bits;
+  std::vector<std::uint64_t> seen(std::size_t{1} << bits, 0);  // 0: empty; keys are not 0
   for (std::size_t f = 0; f < faces; ++f) {
-    if (!sound[f] || corners[f].size() > 4) continue;
-    std::vector<std::uint16_t> key = corners[f];
-    std::sort(key.begin(), key.end());
-    std::uint64_t packed = key.size();
-    for (std::uint16_t k : key) packed = packed << 15 | k;
-    keys.push_back({packed, std::uint32_t(f)});
+    if (!sound[f] || corners.of(f).size() > 4) continue;
+    std::uint16_t key[4];
+    std::size_t n = corners.of(f).size();
+    std::copy_n(corners.of(f).begin(), n, key);
+    for (std::size_t i = 1; i < n; ++i)
+      for (std::size_t j = i; j > 0 && key[j - 1] > key[j]; --j) std::swap(key[j - 1], key[j]);
+    std::uint64_t packed = n;
+    for (std::size_t k = 0; k < n; ++k) packed = packed << 15 | key[k];
+    std::size_t slot = (packed * 0x9E3779B97F4A7C15u) >> (64 - bits);
+    while (seen[slot] != 0 && seen[slot] != packed) slot = (slot + 1) & (seen.size() - 1);
+    if (seen[slot] == packed) ++found[part_of_face[f]].duplicate_faces;
+    seen[slot] = packed;
   }
-  std::sort(keys.begin(), keys.end());
-  for (std::size_t i = 1; i < keys.size(); ++i)
-    if (keys[i].first == keys[i - 1].first) ++found[part_of_face[keys[i].second]].duplicate_faces;
   for (std::size_t i = 0, j; i < edges.size(); i = j) {
     for (j = i + 1; j < edges.size() && edges[j] >> 32 == edges[i] >> 32; ++j) {
     }
@@ -197,7 +251,7 @@ object_health examine_object(const std::vector<unsigned char>& bytes, const zm_o
     if (j - i == 2 && (edges[i] & 1) == (edges[i + 1] & 1)) ++part.same_way_edges;
   }
 
-  examine_for_wfix(bytes, health, part_of_face);
+  examine_for_wfix(bytes, health, part_of_face, found);
   std::vector<std::uint32_t> order(found.size());
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
