@@ -138,6 +138,13 @@ TEST(ObjectHealth, FacesThatAreNotSoundAndBytesAfterTheObject) {
   EXPECT_EQ(h.low, (std::array<std::int16_t, 3>{0, 0, 0}));
   EXPECT_EQ(h.high, (std::array<std::int16_t, 3>{20, 10, 0}));
   EXPECT_FALSE(h.wfix.rewritable);  // WFIX refuses the face that names vertex 9
+
+  zm_object none = object_of({{0, 0, 0}}, {});  // faces of no index at all
+  none.face_count = 2;
+  none.vertices_per_face = 0;
+  h = examine_object(write_zm_object(none), none);
+  EXPECT_EQ(h.repeating_faces, 2u);
+  EXPECT_TRUE(h.parts.empty());
 }
 
 TEST(ObjectHealth, TheSeedAndWhereTheSortReaches) {

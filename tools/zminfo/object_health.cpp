@@ -24,7 +24,7 @@ struct face_corners {
 
 // Appends face f's corners; false when one lies outside the vertices.
 bool add_face_corners(const zm_object& o, std::size_t f, face_corners& faces) {
-  const std::uint16_t* index = &o.face_indices[f * o.vertices_per_face];
+  const std::uint16_t* index = o.face_indices.data() + f * o.vertices_per_face;
   std::size_t start = faces.corners.size();
   bool sound = true;
   for (std::size_t c = 0; c < o.vertices_per_face; ++c) {
