@@ -129,19 +129,21 @@ TEST(Zmimport, ModelsComeInWithTheirPositionsFacesAndNormals) {
 }
 
 TEST(Zmimport, ExportedObjectImportsToTheSameFile) {
+  // A torus off the origin whose box is an odd number of units wide, imported in its units:
+  // centred by whole units, it comes back through OBJ as the very same file.
+  model_mesh torus = torus_test_mesh(20, 10, 500, 200, false);
+  for (auto& v : torus.vertices) v[0] += 301;
+  torus.vertices.push_back({1002, 0, 0});
+  torus.faces.push_back({0, 1, std::uint32_t(torus.vertices.size() - 1), NO_CORNER});
   temp_dir dir;
-  dir.write("torus.ply", encode_ascii_ply(torus_test_mesh(20, 10, 500, 200, false)));
-  ASSERT_EQ(run_import(dir, {"torus.ply"}).status, 0);
+  dir.write("torus.ply", encode_ascii_ply(torus));
+  ASSERT_EQ(run_import(dir, {"--fit", "0", "torus.ply"}).status, 0);
   process_options in_dir;
   in_dir.cwd = dir.path;
   ASSERT_EQ(run_process({program_path("zmexport"), "TORUS.ZM"}, in_dir).status, 0);
   ASSERT_EQ(run_import(dir, {"--fit", "0", "-o", "AGAIN.ZM", "TORUS.obj"}).status, 0);
-  // The normals were computed from the fitted coordinates before rounding, so only the
-  // vertices and faces come back exactly.
-  zm_object once = read_object(dir, "TORUS.ZM"), twice = read_object(dir, "AGAIN.ZM");
-  EXPECT_EQ(twice.vertices, once.vertices);
-  EXPECT_EQ(twice.face_indices, once.face_indices);
-  EXPECT_EQ(twice.face_count, 400u);
+  EXPECT_EQ(dir.read("AGAIN.ZM"), dir.read("TORUS.ZM"));
+  EXPECT_EQ(read_object(dir, "AGAIN.ZM").face_count, 401u);
 }
 
 TEST(Zmimport, JoinsCornersAtSeamsAndDropsFacesThatRepeatAVertex) {

@@ -22,7 +22,7 @@ float largest_coordinate(const triangle_mesh& mesh) {
   return largest;
 }
 
-void centre_mesh(triangle_mesh& mesh) {
+void centre_mesh(triangle_mesh& mesh, bool whole_units) {
   if (mesh.triangles.empty()) return;
   float low[3], high[3];
   for (int axis = 0; axis < 3; ++axis)
@@ -36,7 +36,10 @@ void centre_mesh(triangle_mesh& mesh) {
     }
   }
   double centre[3];
-  for (int axis = 0; axis < 3; ++axis) centre[axis] = (double(low[axis]) + high[axis]) / 2;
+  for (int axis = 0; axis < 3; ++axis) {
+    centre[axis] = (double(low[axis]) + high[axis]) / 2;
+    if (whole_units) centre[axis] = std::nearbyint(centre[axis]);
+  }
   for (position& p : mesh.positions)
     for (int axis = 0; axis < 3; ++axis) p[axis] = static_cast<float>(p[axis] - centre[axis]);
 }
@@ -46,7 +49,7 @@ bool scale_mesh(triangle_mesh& mesh, const scale_choice& choice, std::string& pr
     problem = "the model has coordinates that are not finite numbers";
     return false;
   }
-  if (choice.centre) centre_mesh(mesh);
+  if (choice.centre) centre_mesh(mesh, choice.fit && choice.fit_to == 0);
   if (choice.fit) {
     double largest = largest_coordinate(mesh);
     if (choice.fit_to == 0 || largest == 0) return true;  // units kept; nothing to fit

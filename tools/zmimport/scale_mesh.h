@@ -18,8 +18,9 @@ float largest_coordinate(const triangle_mesh& mesh);
 
 // Moves every position by minus the centre of the bounding box of the triangles' corners, so
 // that the box is centred on the origin. Each value is computed in double and stored as a
-// 32-bit float.
-void centre_mesh(triangle_mesh& mesh);
+// 32-bit float. With whole_units the centre is rounded to whole units first (a half to the
+// even one), so whole-unit positions stay whole and centring them again moves nothing.
+void centre_mesh(triangle_mesh& mesh, bool whole_units);
 
 // Centres the model when choice.centre is set, then scales every position: with fit, x becomes
 // (x * fit_to) / largest, so the largest coordinate becomes exactly fit_to; otherwise
