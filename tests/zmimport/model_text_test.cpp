@@ -68,3 +68,28 @@ TEST(ModelText, DeclaredFaceCountsAndAShortFaceList) {
     EXPECT_EQ(c.text, c.limited);
   }
 }
+
+TEST(ModelText, AnAsciiPlyWithFewerFaceLinesThanItDeclares) {
+  const std::string header_start =
+      "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+      "property float z\n";
+  const std::string body = "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
+  struct {
+    std::string text;
+    bool changed;
+    std::string limited;
+  } cases[] = {
+      {header_start + "element face 4\nproperty list uchar int vertex_indices\n" + body, true,
+       header_start + "element face 1\nproperty list uchar int vertex_indices\n" + body},
+      {header_start + "element face 1\nproperty list uchar int vertex_indices\n" + body, false, ""},
+      {"ply\nformat binary_little_endian 1.0\nelement vertex 3\nelement face 4\nend_header\n",
+       false, ""},
+      {header_start + "element face 4\nelement edge 1\n" + body, false, ""},  // other elements
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string text = c.text;
+    EXPECT_EQ(limit_ascii_ply_faces_to_lines(text), c.changed);
+    EXPECT_EQ(text, c.changed ? c.limited : c.text);
+  }
+}

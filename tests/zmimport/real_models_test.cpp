@@ -170,6 +170,15 @@ TEST(RealModels, SaysWhatItJoinedDroppedAndLeftOut) {
        "Read 4 faces and 4 vertices from in/short.off\nKept 4 of 4 faces and 4 vertices\n"
        "Wrote in/SHORT.ZM\n",
        "in/short.off declares 5 faces, but only 4 could be read\n"},
+      {"an ASCII PLY header that declares more faces than follow",
+       {"short.ply"},
+       {{"short.ply",
+         "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
+         "property float z\nelement face 5\nproperty list uchar int vertex_indices\nend_header\n"
+         "0 0 0\n10 0 0\n0 10 0\n0 0 10\n3 0 2 1\n3 0 1 3\n"}},
+       "Read 2 faces and 4 vertices from short.ply\nKept 2 of 2 faces and 4 vertices\n"
+       "Wrote SHORT.ZM\n",
+       "short.ply declares 5 faces, but only 2 could be read\n"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -70,7 +70,7 @@ model_text_kind model_text_kind_of(std::string_view first_bytes, std::size_t fil
 }
 
 const char* model_text_hint(model_text_kind kind) {
-  return kind == model_text_kind::off ? "off" : "stl";
+  return kind == model_text_kind::off ? "off" : kind == model_text_kind::ply ? "ply" : "stl";
 }
 
 std::string prepared_model_text(model_text_kind kind, std::string_view text) {
@@ -141,4 +141,42 @@ void limit_off_faces_to_lines(std::string& text) {
   if (face_lines >= faces) return;
   std::size_t offset = static_cast<std::size_t>(words[at + 1].data() - text.data());
   text.replace(offset, words[at + 1].size(), std::to_string(face_lines));
+}
+
+bool limit_ascii_ply_faces_to_lines(std::string& text) {
+  // The header: "format ascii", then exactly the elements vertex and face, in that order.
+  std::size_t i = 0, vertices = 0, faces = 0, face_count_at = 0, face_count_size = 0;
+  bool ascii = false;
+  std::vector<std::string_view> elements;
+  for (;;) {
+    std::size_t end = text.find('\n', i);
+    if (end == std::string::npos) return false;
+    std::vector<std::string_view> words = first_words(std::string_view(text).substr(i, end - i), 3);
+    i = end + 1;
+    if (words.size() == 1 && words[0] == "end_header") break;
+    if (words.size() >= 2 && words[0] == "format") ascii = words[1] == "ascii";
+    if (words.size() == 3 && words[0] == "element") {
+      elements.push_back(words[1]);
+      std::size_t count = 0;
+      if (!whole_number(words[2], count)) return false;
+      if (words[1] == "vertex") vertices = count;
+      if (words[1] == "face") {
+        faces = count;
+        face_count_at = static_cast<std::size_t>(words[2].data() - text.data());
+        face_count_size = words[2].size();
+      }
+    }
+  }
+  if (!ascii || elements != std::vector<std::string_view>{"vertex", "face"}) return false;
+  std::size_t lines = 0;
+  for (std::size_t at = i; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (!first_words(std::string_view(text).substr(at, end - at), 1).empty()) ++lines;
+    at = end + 1;
+  }
+  std::size_t face_lines = lines > vertices ? lines - vertices : 0;
+  if (face_lines >= faces) return false;
+  text.replace(face_count_at, face_count_size, std::to_string(face_lines));
+  return true;
 }

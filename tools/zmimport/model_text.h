@@ -7,7 +7,8 @@
 //   face and loses as many faces.
 // - ASCII STL (the first word solid in any case, and not sized as a binary STL): every letter
 //   is lower-cased, since the importer knows the keywords in lower case only.
-// - PLY: nothing changes; its header's face element is the declared count.
+// - PLY: its header's face element is the declared count; an ASCII file with fewer face lines
+//   has its count set to the lines there are.
 
 #include <cstddef>
 #include <optional>
@@ -20,7 +21,7 @@ enum class model_text_kind { as_is, off, ascii_stl, ply };
 // whole size.
 model_text_kind model_text_kind_of(std::string_view first_bytes, std::size_t file_size);
 
-// The importer's extension hint for a kind it reads from memory: "off" or "stl".
+// The importer's extension hint for a kind it reads from memory: "off", "stl" or "ply".
 const char* model_text_hint(model_text_kind kind);
 
 // The text of an OFF or ASCII STL file as the importer is given it.
@@ -32,3 +33,7 @@ std::optional<std::size_t> declared_face_count(model_text_kind kind, std::string
 // When an OFF text (prepared) has fewer face lines than its header declares, writes the number
 // of face lines into the header: the importer would otherwise leave the missing faces empty.
 void limit_off_faces_to_lines(std::string& text);
+
+// The same for an ASCII PLY text whose elements are the vertices and then the faces, one a
+// line: the importer would otherwise fill the missing faces in. Returns whether it changed.
+bool limit_ascii_ply_faces_to_lines(std::string& text);

@@ -165,8 +165,16 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
   // Until the whole file is read its size is unknown, so a candidate STL counts as text.
   model_text_kind kind =
       model_text_kind_of(text_of(bytes), bytes.size() < LOOK ? bytes.size() : SIZE_MAX);
-  if (kind == model_text_kind::ply)
+  if (kind == model_text_kind::ply) {
     notes.declared_faces = declared_face_count(kind, text_of(bytes));
+    // An ASCII file whose face lines fall short is read from memory with its count lowered.
+    if (!notes.declared_faces || text_of(bytes).find("format ascii") == std::string_view::npos ||
+        file.read_all(bytes) != 0)
+      return importer.ReadFile(path, 0);
+    std::string text(text_of(bytes));
+    if (!limit_ascii_ply_faces_to_lines(text)) return importer.ReadFile(path, 0);
+    return importer.ReadFileFromMemory(text.data(), text.size(), 0, model_text_hint(kind));
+  }
   if (kind != model_text_kind::off && kind != model_text_kind::ascii_stl)
     return importer.ReadFile(path, 0);
   if (file.read_all(bytes) != 0) return importer.ReadFile(path, 0);

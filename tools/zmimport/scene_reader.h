@@ -2,11 +2,9 @@
 // Reads a model file with the asset importer and gives every triangle of its scene as one
 // mesh: each node's meshes are taken with the node's transform (and its parents') applied, in
 // node order, polygons triangulated. Points and lines are passed over. Vertices are not joined
-// here; that is done on the scaled coordinates afterwards.
-
-//
-// OFF and ASCII STL texts are prepared in memory before the importer reads them
-// (model_text.h). A DXF drawing keeps its own axes (z up), as the DXF converter keeps them.
+// here; that is done on the placed coordinates afterwards. OFF and ASCII STL texts are
+// prepared in memory before the importer reads them (model_text.h). A DXF drawing keeps its
+// own axes (z up), as the DXF converter keeps them.
 
 #include <cstddef>
 #include <optional>
@@ -18,7 +16,7 @@
 struct scene_notes {
   std::optional<std::size_t> declared_faces;  // the face count an OFF or PLY header declares
   std::size_t faces_read = 0;   // the faces the importer returned, before triangulation
-  bool vertex_colours = false;  // a mesh has vertex colours
+  bool vertex_colours = false;  // a mesh has vertex colours that are not all one
   std::size_t materials = 0;    // materials other than the importer's default one
   std::size_t textures = 0;     // textures named by the materials or held in the file
 };
