@@ -102,6 +102,8 @@ void console_open(console_mode mode, int fd) {
   s.fd = fd;
 }
 
+bool console_is_terminal() { return state().mode == console_mode::terminal; }
+
 void console_write(std::string_view text) {
   console_state& s = state();
   if (text.empty()) return;

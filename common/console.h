@@ -14,6 +14,8 @@ enum class console_mode { terminal, plain, capture };
 void console_open_default();
 // Starts afresh in the given mode; terminal and plain write to fd.
 void console_open(console_mode mode, int fd = 1);
+// True when rows are drawn live on a terminal (where a progress row can be seen).
+bool console_is_terminal();
 
 // Writes text at the cursor, overwriting what the row holds there.
 void console_write(std::string_view text);

@@ -1,5 +1,6 @@
 // Importing a model of 1,000,000 triangles (a finely divided torus, binary STL in a temporary
-// file) down to the 32767 faces of a ZM file: the whole run, and each of its steps.
+// file) down to the 32767 faces of a ZM file: the whole run, and each of its steps. Joining
+// includes the rounding to whole units and the weld after it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "tools/zmimport/scene_reader.h"
 #include "tools/zmimport/simplify_mesh.h"
 #include "tools/zmimport/vertex_merge.h"
+#include "tools/zmimport/weld_mesh.h"
 
 namespace {
 
@@ -62,8 +64,9 @@ const model_file& model() {
 
 triangle_mesh read_model() {
   triangle_mesh mesh;
+  scene_notes notes;
   std::string problem;
-  if (!read_scene(model().path, mesh, problem)) std::abort();
+  if (!read_scene(model().path, mesh, notes, problem)) std::abort();
   return mesh;
 }
 
@@ -74,6 +77,8 @@ triangle_mesh joined_model() {
   merge_equal_positions(mesh);
   drop_repeating_triangles(mesh);
   compact_positions(mesh);
+  round_positions(mesh);
+  weld_rounded_mesh(mesh);
   return mesh;
 }
 
@@ -104,6 +109,8 @@ void BM_ScaleAndJoin(benchmark::State& state) {
     merge_equal_positions(mesh);
     drop_repeating_triangles(mesh);
     compact_positions(mesh);
+    round_positions(mesh);
+    weld_rounded_mesh(mesh);
     vertices = mesh.positions.size();
   }
   state.counters["vertices"] = double(vertices);

@@ -1,12 +1,13 @@
 // Any bytes as a triangle soup on a small grid, through joining, dropping and simplifying with
 // small limits: the result stays within the limits, names only vertices it has, repeats no
-// vertex in a face, and leaves no vertex unused.
+// vertex in a face, leaves no vertex unused and no face flat or doubled.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "tools/zmimport/simplify_mesh.h"
 #include "tools/zmimport/vertex_merge.h"
+#include "tools/zmimport/weld_mesh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   merge_equal_positions(mesh);
   drop_repeating_triangles(mesh);
   compact_positions(mesh);
+  weld_rounded_mesh(mesh);  // the positions are whole units already
   simplify_mesh(mesh, max_faces, max_vertices);
   if (mesh.triangles.size() > max_faces || mesh.positions.size() > max_vertices) {
     if (!mesh.triangles.empty()) std::abort();
@@ -38,5 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (bool u : used)
     if (!u) std::abort();
+  triangle_mesh again = mesh;  // nothing flat or doubled is left
+  if (drop_collinear_triangles(again) != 0 || drop_duplicate_triangles(again) != 0) std::abort();
   return 0;
 }

@@ -185,6 +185,38 @@ TEST(ToolCommandLine, Zmexport) {
   for (const command_case& c : cases) check(c);
 }
 
+TEST(ToolCommandLine, Zminfo) {
+  const std::string report =
+      "cube: 8 vertices, 12 faces of 3 indices; [\\s\\S]*reaches 12 of 12 faces\n";
+  const command_case cases[] = {
+      {{"zminfo", "--help"}, 0, "Tells what a ZM object holds" + USAGE, "", GIVEN},
+      {{"zminfo", "--version"}, 0, "zminfo" + VERSION, "", GIVEN},
+      {{"zminfo", "cube"}, 0, report, "", GIVEN},
+      {{"zminfo", "-o", "-", "cube"}, 0, report, "", GIVEN},
+      {{"zminfo", "--json", "--output=info.json", "--", "cube"},
+       0,
+       "Wrote info.json\n",
+       "",
+       given_and({"info.json"})},
+      // Each file it cannot read is one line; the others are still reported.
+      {{"zminfo", "none", "cube"},
+       1,
+       report,
+       "zminfo: none.ZM: No such file or directory\n",
+       GIVEN},
+      {{"zminfo", "cube.obj"},
+       1,
+       "",
+       "zminfo: cube.obj: an OBJ model, not a ZM object: convert it with zmimport\n",
+       GIVEN},
+      {{"zminfo", "-o", "", "cube"}, 1, "", "zminfo: --output: the name is empty: .*\n", GIVEN},
+      {{"zminfo", "cube", "-o"}, 1, "", "zminfo: --output: .*\n", GIVEN},
+      {{"zminfo", "--json"}, 1, "", "zminfo: INPUT is required\n", GIVEN},
+      {{"zminfo", "--jsn", "cube"}, 1, "", "zminfo: .*--jsn\n", GIVEN},
+  };
+  for (const command_case& c : cases) check(c);
+}
+
 TEST(ToolCommandLine, Zmimport) {
   const std::string imported = "Read 12 faces and 8 vertices from cube.obj\nKept [\\s\\S]*";
   const command_case cases[] = {
@@ -219,9 +251,9 @@ TEST(ToolCommandLine, Zmimport) {
       {{"zmimport", "--scale=0", "cube.obj"}, 1, "", "zmimport: --scale: .*above 0.*\n", GIVEN},
       {{"zmimport", "--scale=inf", "cube.obj"}, 1, "", "zmimport: --scale: .*above 0.*\n", GIVEN},
       {{"zmimport", "--faces", "0", "cube.obj"}, 1, "", "zmimport: --faces: .*\n", GIVEN},
-      {{"zmimport", "--scale=1000", "cube.obj"},
+      {{"zmimport", "--scale=100000", "cube.obj"},
        1,
-       "",
+       "Read 12 faces and 8 vertices from cube.obj\n",
        "zmimport: cube.obj: the scaled model reaches .*--fit scales it to fit\n",
        GIVEN},
       {{"zmimport", "none.obj"}, 1, "", "zmimport: none.obj: .*\n", GIVEN},
@@ -393,7 +425,7 @@ TEST(ToolCommandLine, EveryProgramAnswersVersion) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{});
     ++programs;
   }
-  EXPECT_EQ(programs, 8);
+  EXPECT_EQ(programs, 9);
   temp_dir dir;
   process_options options;
   options.cwd = dir.path;

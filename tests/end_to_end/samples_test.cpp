@@ -1,6 +1,8 @@
 // The sample models through both roads: the ASCII export through TRICONV, the OBJ and STL
-// files through zmimport. Both must give the same object: the same vertices, the same faces
-// wound the same way, and the same face normals; only the order of the records may differ.
+// files through zmimport. Both must give the same object: the same vertices and the same faces
+// wound the same way; only the order of the records may differ. TRICONV's normals come from the
+// coordinates before rounding, zmimport's from the stored corners, so each of these follows its
+// face's stored winding.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +26,19 @@ std::map<oriented_face, zm_triple> faces_with_normals(const zm_object& o) {
     faces[face] = o.face_normals[f];
   }
   return faces;
+}
+
+// The normal's product with the cross product of the face's edges: positive when the normal
+// follows the winding.
+std::int64_t along_winding(const oriented_face& f, const zm_triple& n) {
+  std::int64_t u[3], v[3];
+  for (int a = 0; a < 3; ++a) {
+    u[a] = f[1][a] - f[0][a];
+    v[a] = f[2][a] - f[0][a];
+  }
+  std::int64_t cross[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                           u[0] * v[1] - u[1] * v[0]};
+  return cross[0] * n[0] + cross[1] * n[1] + cross[2] * n[2];
 }
 
 zm_object read_object(const temp_dir& dir, const std::string& name) {
@@ -55,7 +70,12 @@ TEST(Samples, ImportedLikeTheirAsciiExportsThroughTriconv) {
       EXPECT_EQ(std::set<zm_triple>(imported.vertices.begin(), imported.vertices.end()),
                 std::set<zm_triple>(converted.vertices.begin(), converted.vertices.end()));
       EXPECT_EQ(imported.face_count, converted.face_count);
-      EXPECT_TRUE(faces_with_normals(imported) == faces_with_normals(converted));
+      std::map<oriented_face, zm_triple> faces = faces_with_normals(imported);
+      std::map<oriented_face, zm_triple> expected = faces_with_normals(converted);
+      EXPECT_TRUE(std::equal(faces.begin(), faces.end(), expected.begin(), expected.end(),
+                             [](const auto& a, const auto& b) { return a.first == b.first; }));
+      for (const auto& [face, normal] : faces)
+        EXPECT_GT(along_winding(face, normal), 0) << face[0][0] << " " << face[0][1];
     }
   }
 }

@@ -21,27 +21,27 @@ TEST(ScaleMesh, FitsTheLargestCoordinateOfTheTrianglesExactly) {
     std::vector<position> expected;
   } cases[] = {
       {"fit 1000, negative extreme",
-       {true, 1000, 1},
+       {false, true, 1000, 1},
        one_triangle({0.1f, 0.2f, 0}, {-0.3f, 0, 0}, {0, 0, 0.15f}),
        {{static_cast<float>(0.1f * 1000.0 / 0.3f), static_cast<float>(0.2f * 1000.0 / 0.3f), 0},
         {-1000, 0, 0},
         {0, 0, static_cast<float>(0.15f * 1000.0 / 0.3f)}}},
       {"fit 32767",
-       {true, 32767, 1},
+       {false, true, 32767, 1},
        one_triangle({3, 0, 0}, {0, 7, 0}, {0, 0, 1}),
        {{static_cast<float>(3 * 32767.0 / 7), 0, 0},
         {0, 32767, 0},
         {0, 0, static_cast<float>(32767.0 / 7)}}},
       {"fit 0 keeps the units",
-       {true, 0, 1},
+       {false, true, 0, 1},
        one_triangle({0.5f, 0, 0}, {0, 2, 0}, {0, 0, 3}),
        {{0.5f, 0, 0}, {0, 2, 0}, {0, 0, 3}}},
       {"scale",
-       {false, 1000, 2.5},
+       {false, false, 1000, 2.5},
        one_triangle({0.5f, 0, 0}, {0, -2, 0}, {0, 0, 3}),
        {{1.25f, 0, 0}, {0, -5, 0}, {0, 0, 7.5f}}},
       {"all at the origin",
-       {true, 1000, 1},
+       {false, true, 1000, 1},
        one_triangle({0, 0, 0}, {0, 0, 0}, {0, 0, 0}),
        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
   };
@@ -63,11 +63,38 @@ TEST(ScaleMesh, RefusesCoordinatesThatAreNotFinite) {
   } cases[] = {
       {{}, one_triangle({nan, 0, 0}, {1, 0, 0}, {0, 1, 0})},
       {{}, one_triangle({0, 0, 0}, {inf, 0, 0}, {0, 1, 0})},
-      {{false, 0, 1e300}, one_triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0})},
+      {{false, false, 0, 1e300}, one_triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0})},
   };
   for (auto& c : cases) {
     std::string problem;
     EXPECT_FALSE(scale_mesh(c.mesh, c.choice, problem));
     EXPECT_FALSE(problem.empty());
+  }
+}
+
+TEST(ScaleMesh, CentresTheBoxOfTheTrianglesBeforeScaling) {
+  auto kept = [](float x) { return static_cast<float>(x * 1000.0 / 110); };
+  struct {
+    const char* name;
+    scale_choice choice;
+    std::vector<position> expected;
+  } cases[] = {
+      {"centred only", {true, true, 0, 1}, {{-5, -1, 0}, {5, 1, 0}, {0, 0, 0}}},
+      {"centred, then fitted",
+       {true, true, 1000, 1},
+       {{-1000, -200, 0}, {1000, 200, 0}, {0, 0, 0}}},
+      {"centred, then scaled", {true, false, 1000, 3}, {{-15, -3, 0}, {15, 3, 0}, {0, 0, 0}}},
+      {"kept in place, fitted",
+       {false, true, 1000, 1},
+       {{kept(100), kept(10), kept(7)}, {1000, kept(12), kept(7)}, {kept(105), 100, kept(7)}}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A model in the positive octant: its box runs from (100, 10, 7) to (110, 12, 7).
+    triangle_mesh mesh = one_triangle({100, 10, 7}, {110, 12, 7}, {105, 11, 7});
+    std::string problem;
+    ASSERT_TRUE(scale_mesh(mesh, c.choice, problem)) << problem;
+    mesh.positions.resize(3);
+    EXPECT_EQ(mesh.positions, c.expected);
   }
 }

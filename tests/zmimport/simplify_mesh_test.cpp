@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "tools/zmimport/simplify_mesh.h"
+#include "tools/zmimport/weld_mesh.h"
 
 namespace {
 
@@ -94,4 +96,25 @@ TEST(SimplifyMesh, ReachesTheVertexLimitOfALooseSoup) {
   EXPECT_TRUE(r.simplified);
   ASSERT_FALSE(m.triangles.empty());
   expect_well_formed(m, 32767, 3000);
+}
+
+TEST(SimplifyMesh, LeavesNoFlatOrDoubledFaceOnWholeUnits) {
+  triangle_mesh m = torus(300, 100);
+  round_positions(m);
+  weld_rounded_mesh(m);
+  for (std::size_t limit : {32767u, 2000u}) {
+    SCOPED_TRACE(limit);
+    triangle_mesh s = m;
+    simplify_mesh(s, limit, 32767);
+    expect_well_formed(s, limit, 32767);
+    std::set<triangle> faces;
+    for (triangle t : s.triangles) {
+      std::sort(t.begin(), t.end());
+      EXPECT_TRUE(faces.insert(t).second) << t[0] << " " << t[1] << " " << t[2];
+    }
+    for (const position& p : s.positions)
+      for (float c : p) EXPECT_EQ(c, std::nearbyint(c));  // the simplifier moves no vertex
+    triangle_mesh again = s;
+    EXPECT_EQ(drop_collinear_triangles(again), 0u);
+  }
 }

@@ -129,19 +129,21 @@ TEST(Zmimport, ModelsComeInWithTheirPositionsFacesAndNormals) {
 }
 
 TEST(Zmimport, ExportedObjectImportsToTheSameFile) {
+  // A torus off the origin whose box is an odd number of units wide, imported in its units:
+  // centred by whole units, it comes back through OBJ as the very same file.
+  model_mesh torus = torus_test_mesh(20, 10, 500, 200, false);
+  for (auto& v : torus.vertices) v[0] += 301;
+  torus.vertices.push_back({1002, 0, 0});
+  torus.faces.push_back({0, 1, std::uint32_t(torus.vertices.size() - 1), NO_CORNER});
   temp_dir dir;
-  dir.write("torus.ply", encode_ascii_ply(torus_test_mesh(20, 10, 500, 200, false)));
-  ASSERT_EQ(run_import(dir, {"torus.ply"}).status, 0);
+  dir.write("torus.ply", encode_ascii_ply(torus));
+  ASSERT_EQ(run_import(dir, {"--fit", "0", "torus.ply"}).status, 0);
   process_options in_dir;
   in_dir.cwd = dir.path;
   ASSERT_EQ(run_process({program_path("zmexport"), "TORUS.ZM"}, in_dir).status, 0);
   ASSERT_EQ(run_import(dir, {"--fit", "0", "-o", "AGAIN.ZM", "TORUS.obj"}).status, 0);
-  // The normals were computed from the fitted coordinates before rounding, so only the
-  // vertices and faces come back exactly.
-  zm_object once = read_object(dir, "TORUS.ZM"), twice = read_object(dir, "AGAIN.ZM");
-  EXPECT_EQ(twice.vertices, once.vertices);
-  EXPECT_EQ(twice.face_indices, once.face_indices);
-  EXPECT_EQ(twice.face_count, 400u);
+  EXPECT_EQ(dir.read("AGAIN.ZM"), dir.read("TORUS.ZM"));
+  EXPECT_EQ(read_object(dir, "AGAIN.ZM").face_count, 401u);
 }
 
 TEST(Zmimport, JoinsCornersAtSeamsAndDropsFacesThatRepeatAVertex) {
@@ -165,7 +167,8 @@ TEST(Zmimport, JoinsCornersAtSeamsAndDropsFacesThatRepeatAVertex) {
 
   temp_dir dir;
   dir.write("seams.obj", text);
-  process_result r = run_import(dir, {"--fit", "0", "SEAMS.OBJ"});  // found ignoring case
+  process_result r =
+      run_import(dir, {"--fit", "0", "--keep-origin", "SEAMS.OBJ"});  // found ignoring case
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "Read 13 faces and 8 vertices from SEAMS.OBJ\n"
@@ -187,7 +190,7 @@ TEST(Zmimport, AppliesNodeTransformsAndMergesMeshes) {
                  {"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"}]})";
   temp_dir dir;
   dir.write("two.gltf", std::string(gltf));
-  process_result r = run_import(dir, {"--fit", "0", "two.gltf"});
+  process_result r = run_import(dir, {"--fit", "0", "--keep-origin", "two.gltf"});
   ASSERT_EQ(r.status, 0) << r.err;
   zm_object object = read_object(dir, "TWO.ZM");
   EXPECT_EQ(object.vertices,
@@ -273,8 +276,8 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
        "zmimport: bad.ply: face 0 of mesh 0 uses vertex 7, but the mesh has 3 vertices\n", 1},
       {"every face repeats a vertex", "flat.obj", "v 0 0 0\nv 0 0 0\nv 1 1 1\nf 1 2 3\n",
        "zmimport: flat.obj: every face repeats a vertex\n", 1},
-      {"too large for the format", "huge.obj", "v 0 0 0\nv 40000 0 0\nv 0 1 0\nf 1 2 3\n",
-       "zmimport: huge.obj: the scaled model reaches (40000, 0, 0), outside the range -32768 to "
+      {"too large for the format", "huge.obj", "v 0 0 0\nv 80000 0 0\nv 0 2 0\nf 1 2 3\n",
+       "zmimport: huge.obj: the scaled model reaches (-40000, -1, 0), outside the range -32768 to "
        "32767 of a ZM file; --fit scales it to fit\n",
        1},
   };

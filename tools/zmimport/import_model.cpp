@@ -7,18 +7,24 @@
 #include "format/mesh.h"
 #include "tools/command_line/command_line.h"
 #include "tools/output_names/output_names.h"
+#include "tools/zmimport/import_progress.h"
 #include "tools/zmimport/scene_reader.h"
 #include "tools/zmimport/simplify_mesh.h"
 #include "tools/zmimport/vertex_merge.h"
+#include "tools/zmimport/weld_mesh.h"
 
 namespace {
 
-// The importer's reasons may span lines; the refusal is one.
+// The importer's reasons may span lines and hold other control characters; the refusal is
+// one line, its runs of blanks one blank.
 std::string one_line(std::string text) {
   for (char& c : text)
-    if (c == '\n' || c == '\r') c = ' ';
-  while (!text.empty() && (text.back() == ' ' || text.back() == '.')) text.pop_back();
-  return text;
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  std::string out;
+  for (char c : text)
+    if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  return out;
 }
 
 [[noreturn]] void refuse(const std::string& name, const std::string& reason) {
@@ -27,6 +33,16 @@ std::string one_line(std::string text) {
 
 std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A list of up to three parts: "a", "a and b", "a, b and c".
+std::string joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += i + 1 == parts.size() ? " and " : ", ";
+    out += parts[i];
+  }
+  return out;
 }
 
 // A coordinate that the ZM file cannot hold is refused, here before the model is joined and
@@ -62,47 +78,123 @@ converter_mesh to_converter_mesh(const triangle_mesh& mesh) {
   return out;
 }
 
+struct import_run {
+  const import_options& options;
+  import_progress progress;
+};
+
+void report(import_run& run, const std::string& line) {
+  clear_import_progress(run.progress);
+  console_line(line);
+}
+
+void show_reading(float fraction, void* context) {
+  auto& run = *static_cast<import_run*>(context);
+  show_import_step(run.progress, "Reading " + run.options.input_name + ": " +
+                                     std::to_string(int(fraction * 100)) + " %");
+}
+
+// What the file held that a ZM object cannot: said in one line, and a header's face count
+// that the importer fell short of, as a warning.
+void report_notes(import_run& run, const scene_notes& notes) {
+  std::vector<std::string> left_out;
+  if (notes.vertex_colours) left_out.push_back("the vertex colours");
+  if (notes.materials > 0) left_out.push_back(plural(notes.materials, "material", "materials"));
+  if (notes.textures > 0) left_out.push_back(plural(notes.textures, "texture", "textures"));
+  if (!left_out.empty())
+    report(run, "Left out " + joined(left_out) + ": a ZM object holds the shape only");
+  if (notes.declared_faces && *notes.declared_faces > notes.faces_read) {
+    clear_import_progress(run.progress);
+    console_warning(run.options.input_name + " declares " +
+                    plural(*notes.declared_faces, "face", "faces") + ", but only " +
+                    std::to_string(notes.faces_read) + " could be read");
+  }
+}
+
+void report_dropped(import_run& run, const dropped_faces& dropped) {
+  if (dropped.repeating > 0)
+    report(run, "Dropped " + plural(dropped.repeating, "face that repeats", "faces that repeat") +
+                    " a vertex");
+  if (dropped.collinear > 0)
+    report(run, "Dropped " +
+                    plural(dropped.collinear, "face whose corners lie", "faces whose corners lie") +
+                    " on one line");
+  if (dropped.duplicate > 0)
+    report(run, "Dropped " + plural(dropped.duplicate, "duplicate face", "duplicate faces"));
+}
+
 }  // namespace
 
 void import_model(const import_options& options) {
   const std::string& name = options.input_name;
   if (output_is_input(options.output_name, name, options.output_typed))
     tool_fail(options.output_name, "would replace the input");
+  import_run run{options, start_import_progress(console_is_terminal())};
   triangle_mesh mesh;
+  scene_notes notes;
   std::string problem;
-  if (!read_scene(resolve_for_reading(name, name), mesh, problem)) refuse(name, problem);
+  if (!read_scene(resolve_for_reading(name, name), mesh, notes, problem, show_reading, &run)) {
+    clear_import_progress(run.progress);
+    refuse(name, problem);
+  }
   std::size_t faces_read = mesh.triangles.size();
-  if (faces_read == 0) refuse(name, "the model has no triangles");
+  if (faces_read == 0) {
+    clear_import_progress(run.progress);
+    refuse(name, "the model has no triangles");
+  }
+  show_import_step(run.progress, "Joining " + plural(faces_read, "face", "faces"));
+  // Corners at exactly one place first, so that the faces they collapse take no part in the
+  // box that is centred and fitted; then, once placed, the corners that round to one point.
+  merge_equal_positions(mesh);
+  std::size_t exact_repeats = drop_repeating_triangles(mesh);
+  compact_positions(mesh);
+  std::size_t vertices_read = mesh.positions.size();
+  report(run, "Read " + plural(faces_read, "face", "faces") + " and " +
+                  plural(vertices_read, "vertex", "vertices") + " from " + name);
+  report_notes(run, notes);
+  if (mesh.triangles.empty()) refuse(name, "every face repeats a vertex");
   if (!scale_mesh(mesh, options.scale, problem)) refuse(name, problem);
   refuse_out_of_range(name, mesh);
+  round_positions(mesh);
+  weld_result welded = weld_rounded_mesh(mesh);
+  if (welded.joined > 0)
+    report(run, "Joined " + plural(welded.joined, "vertex that rounds", "vertices that round") +
+                    " to the point of another");
+  dropped_faces dropped = welded.dropped;
+  dropped.repeating += exact_repeats;
+  report_dropped(run, dropped);
+  if (mesh.triangles.empty()) {
+    clear_import_progress(run.progress);
+    refuse(name, "no face keeps its shape in whole units; --fit or --scale makes it larger");
+  }
 
-  merge_equal_positions(mesh);
-  std::size_t dropped = drop_repeating_triangles(mesh);
-  compact_positions(mesh);
-  console_line("Read " + plural(faces_read, "face", "faces") + " and " +
-               plural(mesh.positions.size(), "vertex", "vertices") + " from " + name);
-  if (dropped > 0)
-    console_line("Dropped " + plural(dropped, "face that repeats", "faces that repeat") +
-                 " a vertex");
-  if (mesh.triangles.empty()) refuse(name, "every face repeats a vertex");
-
+  if (mesh.triangles.size() > options.max_faces || mesh.positions.size() > MAX_VERTICES)
+    show_import_step(run.progress, "Simplifying " + plural(mesh.triangles.size(), "face", "faces"));
   simplify_result simplified = simplify_mesh(mesh, options.max_faces, MAX_VERTICES);
-  if (mesh.triangles.empty())
+  if (mesh.triangles.empty()) {
+    clear_import_progress(run.progress);
     refuse(name, "it cannot be simplified to " + plural(options.max_faces, "face", "faces"));
+  }
   std::string kept = "Kept " + std::to_string(mesh.triangles.size()) + " of " +
                      plural(faces_read, "face", "faces") + " and " +
                      plural(mesh.positions.size(), "vertex", "vertices");
   if (simplified.simplified) {
     char error[64];
-    std::snprintf(error, sizeof error, " (simplified%s, shape error %.2f %%)",
+    std::snprintf(error, sizeof error, " (simplified%s, shape error %.2f %%",
                   simplified.sloppy ? " by clustering" : "", simplified.error * 100.0);
     kept += error;
+    if (simplified.dropped.total() > 0)
+      kept += "; dropped " +
+              plural(simplified.dropped.total(), "flat or doubled face", "flat or doubled faces");
+    kept += ")";
   }
-  console_line(kept);
+  report(run, kept);
 
+  show_import_step(run.progress, "Writing " + options.output_name);
+  // The normals come from the whole-unit corners, so each follows its face's stored winding.
   converter_mesh out = to_converter_mesh(mesh);
-  compute_face_normals(out);
+  compute_face_normals(out, degenerate_faces::quiet);
   tool_failures_name(options.output_name);
   write_object_file(out, options.output_name, options.output_typed);
-  console_line("Wrote " + options.output_name);
+  report(run, "Wrote " + resolve_for_reading(options.output_name, options.output_typed));
 }

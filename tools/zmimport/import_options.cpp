@@ -22,10 +22,12 @@ const CLI::Validator ABOVE_ZERO(
 
 void parse_import_options(int argc, char** argv, import_options& options) {
   options = import_options{};
-  CLI::App app{"Converts a model (OBJ, STL, PLY, glTF and the other formats the asset importer "
-               "reads) into a three-index ZM object.",
-               "zmimport"};
+  CLI::App app{
+      "Converts a model (OBJ, STL, PLY, glTF and the other formats the asset importer "
+      "reads) into a three-index ZM object.",
+      "zmimport"};
   tool_setup(app);
+  bool keep_origin = false;
   CLI::Option* fit =
       app.add_option("--fit", options.scale.fit_to,
                      "scale so that the largest coordinate becomes N (default 1000, 0 keeps units)")
@@ -36,8 +38,11 @@ void parse_import_options(int argc, char** argv, import_options& options) {
           ->type_name("S")
           ->check(ABOVE_ZERO);
   fit->excludes(scale);
-  app.add_option("--faces", options.max_faces, "simplify to at most N faces (default and most "
-                                               "32767)")
+  app.add_flag("--keep-origin", keep_origin,
+               "keep the model where it is (by default its box is centred on the origin)");
+  app.add_option("--faces", options.max_faces,
+                 "simplify to at most N faces (default and most "
+                 "32767)")
       ->type_name("N")
       ->check(CLI::Range(std::size_t{1}, MAX_FACES));
   tool_add_output(app, options.output_typed,
@@ -46,6 +51,7 @@ void parse_import_options(int argc, char** argv, import_options& options) {
   tool_parse(app, argc, argv);
 
   options.scale.fit = scale->count() == 0;
+  options.scale.centre = !keep_origin;
   if (tool_to_stdout(options.output_typed))
     tool_fail("-", "a ZM object is written to a file only: give -o FILE");
   if (options.output_typed.empty()) {

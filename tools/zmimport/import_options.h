@@ -1,6 +1,6 @@
 #pragma once
 // The zmimport command line, on the tools' shared parser (tools/command_line):
-//   zmimport [--fit N | --scale S] [--faces N] [-o OUT] INPUT
+//   zmimport [--fit N | --scale S] [--keep-origin] [--faces N] [-o OUT] INPUT
 
 #include <cstddef>
 #include <string>

@@ -1,11 +1,17 @@
 #include "tools/zmimport/scene_reader.h"
 
+#include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <assimp/Importer.hpp>
+#include <assimp/ProgressHandler.hpp>
 
 #include <limits>
+#include <set>
 #include <utility>
+
+#include "common/files.h"
+#include "tools/zmimport/model_text.h"
 
 namespace {
 
@@ -87,13 +93,121 @@ bool append_mesh(const aiMesh& source, unsigned number, const affine& t, triangl
   return true;
 }
 
+// Hands the importer's estimates on; the importer owns and deletes it.
+class progress_relay : public Assimp::ProgressHandler {
+ public:
+  progress_relay(read_progress report, void* context) : report_(report), context_(context) {}
+  bool Update(float fraction) override {
+    if (fraction >= 0) report_(fraction > 1 ? 1.0f : fraction, context_);
+    return true;
+  }
+
+ private:
+  read_progress report_;
+  void* context_;
+};
+
+// True when every vertex has the first one's colour: a plain colour, as the drawing readers give
+// each entity its layer's, carries no more than a material would.
+bool one_colour(const aiMesh& mesh) {
+  for (unsigned v = 1; v < mesh.mNumVertices; ++v)
+    if (!(mesh.mColors[0][v] == mesh.mColors[0][0])) return false;
+  return true;
+}
+
+// The faces (polygons, lines and points) of each mesh, counted once a mesh, and what the
+// scene holds beyond shapes.
+void take_notes(const aiScene& scene, scene_notes& notes) {
+  for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+    const aiMesh* mesh = scene.mMeshes[m];
+    if (mesh == nullptr) continue;
+    notes.faces_read += mesh->mNumFaces;
+    if (mesh->HasVertexColors(0) && !one_colour(*mesh)) notes.vertex_colours = true;
+  }
+  std::set<std::string> textures;
+  for (unsigned i = 0; i < scene.mNumMaterials; ++i) {
+    const aiMaterial* material = scene.mMaterials[i];
+    if (material == nullptr) continue;
+    // Readers that find no material make one of their own, nameless or under the default name.
+    aiString name;
+    if (material->Get(AI_MATKEY_NAME, name) == AI_SUCCESS && name.length > 0 &&
+        std::string(name.C_Str()) != AI_DEFAULT_MATERIAL_NAME)
+      ++notes.materials;
+    for (int type = aiTextureType_NONE; type <= AI_TEXTURE_TYPE_MAX; ++type) {
+      auto kind = static_cast<aiTextureType>(type);
+      for (unsigned t = 0; t < material->GetTextureCount(kind); ++t) {
+        aiString file;
+        if (material->GetTexture(kind, t, &file) == AI_SUCCESS) textures.insert(file.C_Str());
+      }
+    }
+  }
+  notes.textures = std::max<std::size_t>(textures.size(), scene.mNumTextures);
+}
+
+// The drawing formats keep z up where the importer turns its scene to y up; the tool set's
+// DXF converter keeps the drawing's axes, and so does this reader.
+aiMatrix4x4 root_transform(const aiNode& root) {
+  if (std::string(root.mName.C_Str()) == "<DXF_ROOT>") return aiMatrix4x4{};
+  return root.mTransformation;
+}
+
+// Reads the file, an OFF or ASCII STL text prepared in memory first (model_text.h).
+const aiScene* read_with_importer(Assimp::Importer& importer, const std::string& path,
+                                  scene_notes& notes, std::string& problem) {
+  constexpr std::size_t LOOK = 1 << 16;
+  int error = 0;
+  input_file file = open_input(path, error);
+  std::vector<unsigned char> bytes;
+  if (!file.is_open() || file.first_bytes(LOOK, bytes) != 0) return importer.ReadFile(path, 0);
+  auto text_of = [](const std::vector<unsigned char>& b) {
+    return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
+  };
+  // Until the whole file is read its size is unknown, so a candidate STL counts as text.
+  model_text_kind kind =
+      model_text_kind_of(text_of(bytes), bytes.size() < LOOK ? bytes.size() : SIZE_MAX);
+  if (kind == model_text_kind::ply) {
+    notes.declared_faces = declared_face_count(kind, text_of(bytes));
+    // An ASCII file whose face lines fall short is read from memory with its count lowered.
+    if (!notes.declared_faces || text_of(bytes).find("format ascii") == std::string_view::npos ||
+        file.read_all(bytes) != 0)
+      return importer.ReadFile(path, 0);
+    std::string text(text_of(bytes));
+    if (!limit_ascii_ply_faces_to_lines(text)) return importer.ReadFile(path, 0);
+    return importer.ReadFileFromMemory(text.data(), text.size(), 0, model_text_hint(kind));
+  }
+  if (kind != model_text_kind::off && kind != model_text_kind::ascii_stl)
+    return importer.ReadFile(path, 0);
+  if (file.read_all(bytes) != 0) return importer.ReadFile(path, 0);
+  kind = model_text_kind_of(text_of(bytes), bytes.size());
+  if (kind != model_text_kind::off && kind != model_text_kind::ascii_stl)
+    return importer.ReadFile(path, 0);
+  std::string text = prepared_model_text(kind, text_of(bytes));
+  if (kind == model_text_kind::off) {
+    notes.declared_faces = declared_face_count(kind, text);
+    limit_off_faces_to_lines(text);
+  }
+  if (text.empty()) {
+    problem = "the file holds no model";
+    return nullptr;
+  }
+  return importer.ReadFileFromMemory(text.data(), text.size(), 0, model_text_hint(kind));
+}
+
 }  // namespace
 
-bool read_scene(const std::string& path, triangle_mesh& mesh, std::string& problem) {
+bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes,
+                std::string& problem, read_progress progress, void* context) {
   mesh = triangle_mesh{};
+  notes = scene_notes{};
   Assimp::Importer importer;  // no logger is attached, so the importer prints nothing
-  // Triangulation only: vertices are joined later, exactly, on the scaled coordinates.
-  const aiScene* scene = importer.ReadFile(path, aiProcess_Triangulate);
+  if (progress != nullptr) importer.SetProgressHandler(new progress_relay(progress, context));
+  const aiScene* scene = read_with_importer(importer, path, notes, problem);
+  if (scene == nullptr && !problem.empty()) return false;
+  if (scene != nullptr) {
+    take_notes(*scene, notes);
+    // Triangulation only: vertices are joined later, exactly, on the placed coordinates.
+    scene = importer.ApplyPostProcessing(aiProcess_Triangulate);
+  }
   if (scene == nullptr) {
     problem = importer.GetErrorString();
     if (problem.empty()) problem = "the importer gave no reason";
@@ -106,7 +220,7 @@ bool read_scene(const std::string& path, triangle_mesh& mesh, std::string& probl
   // The node tree is walked with a stack of its own, so a deep tree cannot exhaust the call
   // stack.
   std::vector<std::pair<const aiNode*, affine>> pending{
-      {scene->mRootNode, from_matrix(scene->mRootNode->mTransformation)}};
+      {scene->mRootNode, from_matrix(root_transform(*scene->mRootNode))}};
   while (!pending.empty()) {
     auto [node, transform] = pending.back();
     pending.pop_back();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "tools/zmimport/vertex_merge.h"
+#include "tools/zmimport/weld_mesh.h"
 
 static_assert(sizeof(triangle) == 3 * sizeof(unsigned) && sizeof(position) == 3 * sizeof(float),
               "the simplifier reads triangles and positions as flat arrays");
@@ -48,7 +49,12 @@ triangle_mesh reduce(const triangle_mesh& source, std::size_t target_faces, simp
   out.triangles.resize(std::min(count, target_faces * 3) / 3);
   for (std::size_t t = 0; t < out.triangles.size(); ++t)
     out.triangles[t] = {kept[3 * t], kept[3 * t + 1], kept[3 * t + 2]};
-  drop_repeating_triangles(out);
+  // Collapsed edges leave faces that repeat a vertex, lie flat on a line or fold back onto a
+  // face that is already there (two faces back to back).
+  r.dropped = {};
+  r.dropped.repeating = drop_repeating_triangles(out);
+  r.dropped.collinear = drop_collinear_triangles(out);
+  r.dropped.duplicate = drop_duplicate_triangles(out);
   compact_positions(out);
   return out;
 }

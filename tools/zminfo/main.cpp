@@ -1,0 +1,71 @@
+// zminfo: what each ZM object holds and how sound its surface is.
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/files.h"
+#include "common/names.h"
+#include "common/runtime_error.h"
+#include "format/file_kind.h"
+#include "format/zm.h"
+#include "tools/command_line/command_line.h"
+#include "tools/zminfo/health_report.h"
+#include "tools/zminfo/info_options.h"
+#include "tools/zminfo/object_health.h"
+#include "wfix/run_settings.h"
+
+namespace {
+
+// The report on one file, or false with problem set.
+bool report_on(const std::string& typed, bool json, std::string& report, std::string& problem) {
+  std::string name = with_extension(typed);
+  std::vector<unsigned char> bytes;
+  if (int error = read_file(name, bytes, typed)) {
+    problem = tool_reason(error);
+    return false;
+  }
+  if (model_kind kind = model_kind_of(bytes.data(), bytes.size(), bytes.size());
+      kind != model_kind::none && !holds_whole_zm_object(bytes)) {
+    problem = other_kind_reason(kind);
+    return false;
+  }
+  zm_object object;
+  switch (read_zm_object(bytes, object)) {
+    case zm_read_result::ok: break;
+    case zm_read_result::truncated: problem = ends_too_soon(bytes.size()); return false;
+    case zm_read_result::negative_count: problem = "it holds a count above 32767"; return false;
+  }
+  object_health health = examine_object(bytes, object);
+  report = json ? health_json(typed, object, health) : health_text(typed, object, health);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  start_program();
+  info_options options;
+  parse_info_options(argc, argv, options);
+  std::string problem;
+  int status = 0;
+  std::string all;
+  std::size_t reported = 0;
+  for (const std::string& name : options.input_names) {
+    std::string report;
+    if (!report_on(name, options.json, report, problem)) {
+      console_warning("zminfo: " + resolve_for_reading(with_extension(name), name) + ": " +
+                      problem);
+      status = 1;
+      continue;
+    }
+    if (options.json) all += reported > 0 ? ",\n" : "";
+    all += report;
+    ++reported;
+  }
+  if (options.json) all = "[" + all + "]\n";
+  if (int error =
+          tool_write_output(options.output_name, all.data(), all.size(), options.output_name))
+    tool_fail(tool_output_label(options.output_name), error);
+  if (!tool_to_stdout(options.output_name)) console_line("Wrote " + options.output_name);
+  end_program(status);
+}
