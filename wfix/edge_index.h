@@ -1,6 +1,7 @@
 #pragma once
-// The faces on each undirected edge, built once per sort. Only faces with three different
-// indices are entered: a face with a repeated index is never anyone's edge-neighbour.
+// The faces at each vertex, built once per sort by a counting sort, so that the faces on an
+// edge are found among the faces at either of its ends. Only faces with three different indices
+// are entered: a face with a repeated index is never anyone's edge-neighbour.
 
 #include <cstdint>
 #include <span>
@@ -9,13 +10,14 @@
 #include "wfix/object_records.h"
 
 struct edge_index {
-  // One entry per edge of each entered face: lower index << 32 | higher index << 16 | face,
-  // in ascending order, so the faces of one edge are adjacent and in face order.
-  std::vector<std::uint64_t> entries;
+  std::vector<std::uint32_t> first;  // per vertex, where its faces start; one more at the end
+  std::vector<std::uint16_t> faces;  // the faces of vertex 0, then of vertex 1, ..., each in order
 };
 
 edge_index build_edge_index(const wfix_object& object);
 
-// The entries of the faces on the edge between vertices a and b (the face is the low 16 bits).
-std::span<const std::uint64_t> faces_on_edge(const edge_index& index, std::uint16_t a,
-                                             std::uint16_t b);
+// The entered faces that use vertex, in face order.
+inline std::span<const std::uint16_t> faces_at_vertex(const edge_index& index,
+                                                      std::uint16_t vertex) {
+  return {index.faces.data() + index.first[vertex], index.faces.data() + index.first[vertex + 1u]};
+}

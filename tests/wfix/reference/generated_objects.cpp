@@ -94,6 +94,27 @@ wfix_object one_sided_strip(int segments) {
   return object;
 }
 
+wfix_object reversed_strip(int segments) {
+  wfix_object object = empty_object();
+  for (int i = 0; i <= segments; ++i) {
+    add_vertex(object, 100 + 2 * i, -100, 50);
+    add_vertex(object, 100 + 2 * i, 100, 50);
+  }
+  for (int i = 0; i < segments; ++i) {
+    int a0 = 2 * i, a1 = 2 * i + 1, b0 = 2 * i + 2, b1 = 2 * i + 3;
+    // Along the strip: (a0 b1 a1) shares a0-b1 with (a0 b0 b1), which shares b0-b1 with the
+    // next quad's second face; the face with two far corners is the farther one.
+    if (i % 2 == 0) {
+      add_face(object, a0, b1, a1);
+      add_face(object, a0, b1, b0);
+    } else {
+      add_face(object, a0, a1, b1);
+      add_face(object, a0, b0, b1);
+    }
+  }
+  return object;
+}
+
 wfix_object random_soup(int vertex_count, int face_count, object_random& random) {
   wfix_object object = empty_object();
   for (int i = 0; i < vertex_count; ++i)
