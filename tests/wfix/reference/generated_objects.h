@@ -15,6 +15,10 @@ using object_random = std::mt19937;
 wfix_object torus_object(int rings, int segments, double major_radius = 8000,
                          double minor_radius = 3000, double z_offset = 0);
 
+// A closed sphere around the origin: bands x segments faces, a fan of triangles at each pole
+// and two triangles per quad between, wound counter-clockwise from outside.
+wfix_object sphere_object(int bands, int segments, double radius = 10000);
+
 // A one-sided strip of segments quads (two triangles each) with a half twist.
 wfix_object one_sided_strip(int segments);
 
