@@ -19,7 +19,10 @@ edge_index build_edge_index(const wfix_object& object) {
   for (std::size_t i = 0; i < object.faces.size(); ++i) {
     const wfix_face& f = object.faces[i];
     if (!has_three_indices(f)) continue;
-    for (std::uint16_t v : f) index.faces[next[v]++] = static_cast<std::uint16_t>(i);
+    const auto face = static_cast<std::uint16_t>(i);
+    index.faces[next[f[0]]++] = {face, {f[1], f[2]}};
+    index.faces[next[f[1]]++] = {face, {f[2], f[0]}};
+    index.faces[next[f[2]]++] = {face, {f[0], f[1]}};
   }
   return index;
 }

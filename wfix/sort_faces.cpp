@@ -1,7 +1,7 @@
 #include "wfix/sort_faces.h"
 
 #include <algorithm>
-#include <functional>
+#include <bit>
 #include <vector>
 
 #include "common/console.h"
@@ -11,51 +11,83 @@
 
 namespace {
 
+// Faces whose first visit is pending, as bits in words, with a second level of bits saying
+// which words are not zero: the next pending face at or after a place is found in a few steps.
+struct pending_faces {
+  std::vector<std::uint64_t> words;
+  std::vector<std::uint64_t> summary;
+
+  explicit pending_faces(std::size_t faces)
+      : words((faces + 63) / 64), summary((words.size() + 63) / 64) {}
+
+  void add(std::size_t face) {
+    words[face >> 6] |= std::uint64_t{1} << (face & 63);
+    summary[face >> 12] |= std::uint64_t{1} << ((face >> 6) & 63);
+  }
+  void remove(std::size_t face) {
+    std::uint64_t& w = words[face >> 6];
+    w &= ~(std::uint64_t{1} << (face & 63));
+    if (w == 0) summary[face >> 12] &= ~(std::uint64_t{1} << ((face >> 6) & 63));
+  }
+  // The lowest pending face at or after from; none when there is none.
+  std::size_t next(std::size_t from) const {
+    std::size_t w = from >> 6;
+    if (w >= words.size()) return NONE;
+    std::uint64_t bits = words[w] & (~std::uint64_t{0} << (from & 63));
+    if (bits != 0) return (w << 6) + static_cast<std::size_t>(std::countr_zero(bits));
+    ++w;
+    std::size_t s = w >> 6;
+    if (s >= summary.size()) return NONE;
+    std::uint64_t used = (w & 63) == 0 ? summary[s] : summary[s] & (~std::uint64_t{0} << (w & 63));
+    while (used == 0) {
+      if (++s == summary.size()) return NONE;
+      used = summary[s];
+    }
+    w = (s << 6) + static_cast<std::size_t>(std::countr_zero(used));
+    return (w << 6) + static_cast<std::size_t>(std::countr_zero(words[w]));
+  }
+  static constexpr std::size_t NONE = ~std::size_t{0};
+};
+
 // A pass visits, in index order, every face sorted when the scan reaches it: the faces sorted
 // before the pass, and those reached during it from a face with a lower number. A face reached
 // from a higher number is passed over and waits for the next pass. Only a face's first visit
 // can sort anything; every later visit finds its neighbours sorted already and only writes
-// its row.
+// its row. So a pass need only visit the faces whose first visit is pending, in number order.
 struct sort_run {
   wfix_object& object;
   edge_index index;
+  pending_faces pending;
   int sorted_count = 0;
   std::size_t highest_sorted = 0;
-  std::vector<std::uint16_t> first_visits{};  // of this pass, a heap by face number
-  std::vector<std::uint16_t> waiting{};       // first visited in the next pass
-  std::uint64_t reached_ahead = 0;            // faces this pass reached ahead of the scan
+  std::uint64_t reached_ahead = 0;  // faces this pass reached ahead of the scan
 };
 
 void mark_sorted(sort_run& run, std::size_t face) {
   run.object.sorted[face] = 1;
   ++run.sorted_count;
   run.highest_sorted = std::max(run.highest_sorted, face);
+  run.pending.add(face);
 }
 
-// A face of three different indices sharing exactly two of here's indices.
-bool shares_two(const wfix_face& here, const wfix_face& candidate) {
-  int shared = 0;
-  for (std::uint16_t v : candidate) shared += v == here[0] || v == here[1] || v == here[2];
-  return shared == 2;
+// Whether vertex is one of the face's indices.
+bool uses(const wfix_face& face, std::uint16_t vertex) {
+  return vertex == face[0] || vertex == face[1] || vertex == face[2];
 }
 
 // Sorts every unsorted edge-neighbour of current, flipping those that run the same way as it.
-// A neighbour shares two of current's indices, so it uses current's first or second one.
-void spread_from_face(sort_run& run, std::size_t current, bool during_pass) {
+// A neighbour shares exactly two of current's indices, so it is among the faces at current's
+// first or second index and shares one more index with current.
+void spread_from_face(sort_run& run, std::size_t current) {
   const wfix_face here = run.object.faces[current];
+  const std::uint8_t* sorted = run.object.sorted.data();
   for (int corner = 0; corner < 2; ++corner) {
     if (corner == 1 && here[1] == here[0]) break;
-    for (std::uint16_t face : faces_at_vertex(run.index, here[corner])) {
-      if (run.object.sorted[face] || !shares_two(here, run.object.faces[face])) continue;
-      if (runs_same_way(here, run.object.faces[face])) flip_reached_face(run.object, face);
-      mark_sorted(run, face);
-      if (during_pass && face > current) {
-        run.first_visits.push_back(face);
-        std::push_heap(run.first_visits.begin(), run.first_visits.end(), std::greater<>());
-        ++run.reached_ahead;
-      } else {
-        run.waiting.push_back(face);
-      }
+    for (const vertex_face& at : faces_at_vertex(run.index, here[corner])) {
+      if (sorted[at.face] || uses(here, at.other[0]) == uses(here, at.other[1])) continue;
+      if (runs_same_way(here, run.object.faces[at.face])) flip_reached_face(run.object, at.face);
+      mark_sorted(run, at.face);
+      run.reached_ahead += at.face > current;
     }
   }
 }
@@ -63,19 +95,15 @@ void spread_from_face(sort_run& run, std::size_t current, bool during_pass) {
 // One pass; returns the count its last row shows. That row is written before the visit of
 // the highest sorted face: before its spread when this is its first visit.
 int run_pass(sort_run& run) {
-  run.first_visits.swap(run.waiting);
-  run.waiting.clear();
-  std::make_heap(run.first_visits.begin(), run.first_visits.end(), std::greater<>());
   run.reached_ahead = 0;
   int shown_by_last = run.sorted_count;
   std::size_t last_first_visit = run.object.faces.size();
-  while (!run.first_visits.empty()) {
-    std::pop_heap(run.first_visits.begin(), run.first_visits.end(), std::greater<>());
-    const std::size_t face = run.first_visits.back();
-    run.first_visits.pop_back();
+  for (std::size_t face = run.pending.next(0); face != pending_faces::NONE;
+       face = run.pending.next(face + 1)) {
+    run.pending.remove(face);
     shown_by_last = run.sorted_count;
     last_first_visit = face;
-    spread_from_face(run, face, true);
+    spread_from_face(run, face);
   }
   return last_first_visit == run.highest_sorted ? shown_by_last : run.sorted_count;
 }
@@ -113,9 +141,10 @@ void sort_faces(wfix_object& object, key_test key_pressed, const void* context) 
   std::optional<std::size_t> seed = find_seed_face(object);
   if (!seed) return;  // nothing to start from: the object stays as read
   orient_seed_face(object, *seed);
-  sort_run run{object, build_edge_index(object)};
+  sort_run run{object, build_edge_index(object), pending_faces(object.faces.size())};
   mark_sorted(run, *seed);
-  spread_from_face(run, *seed, false);  // what the seed reaches is visited in pass 1
+  run.pending.remove(*seed);
+  spread_from_face(run, *seed);  // what the seed reaches is visited in pass 1
 
   const int face_count = static_cast<int>(object.faces.size());
   progress_line line = start_progress_line(object.faces.size());
