@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "common/text.h"
 #include "convert/decimal.h"
 
 namespace {
@@ -14,15 +15,22 @@ constexpr error_site FACE_LIMIT_SITE{0x0004, 0x0262};
 }  // namespace
 
 void read_pair(text_reader& in, dxf_pair& pair) {
-  while (in.peek() >= 0 && in.peek() <= ' ') in.get();
+  // Blanks, control bytes and line ends before the group code are passed over.
+  std::string_view line;
+  std::size_t at = 0;
+  while (in.next_line(line)) {
+    while (at < line.size() && static_cast<unsigned char>(line[at]) <= ' ') ++at;
+    if (at < line.size()) break;
+    at = 0;
+  }
   // The group-code token, up to the next blank or control byte: a sign and decimal digits.
   bool any = false, negative = false, digits = false, malformed = false;
   long code = 0;
-  for (int c = in.peek(); c > ' '; c = in.peek()) {
-    in.get();
+  for (; at < line.size() && static_cast<unsigned char>(line[at]) > ' '; ++at) {
+    const char c = line[at];
     if (!any && (c == '+' || c == '-')) {
       negative = c == '-';
-    } else if (is_digit(static_cast<char>(c))) {
+    } else if (is_digit(c)) {
       digits = true;
       if (code <= 32768) code = code * 10 + (c - '0');
     } else {
@@ -34,8 +42,10 @@ void read_pair(text_reader& in, dxf_pair& pair) {
   if (negative) code = -code;
   if (code < -32768 || code > 32767) runtime_error(201, CODE_RANGE_SITE);
   pair.code = static_cast<std::int16_t>(code);  // 0 where the text has ended
-  in.skip_line();
-  in.read_line(pair.value);
+  // The rest of the code line is passed over; the value is the next line.
+  std::string_view value;
+  in.next_line(value);
+  pair.value.assign(value.substr(0, MAX_TEXT));
 }
 
 void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {

@@ -1,10 +1,12 @@
-// The converters' readers on large inputs held in memory, beside the floor of merely reading
-// the same text line by line. The console writes to /dev/null in plain mode.
+// The converters' readers on large inputs held in memory, beside the floor of splitting the
+// same text at each LF with memchr and nothing more; the "floor_ratio" counters divide by that
+// floor's time in the same run. The console writes to /dev/null in plain mode.
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/console.h"
@@ -76,18 +78,35 @@ void quiet_console() {
   console_open(console_mode::plain, null_fd);
 }
 
+// The reader's own lines, as views.
 void read_lines(benchmark::State& state, const std::string& text) {
-  std::string line;
+  std::string_view line;
   for (auto _ : state) {
     text_reader in(text);
     std::size_t lines = 0;
-    while (in.read_line(line)) ++lines;
+    while (in.next_line(line)) ++lines;
     benchmark::DoNotOptimize(lines);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_DxfLinesFloor(benchmark::State& state) { read_lines(state, large_drawing()); }
+// The floor: the same text split at each LF by memchr, nothing else looked at.
+void split_lines(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    std::size_t lines = 0;
+    while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+      p = static_cast<const char*>(lf) + 1;
+      ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_DxfSplitFloor(benchmark::State& state) { split_lines(state, large_drawing()); }
+void BM_DxfLines(benchmark::State& state) { read_lines(state, large_drawing()); }
 
 void BM_DxfRead(benchmark::State& state) {
   quiet_console();
@@ -120,7 +139,8 @@ void BM_DxfConvert(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_AscLinesFloor(benchmark::State& state) { read_lines(state, large_scene()); }
+void BM_AscSplitFloor(benchmark::State& state) { split_lines(state, large_scene()); }
+void BM_AscLines(benchmark::State& state) { read_lines(state, large_scene()); }
 
 void BM_AscRead(benchmark::State& state) {
   quiet_console();
@@ -163,10 +183,12 @@ void BM_AscEncode(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DxfLinesFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfSplitFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfConvert)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AscLinesFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AscSplitFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AscLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AscEncode)->Unit(benchmark::kMicrosecond);
