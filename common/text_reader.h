@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/runtime_error.h"
 
@@ -74,10 +77,20 @@ class text_reader {
   std::string carry_;  // a line that runs across refills
 };
 
-// The first CR or LF in [p, last), or last. Eight bytes at a time: a byte equal to CR or LF
-// becomes zero after the exclusive-or, and the lowest flagged zero byte is always a true one.
+// The first CR or LF in [p, last), or last. Sixteen bytes at a time where the machine can
+// compare them so, else eight: a byte equal to CR or LF becomes zero after the exclusive-or, and
+// the lowest flagged zero byte is always a true one.
 inline const unsigned char* text_reader::find_line_end(const unsigned char* p,
                                                        const unsigned char* last) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; last - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int hit =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (hit != 0) return p + std::countr_zero(static_cast<unsigned>(hit));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     constexpr std::uint64_t ONES = 0x0101010101010101, HIGHS = 0x8080808080808080;
     for (; last - p >= 8; p += 8) {

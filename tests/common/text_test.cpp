@@ -135,7 +135,7 @@ TEST(TextReader, RandomTextsFollowTheLineRulesThroughAnyBuffer) {
     text_reader memory(text);
     ASSERT_EQ(all_lines(memory), expected) << "round " << round;
     dir.write("r.txt", text);
-    for (std::size_t buffer : {1u, 5u, 8u, 9u, 64u, 4096u}) {
+    for (std::size_t buffer : {1u, 5u, 8u, 9u, 16u, 17u, 64u, 4096u}) {
       input_file file(open(dir.file("r.txt").c_str(), O_RDONLY));
       text_reader reader(file, buffer, error_site{0, 0});
       ASSERT_EQ(all_lines(reader), expected) << "round " << round << ", buffer " << buffer;
