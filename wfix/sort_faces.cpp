@@ -57,6 +57,7 @@ struct pending_faces {
 struct sort_run {
   wfix_object& object;
   edge_index index;
+  std::vector<std::uint32_t> unsorted_end;  // per vertex, the end of its faces not yet sorted
   pending_faces pending;
   int sorted_count = 0;
   std::size_t highest_sorted = 0;
@@ -70,25 +71,41 @@ void mark_sorted(sort_run& run, std::size_t face) {
   run.pending.add(face);
 }
 
-// Whether vertex is one of the face's indices.
+// Whether vertex is one of the face's indices; without branches, as is the test it is used in:
+// which faces at a vertex are neighbours follows no pattern a branch could learn.
 bool uses(const wfix_face& face, std::uint16_t vertex) {
-  return vertex == face[0] || vertex == face[1] || vertex == face[2];
+  return (vertex == face[0]) | (vertex == face[1]) | (vertex == face[2]);
 }
 
 // Sorts every unsorted edge-neighbour of current, flipping those that run the same way as it.
 // A neighbour shares exactly two of current's indices, so it is among the faces at current's
-// first or second index and shares one more index with current.
+// first or second index and shares one more index with current. Which neighbours are sorted
+// in what order within one spread changes nothing, so each vertex's list keeps only faces not
+// yet sorted: those found sorted are dropped as the list is read, and no face is read twice
+// after its sorting.
 void spread_from_face(sort_run& run, std::size_t current) {
   const wfix_face here = run.object.faces[current];
   const std::uint8_t* sorted = run.object.sorted.data();
   for (int corner = 0; corner < 2; ++corner) {
     if (corner == 1 && here[1] == here[0]) break;
-    for (const vertex_face& at : faces_at_vertex(run.index, here[corner])) {
-      if (sorted[at.face] || uses(here, at.other[0]) == uses(here, at.other[1])) continue;
-      if (runs_same_way(here, run.object.faces[at.face])) flip_reached_face(run.object, at.face);
-      mark_sorted(run, at.face);
-      run.reached_ahead += at.face > current;
+    const std::uint16_t vertex = here[corner];
+    vertex_face* const first = run.index.faces.data() + run.index.first[vertex];
+    vertex_face* const last = run.index.faces.data() + run.unsorted_end[vertex];
+    vertex_face* kept = first;
+    for (const vertex_face* at = first; at != last; ++at) {
+      // Kept or dropped without a branch: whether a face is sorted follows no pattern.
+      const vertex_face entry = *at;
+      const bool unsorted = sorted[entry.face] == 0;
+      const bool neighbour = uses(here, entry.other[0]) != uses(here, entry.other[1]);
+      *kept = entry;
+      kept += unsorted & !neighbour;
+      if (!(unsorted & neighbour)) continue;
+      if (runs_same_way(here, run.object.faces[entry.face]))
+        flip_reached_face(run.object, entry.face);
+      mark_sorted(run, entry.face);
+      run.reached_ahead += entry.face > current;
     }
+    run.unsorted_end[vertex] = static_cast<std::uint32_t>(kept - run.index.faces.data());
   }
 }
 
@@ -141,7 +158,8 @@ void sort_faces(wfix_object& object, key_test key_pressed, const void* context) 
   std::optional<std::size_t> seed = find_seed_face(object);
   if (!seed) return;  // nothing to start from: the object stays as read
   orient_seed_face(object, *seed);
-  sort_run run{object, build_edge_index(object), pending_faces(object.faces.size())};
+  sort_run run{object, build_edge_index(object), {}, pending_faces(object.faces.size())};
+  run.unsorted_end.assign(run.index.first.begin() + 1, run.index.first.end());
   mark_sorted(run, *seed);
   run.pending.remove(*seed);
   spread_from_face(run, *seed);  // what the seed reaches is visited in pass 1

@@ -9,8 +9,10 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,12 +65,13 @@ double run(benchmark::State& state, const wfix_object& source,
   double seconds = 0;
   int sorted = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     wfix_object object = source;
-    state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     method(object, never, nullptr);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(took);
+    seconds += took;
     sorted = 0;
     for (std::uint8_t s : object.sorted) sorted += s;
     benchmark::DoNotOptimize(object.faces.data());
@@ -89,28 +92,55 @@ void BM_IndexedSort(benchmark::State& state, const std::string& name) {
     state.counters["speedup"] = median(literal_seconds[name]) / seconds;
 }
 
-// The strip's file, written once into a folder of its own.
-const std::string& strip_file() {
+// A folder of its own for the objects WFIX runs on.
+const std::string& bench_folder() {
   static const std::string path = [] {
     char folder[] = "/tmp/wfix_bench_XXXXXX";
     if (mkdtemp(folder) == nullptr) std::abort();
-    std::string file = std::string(folder) + "/STRIP.ZM";
-    std::vector<unsigned char> bytes = object_record_bytes(reversed_strip(16000));
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
-    std::fclose(f);
-    return file;
+    return std::string(folder);
   }();
   return path;
 }
 
-// Runs WFIX on the strip, writing OUT.ZM beside it, with its output read from a pipe (or on a
-// pseudo-terminal that is also its standard input) until it exits; returns the bytes shown.
-std::size_t run_wfix(bool terminal, const char* option) {
-  const std::string file = strip_file();
-  const std::string out = "-o" + file.substr(0, file.rfind('/')) + "/OUT.ZM";
+// The object's file in the folder, written on first use.
+std::string object_file(const char* name, const wfix_object& object) {
+  const std::string file = bench_folder() + "/" + name;
+  std::vector<unsigned char> bytes = object_record_bytes(object);
+  FILE* f = std::fopen(file.c_str(), "wb");
+  if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+  std::fclose(f);
+  return file;
+}
+
+const std::string& strip_file() {
+  static const std::string file = object_file("STRIP.ZM", reversed_strip(16000));
+  return file;
+}
+
+// A strip of 16 faces beside a part the seed cannot reach: the passes never end on their own.
+const std::string& stuck_file() {
+  static const std::string file = [] {
+    wfix_object object = reversed_strip(8);
+    append_part(object, torus_object(4, 3, 50, 20));
+    return object_file("STUCK.ZM", object);
+  }();
+  return file;
+}
+
+struct wfix_run {
+  std::size_t shown = 0;    // bytes WFIX wrote to its standard output
+  double cpu_seconds = 0;   // user and system time of WFIX
+  double wall_seconds = 0;  // from the start to its exit
+};
+
+// Runs WFIX on file with option (-s, or sorting into OUT.ZM beside it), its output read from a
+// pipe, or on a pseudo-terminal that is also its standard input; there a key is typed after
+// key_after_ms when that is not negative. Returns once WFIX has exited.
+wfix_run run_wfix(const std::string& file, bool terminal, bool swap, int key_after_ms = -1) {
+  const std::string option = swap ? "-s" : "-o" + bench_folder() + "/OUT.ZM";
   char* argv[] = {const_cast<char*>(WFIX_PROGRAM), const_cast<char*>(file.c_str()),
-                  const_cast<char*>(option[0] ? option : out.c_str()), nullptr};
+                  const_cast<char*>(option.c_str()), nullptr};
+  const auto start = std::chrono::steady_clock::now();
   int fd = -1;
   pid_t pid;
   if (terminal) {
@@ -133,40 +163,77 @@ std::size_t run_wfix(bool terminal, const char* option) {
     fd = fds[0];
   }
   if (pid < 0) std::abort();
-  std::size_t shown = 0;
+  wfix_run result;
+  const auto key_at = start + std::chrono::milliseconds(key_after_ms);
+  bool key_typed = key_after_ms < 0;
   char buffer[65536];
   for (;;) {
+    if (!key_typed) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(key_at - std::chrono::steady_clock::now());
+      pollfd p{fd, POLLIN, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
+        if (write(fd, "k", 1) != 1) std::abort();
+        key_typed = true;
+        continue;
+      }
+    }
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n <= 0) break;  // end of the pipe, or EIO once the terminal's last writer is gone
-    shown += static_cast<std::size_t>(n);
+    result.shown += static_cast<std::size_t>(n);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  result.wall_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   close(fd);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-  return shown;
+  auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
+  result.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return result;
 }
 
-void BM_StripProcess(benchmark::State& state, bool terminal, const char* option) {
-  std::size_t shown = 0;
-  for (auto _ : state) shown = run_wfix(terminal, option);
-  state.counters["shown"] = static_cast<double>(shown);
+// The strip sorted as a whole process, and beside it the floor of the same process swapping
+// the same file (read, reverse every face, write).
+void BM_StripProcess(benchmark::State& state, bool terminal, bool swap) {
+  wfix_run run;
+  for (auto _ : state) run = run_wfix(strip_file(), terminal, swap);
+  state.counters["shown"] = static_cast<double>(run.shown);
+}
+
+// Passes that never end, on a terminal, for half a second until a key: the share of that time
+// WFIX spends on the processor, and how many bytes it draws a second.
+void BM_StuckOnTerminal(benchmark::State& state) {
+  wfix_run run;
+  for (auto _ : state) run = run_wfix(stuck_file(), true, false, 500);
+  state.counters["cpu_share"] = run.cpu_seconds / run.wall_seconds;
+  state.counters["shown_per_s"] = static_cast<double>(run.shown) / run.wall_seconds;
 }
 
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_ReferenceSort, torus5k, "torus5k")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_IndexedSort, torus5k, "torus5k")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_IndexedSort, torus5k, "torus5k")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(BM_ReferenceSort, sphere5k, "sphere5k")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_IndexedSort, sphere5k, "sphere5k")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_IndexedSort, torus32k, "torus32k")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StripProcess, pipe_floor_swap, false, "-s")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StripProcess, pipe, false, "")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StripProcess, terminal_floor_swap, true, "-s")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StripProcess, terminal, true, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndexedSort, sphere5k, "sphere5k")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_IndexedSort, torus32k, "torus32k")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_StripProcess, pipe_floor_swap, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StripProcess, pipe, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StripProcess, terminal_floor_swap, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StripProcess, terminal, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StuckOnTerminal)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK_MAIN();
