@@ -75,6 +75,13 @@ const std::vector<generated_case> CASES = {
        return object;
      },
      1},
+    {"sphere: many faces at each pole, fins",
+     [](object_random& r) {
+       wfix_object object = sphere_object(6, 12);
+       add_fins(object, 15, r);
+       return scrambled(object, r);
+     },
+     4},
     {"random soup over few vertices",
      [](object_random& r) { return scrambled(random_soup(10, 60, r), r); }, 30},
     {"random soup over more vertices",
