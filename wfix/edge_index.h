@@ -6,7 +6,6 @@
 // anyone's edge-neighbour.
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "wfix/object_records.h"
@@ -18,12 +17,7 @@ struct vertex_face {
 
 struct edge_index {
   std::vector<std::uint32_t> first;  // per vertex, where its faces start; one more at the end
-  std::vector<vertex_face> faces;    // the faces of vertex 0, then of vertex 1, ..., each in order
+  std::vector<vertex_face> faces;    // the faces of vertex 0, then of vertex 1, ...
 };
 
 edge_index build_edge_index(const wfix_object& object);
-
-// The entered faces that use vertex, in face order.
-inline std::span<const vertex_face> faces_at_vertex(const edge_index& index, std::uint16_t vertex) {
-  return {index.faces.data() + index.first[vertex], index.faces.data() + index.first[vertex + 1u]};
-}

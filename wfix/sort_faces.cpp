@@ -81,8 +81,8 @@ bool uses(const wfix_face& face, std::uint16_t vertex) {
 // A neighbour shares exactly two of current's indices, so it is among the faces at current's
 // first or second index and shares one more index with current. Which neighbours are sorted
 // in what order within one spread changes nothing, so each vertex's list keeps only faces not
-// yet sorted: those found sorted are dropped as the list is read, and no face is read twice
-// after its sorting.
+// yet sorted: those found sorted are dropped as the list is read, so a sorted face is read at
+// most once more at each of its vertices.
 void spread_from_face(sort_run& run, std::size_t current) {
   const wfix_face here = run.object.faces[current];
   const std::uint8_t* sorted = run.object.sorted.data();
