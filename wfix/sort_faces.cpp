@@ -74,7 +74,8 @@ void mark_sorted(sort_run& run, std::size_t face) {
 // Whether vertex is one of the face's indices; without branches, as is the test it is used in:
 // which faces at a vertex are neighbours follows no pattern a branch could learn.
 bool uses(const wfix_face& face, std::uint16_t vertex) {
-  return (vertex == face[0]) | (vertex == face[1]) | (vertex == face[2]);
+  const int first = vertex == face[0], second = vertex == face[1], third = vertex == face[2];
+  return (first | second | third) != 0;
 }
 
 // Sorts every unsorted edge-neighbour of current, flipping those that run the same way as it.
