@@ -1,7 +1,8 @@
 #pragma once
 // The faces at each vertex, built once per sort by a counting sort, so that the faces on an
 // edge are found among the faces at either of its ends. Each entry carries the face's other two
-// indices, which no flip changes as a pair, so a candidate is tested without reading its face.
+// indices in the face's order, so a candidate is tested without reading its face: the face runs
+// vertex, other[0], other[1] until it is flipped.
 // Only faces with three different indices are entered: a face with a repeated index is never
 // anyone's edge-neighbour.
 
@@ -12,7 +13,7 @@
 
 struct vertex_face {
   std::uint16_t face;
-  std::uint16_t other[2];  // the face's indices other than the vertex, in either order
+  std::uint16_t other[2];  // the face's indices after the vertex, in the face's order
 };
 
 struct edge_index {

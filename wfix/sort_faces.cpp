@@ -78,6 +78,17 @@ bool uses(const wfix_face& face, std::uint16_t vertex) {
   return (first | second | third) != 0;
 }
 
+// runs_same_way for a neighbour at vertex, from its entry alone: only the edge it shares with
+// here can run the same way as one of here's, and the entry gives its direction, since a face
+// keeps the order it was read in until it is sorted.
+bool shared_edge_runs_same_way(const wfix_face& here, std::uint16_t vertex, vertex_face entry) {
+  const bool ahead = uses(here, entry.other[0]);  // the face runs from vertex to other[0]
+  const std::uint16_t from = ahead ? vertex : entry.other[1];
+  const std::uint16_t to = ahead ? entry.other[0] : vertex;
+  return (here[0] == from && here[1] == to) || (here[1] == from && here[2] == to) ||
+         (here[2] == from && here[0] == to);
+}
+
 // Sorts every unsorted edge-neighbour of current, flipping those that run the same way as it.
 // A neighbour shares exactly two of current's indices, so it is among the faces at current's
 // first or second index and shares one more index with current. Which neighbours are sorted
@@ -101,8 +112,7 @@ void spread_from_face(sort_run& run, std::size_t current) {
       *kept = entry;
       kept += unsorted & !neighbour;
       if (!(unsorted & neighbour)) continue;
-      if (runs_same_way(here, run.object.faces[entry.face]))
-        flip_reached_face(run.object, entry.face);
+      if (shared_edge_runs_same_way(here, vertex, entry)) flip_reached_face(run.object, entry.face);
       mark_sorted(run, entry.face);
       run.reached_ahead += entry.face > current;
     }
