@@ -16,6 +16,9 @@
 
 namespace {
 
+constexpr std::chrono::milliseconds REDRAW_INTERVAL(33);
+constexpr std::uint64_t ROWS_PER_CLOCK_READ = 4096;
+
 struct console_state {
   console_mode mode = console_mode::plain;
   int fd = 1;
@@ -57,8 +60,7 @@ void row_changed(console_state& s) {
   }
   if (s.mode != console_mode::terminal) return;
   s.dirty = true;
-  if (s.throttle && std::chrono::steady_clock::now() - s.last_draw < std::chrono::milliseconds(33))
-    return;
+  if (s.throttle && std::chrono::steady_clock::now() - s.last_draw < REDRAW_INTERVAL) return;
   draw_row(s);
 }
 
@@ -159,6 +161,45 @@ void console_finish() {
 }
 
 void console_set_throttle(bool on) { state().throttle = on; }
+
+std::uint64_t console_rows_per_redraw_check() {
+  const console_state& s = state();
+  return s.mode == console_mode::terminal && s.throttle ? ROWS_PER_CLOCK_READ : 1;
+}
+
+bool console_redraw_due() {
+  const console_state& s = state();
+  switch (s.mode) {
+    case console_mode::terminal:
+      return !s.throttle || std::chrono::steady_clock::now() - s.last_draw >= REDRAW_INTERVAL;
+    case console_mode::capture: return true;
+    case console_mode::plain: return false;
+  }
+  return false;
+}
+
+bool console_wait_for_redraw() {
+  const console_state& s = state();
+  if (s.mode != console_mode::terminal) return s.mode == console_mode::capture;
+#if defined(__wasi__)
+  return true;  // no terminal in the page
+#else
+  const auto due = s.last_draw + REDRAW_INTERVAL;
+  bool watch = watching != 0;  // without a watched key only the time can end the wait
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= due) return true;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+    struct pollfd p {
+      STDIN_FILENO, POLLIN, 0
+    };
+    const int ready = poll(&p, watch ? 1 : 0, static_cast<int>(wait));
+    if (ready > 0 && (p.revents & POLLIN) != 0) return false;  // a key: the caller tests it
+    if (ready > 0) watch = false;  // hung up or failed: sleep out the interval instead
+    if (ready < 0 && errno != EINTR) return true;
+  }
+#endif
+}
 
 std::string console_output() { return state().captured; }
 

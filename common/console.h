@@ -4,6 +4,7 @@
 // once, as it finally stands, when its line is ended or the program ends. In capture mode the
 // output goes to memory and every state of the row is recorded, for tests.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,20 @@ void console_finish();
 // On a terminal, draws a row rewritten very often at most about 30 times a second; the row
 // as it finally stands is always drawn.
 void console_set_throttle(bool on);
+
+// For a program that counts the rewrites of a row instead of making each one. How many rewrites
+// may pass between two calls of console_redraw_due: a few thousand on a throttled terminal,
+// where the answer reads the clock; one elsewhere.
+std::uint64_t console_rows_per_redraw_check();
+// Whether the row, rewritten since, should be put on the console now: on a terminal when the
+// throttle's interval has passed since the last draw (at once without the throttle), in capture
+// mode always (every row put there is recorded), in plain mode never (the row is written once,
+// as it finally stands).
+bool console_redraw_due();
+// For a program with nothing new to show but a turning spinner: on a terminal, waits until the
+// next redraw is due or a watched key is pending, and says whether the redraw is due; in
+// capture mode true at once, in plain mode false at once.
+bool console_wait_for_redraw();
 
 // Capture mode: what plain mode would have written, and every state the current row passed
 // through (one entry each time a write or clear changed it).

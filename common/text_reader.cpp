@@ -38,31 +38,38 @@ bool text_reader::refill() {
   }
 }
 
-bool text_reader::read_line(std::string& line) {
-  line.clear();
-  if (at_end()) return false;
+bool text_reader::next_line_across(std::string_view& line) {
+  carry_.clear();
   for (;;) {
-    if (next_ == last_ && !refill()) return true;
-    const unsigned char* p = next_;
-    while (p != last_ && *p != '\r' && *p != '\n') ++p;
-    std::size_t room = MAX_TEXT - line.size();
-    std::size_t n = static_cast<std::size_t>(p - next_);
-    line.append(reinterpret_cast<const char*>(next_), n < room ? n : room);
-    next_ = p;
-    if (p == last_) continue;
-    int end = *next_++;
-    if (end == '\r' && peek() == '\n') ++next_;
-    return true;
+    const unsigned char* end = find_line_end(next_, last_);
+    carry_.append(reinterpret_cast<const char*>(next_), static_cast<std::size_t>(end - next_));
+    next_ = end;
+    if (end != last_) {
+      if (*next_++ == '\r' && peek() == '\n') ++next_;
+      break;
+    }
+    if (!refill()) break;
   }
+  line = carry_;
+  return true;
+}
+
+bool text_reader::read_line(std::string& line) {
+  std::string_view whole;
+  if (!next_line(whole)) {
+    line.clear();
+    return false;
+  }
+  line.assign(whole.substr(0, MAX_TEXT));
+  return true;
 }
 
 void text_reader::skip_line() {
   for (;;) {
-    int c = get();
-    if (c < 0 || c == '\n') return;
-    if (c == '\r') {
-      if (peek() == '\n') ++next_;
-      return;
-    }
+    if (next_ == last_ && !refill()) return;
+    next_ = find_line_end(next_, last_);
+    if (next_ == last_) continue;
+    if (*next_++ == '\r' && peek() == '\n') ++next_;
+    return;
   }
 }

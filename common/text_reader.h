@@ -3,10 +3,16 @@
 // text, and a line keeps at most its first 255 characters. Reads from an open file through a
 // buffer of a chosen size, or from text held in memory.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/runtime_error.h"
 
@@ -39,11 +45,28 @@ class text_reader {
   // Reads one line without its line end into line (cut to 255 characters). Returns false, with
   // line empty, when the text had already ended.
   bool read_line(std::string& line);
+  // The same line whole, not cut, as a view that stays valid until the next read.
+  bool next_line(std::string_view& line) {
+    if (next_ == last_ && !refill()) {
+      line = {};
+      return false;
+    }
+    const unsigned char* end = find_line_end(next_, last_);
+    // A CR at the end of the buffer may begin a CR LF that the next refill completes.
+    if (end == last_ || (*end == '\r' && end + 1 == last_)) return next_line_across(line);
+    line = std::string_view(reinterpret_cast<const char*>(next_),
+                            static_cast<std::size_t>(end - next_));
+    next_ = end + 1;
+    if (*end == '\r' && *next_ == '\n') ++next_;
+    return true;
+  }
   // Passes over the rest of the current line and its line end.
   void skip_line();
 
  private:
   bool refill();
+  bool next_line_across(std::string_view& line);
+  static const unsigned char* find_line_end(const unsigned char* p, const unsigned char* last);
 
   input_file* file_ = nullptr;
   error_site site_{};
@@ -51,4 +74,33 @@ class text_reader {
   const unsigned char* next_ = nullptr;
   const unsigned char* last_ = nullptr;
   bool ended_ = false;
+  std::string carry_;  // a line that runs across refills
 };
+
+// The first CR or LF in [p, last), or last. Sixteen bytes at a time where the machine can
+// compare them so, else eight: a byte equal to CR or LF becomes zero after the exclusive-or, and
+// the lowest flagged zero byte is always a true one.
+inline const unsigned char* text_reader::find_line_end(const unsigned char* p,
+                                                       const unsigned char* last) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; last - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int hit =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (hit != 0) return p + std::countr_zero(static_cast<unsigned>(hit));
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t ONES = 0x0101010101010101, HIGHS = 0x8080808080808080;
+    for (; last - p >= 8; p += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      const std::uint64_t lf = w ^ (ONES * '\n'), cr = w ^ (ONES * '\r');
+      const std::uint64_t hit = (((lf - ONES) & ~lf) | ((cr - ONES) & ~cr)) & HIGHS;
+      if (hit != 0) return p + std::countr_zero(hit) / 8;
+    }
+  }
+  while (p != last && *p != '\r' && *p != '\n') ++p;
+  return p;
+}

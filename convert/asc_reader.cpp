@@ -8,6 +8,7 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "common/text.h"
 #include "convert/asc_numbers.h"
 #include "format/zm.h"
 
@@ -63,13 +64,15 @@ bool holds(std::string_view line, std::string_view text) {
 }
 
 // Makes line the first line, from the current one onward, that holds text.
-void search(text_reader& in, std::string& line, std::string_view text) {
+// The line is a view of the reader's text, cut to 255 characters, valid until the next read.
+void search(text_reader& in, std::string_view& line, std::string_view text) {
   while (!holds(line, text)) {
-    if (!in.read_line(line)) stop_with_message(READ_ERROR);
+    if (!in.next_line(line)) stop_with_message(READ_ERROR);
+    line = line.substr(0, MAX_TEXT);
   }
 }
 
-int count_after(std::string_view key, const std::string& line, const char* what) {
+int count_after(std::string_view key, std::string_view line, const char* what) {
   double count = std::trunc(static_cast<double>(number_after(key, line)));
   if (!(count >= 0 && count <= MAX_COUNT)) {
     char message[128];
@@ -101,7 +104,7 @@ float number_after(std::string_view key, std::string_view line) {
 }
 
 void read_mesh(text_reader& in, converter_mesh& mesh) {
-  std::string line;
+  std::string_view line;
   search(in, line, "Tri-mesh");
   int vertex_count = count_after("Vertices", line, "vertices");
   int face_count = count_after("Faces", line, "faces");

@@ -35,23 +35,27 @@ std::string shown_token(std::string_view token) {
 }  // namespace
 
 void read_pair(text_reader& in, dxf_pair& pair) {
-  // Blank lines before the code count as lines; CR, LF and CR LF each end one.
-  for (int c = in.peek(), before = 0; c >= 0 && c <= ' '; before = c, c = in.peek()) {
-    in.get();
-    if (c == '\r' || (c == '\n' && before != '\r')) ++pair.lines_passed;
+  // Blank lines before the code count as lines; CR, LF and CR LF each end one. Blanks and
+  // control bytes before the code on its own line are passed over too.
+  std::string_view line;
+  std::size_t at = 0;
+  while (in.next_line(line)) {
+    while (at < line.size() && static_cast<unsigned char>(line[at]) <= ' ') ++at;
+    if (at < line.size()) break;
+    at = 0;
+    ++pair.lines_passed;
   }
   pair.code_line = pair.lines_passed + 1;
+  ++pair.lines_passed;
   // The group-code token, up to the next blank or control byte: a sign and decimal digits.
   bool any = false, negative = false, digits = false, malformed = false;
   long code = 0;
-  char token[MAX_TEXT];
-  std::size_t token_length = 0;
-  for (int c = in.peek(); c > ' '; c = in.peek()) {
-    in.get();
-    if (token_length < MAX_TEXT) token[token_length++] = static_cast<char>(c);
+  const std::size_t token_start = at;
+  for (; at < line.size() && static_cast<unsigned char>(line[at]) > ' '; ++at) {
+    const char c = line[at];
     if (!any && (c == '+' || c == '-')) {
       negative = c == '-';
-    } else if (is_digit(static_cast<char>(c))) {
+    } else if (is_digit(c)) {
       digits = true;
       if (code <= 32768) code = code * 10 + (c - '0');
     } else {
@@ -59,7 +63,7 @@ void read_pair(text_reader& in, dxf_pair& pair) {
     }
     any = true;
   }
-  const std::string_view text(token, token_length);
+  const std::string_view text = line.substr(token_start, at - token_start);
   if (any && (malformed || !digits))
     runtime_error(
         106, CODE_FORMAT_SITE,
@@ -70,9 +74,10 @@ void read_pair(text_reader& in, dxf_pair& pair) {
                   failure_line(pair.source, pair.code_line,
                                "group code " + shown_token(text) + " is outside -32768 to 32767"));
   pair.code = static_cast<std::int16_t>(code);  // 0 where the text has ended
-  in.skip_line();
-  ++pair.lines_passed;
-  if (in.read_line(pair.value)) ++pair.lines_passed;
+  // The rest of the code line is passed over; the value is the next line.
+  std::string_view value;
+  if (in.next_line(value)) ++pair.lines_passed;
+  pair.value.assign(value.substr(0, MAX_TEXT));
 }
 
 void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {

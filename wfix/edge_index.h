@@ -1,21 +1,24 @@
 #pragma once
-// The faces on each undirected edge, built once per sort. Only faces with three different
-// indices are entered: a face with a repeated index is never anyone's edge-neighbour.
+// The faces at each vertex, built once per sort by a counting sort, so that the faces on an
+// edge are found among the faces at either of its ends. Each entry carries the face's other two
+// indices in the face's order, so a candidate is tested without reading its face: the face runs
+// vertex, other[0], other[1] until it is flipped.
+// Only faces with three different indices are entered: a face with a repeated index is never
+// anyone's edge-neighbour.
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "wfix/object_records.h"
 
+struct vertex_face {
+  std::uint16_t face;
+  std::uint16_t other[2];  // the face's indices after the vertex, in the face's order
+};
+
 struct edge_index {
-  // One entry per edge of each entered face: lower index << 32 | higher index << 16 | face,
-  // in ascending order, so the faces of one edge are adjacent and in face order.
-  std::vector<std::uint64_t> entries;
+  std::vector<std::uint32_t> first;  // per vertex, where its faces start; one more at the end
+  std::vector<vertex_face> faces;    // the faces of vertex 0, then of vertex 1, ...
 };
 
 edge_index build_edge_index(const wfix_object& object);
-
-// The entries of the faces on the edge between vertices a and b (the face is the low 16 bits).
-std::span<const std::uint64_t> faces_on_edge(const edge_index& index, std::uint16_t a,
-                                             std::uint16_t b);

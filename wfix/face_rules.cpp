@@ -49,13 +49,3 @@ bool is_edge_neighbour(const wfix_face& candidate, const wfix_face& current) {
   }
   return missing == 1 && positions[0] != positions[1];
 }
-
-bool runs_same_way(const wfix_face& current, const wfix_face& candidate) {
-  for (int e = 0; e < 3; ++e) {
-    std::uint16_t from = current[e], to = current[(e + 1) % 3];
-    for (int f = 0; f < 3; ++f) {
-      if (candidate[f] == from && candidate[(f + 1) % 3] == to) return true;
-    }
-  }
-  return false;
-}

@@ -3,6 +3,7 @@
 // faces are edge-neighbours and which of them run the same way as the face that reaches them.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "wfix/object_records.h"
@@ -21,7 +22,15 @@ void orient_seed_face(wfix_object& object, std::size_t seed);
 bool is_edge_neighbour(const wfix_face& candidate, const wfix_face& current);
 
 // True when a directed edge (a to b, b to c, c to a) of current is also one of candidate.
-bool runs_same_way(const wfix_face& current, const wfix_face& candidate);
+inline bool runs_same_way(const wfix_face& current, const wfix_face& candidate) {
+  for (int e = 0; e < 3; ++e) {
+    const std::uint16_t from = current[e], to = current[(e + 1) % 3];
+    for (int f = 0; f < 3; ++f) {
+      if (candidate[f] == from && candidate[(f + 1) % 3] == to) return true;
+    }
+  }
+  return false;
+}
 
 // Flips a face reached from a sorted one: second and third indices exchanged, normal negated.
 inline void flip_reached_face(wfix_object& object, std::size_t face) {

@@ -4,13 +4,17 @@
 // rewriting the progress row before each visit, until all faces are sorted or, after a pass
 // that left faces unsorted, the key test says a key is pending.
 
+#include <cstdint>
+
 #include "wfix/object_records.h"
 
-// What a pass did: its number (1 is the first) and the sorted count before and after it.
+// What a pass did: its number (1 is the first), the sorted count before and after it, and the
+// progress rows written so far, this pass's included.
 struct pass_report {
   int pass;
   int sorted_before;
   int sorted_after;
+  std::uint64_t rows;
 };
 
 // Asked after each pass that leaves faces unsorted: true stops the sort.
@@ -22,7 +26,10 @@ bool key_pending_on_terminal(const pass_report& report, const void* context);
 // as if a key had been pressed during it.
 bool no_new_face_sorted(const pass_report& report, const void* context);
 
-// Finds neighbours through an edge index and spreads from each face once; the passes, the
-// decisions and the progress rows are those of spreading again from every sorted face in
-// every pass, which finds nothing new.
+// The passes, decisions, counts and progress rows of spreading again from every sorted face in
+// every pass, at a cost that grows with the faces rather than with passes times faces: each
+// face is spread from once, on its first visit, and the rows of the visits that find nothing
+// new are counted instead of written. The row as it stands goes on the console when the
+// console asks for it and at the end. A pass that sorts nothing new repeats for ever until a
+// key; those passes are counted one per redraw, so waiting costs no more than the redraws.
 void sort_faces(wfix_object& object, key_test key_pressed, const void* context = nullptr);

@@ -1,5 +1,5 @@
 // Any text read through a file and a small buffer must give exactly what the same text read
-// from memory gives, for any mix of peek, get, read_line and skip_line: line ends split
+// from memory gives, for any mix of peek, get, read_line, next_line and skip_line: line ends split
 // across buffer refills, a Ctrl-Z in any buffer and the 255-character cut included.
 //   byte 0: the buffer size (1 to 255; 0 stands for 32768)
 //   byte 1: the seed of the operation sequence
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string file_line, memory_line;
   for (std::size_t step = 0; step < 2 * text_size + 8; ++step) {
     seed = seed * 1103515245u + 12345u;
-    switch ((seed >> 16) % 5) {
+    switch ((seed >> 16) % 6) {
       case 0:
         if (from_file.peek() != from_memory.peek()) std::abort();
         break;
@@ -63,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 4:
         if (from_file.at_end() != from_memory.at_end()) std::abort();
         break;
+      case 5: {
+        std::string_view file_view, memory_view;
+        if (from_file.next_line(file_view) != from_memory.next_line(memory_view)) std::abort();
+        if (file_view != memory_view) std::abort();
+        break;
+      }
     }
   }
   if (from_file.at_end() != from_memory.at_end()) std::abort();

@@ -1,37 +1,14 @@
 // Any bytes as a WFIX input: reading must never go out of bounds, what it accepts writes back
 // to the same bytes, swapping twice changes nothing, and the indexed sort must give what the
-// straightforward one gives, bytes and progress rows, with the passes ended by the
-// no-terminal rule or by a key during some pass.
+// straightforward one gives (bytes, the counts and row of every pass, the final row, only rows
+// it writes), with the passes ended by the no-terminal rule or by a key during some pass.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "common/console.h"
-#include "tests/wfix/reference/literal_sort.h"
-#include "wfix/object_records.h"
-#include "wfix/sort_faces.h"
-
-namespace {
-
-bool key_during_pass(const pass_report& report, const void* context) {
-  return report.pass >= *static_cast<const int*>(context);
-}
-
-struct outcome {
-  std::vector<unsigned char> bytes;
-  std::vector<std::string> rows;
-};
-
-outcome sorted(wfix_object object, void (*method)(wfix_object&, key_test, const void*),
-               key_test test, const int* pass) {
-  console_open(console_mode::capture);
-  method(object, test, pass);
-  return {object_record_bytes(object), console_rows()};
-}
-
-}  // namespace
+#include "tests/wfix/sort_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<unsigned char> bytes(data, data + size);
@@ -48,9 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (object.faces.size() > 300) return 0;  // the reference is slow on large objects
   const int pass = 1 + static_cast<int>(size % 4);
   for (key_test test : {no_new_face_sorted, key_during_pass}) {
-    outcome fast = sorted(object, sort_faces, test, &pass);
-    outcome reference = sorted(object, literal_sort_faces, test, &pass);
-    if (fast.bytes != reference.bytes || fast.rows != reference.rows) std::abort();
+    sort_outcome fast = run_sort(sort_faces, object, test, &pass);
+    sort_outcome reference = run_sort(literal_sort_faces, object, test, &pass);
+    if (object_record_bytes(fast.object) != object_record_bytes(reference.object) ||
+        fast.passes != reference.passes || fast.output != reference.output ||
+        !is_subsequence(fast.rows, reference.rows))
+      std::abort();
   }
   return 0;
 }

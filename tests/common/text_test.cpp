@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,4 +98,64 @@ TEST(TextReader, FileThroughTinyBuffersReadsTheSame) {
     text_reader reader(file, buffer, error_site{0, 0});
     EXPECT_EQ(all_lines(reader), expected) << "buffer " << buffer;
   }
+}
+
+// The line rules spelled out byte by byte: the text ends at the first Ctrl-Z; a line ends at
+// CR, LF or CR LF and keeps its first 255 characters.
+std::vector<std::string> lines_by_the_rules(std::string text) {
+  text = text.substr(0, text.find('\032'));
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t j = i;
+    while (j < text.size() && text[j] != '\r' && text[j] != '\n') ++j;
+    lines.push_back(text.substr(i, std::min<std::size_t>(j - i, 255)));
+    if (j == text.size()) break;
+    i = j + 1;
+    if (text[j] == '\r' && i < text.size() && text[i] == '\n') ++i;
+  }
+  return lines;
+}
+
+// Random texts whose line ends fall at every place within an 8-byte word and across buffer
+// ends, with bytes just beside CR and LF in value, high bytes, long lines and Ctrl-Z.
+TEST(TextReader, RandomTextsFollowTheLineRulesThroughAnyBuffer) {
+  std::mt19937 random(5);
+  const std::string alphabet = std::string("ab \t\013\014\016\212\215\377\r\n\r\n", 14);
+  temp_dir dir;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const std::size_t length = random() % 700;
+    while (text.size() < length) {
+      if (random() % 40 == 0) text.append(250 + random() % 20, 'x');  // about the cut
+      text += alphabet[random() % alphabet.size()];
+    }
+    if (random() % 8 == 0) text.insert(random() % (text.size() + 1), 1, '\032');
+    const std::vector<std::string> expected = lines_by_the_rules(text);
+    text_reader memory(text);
+    ASSERT_EQ(all_lines(memory), expected) << "round " << round;
+    dir.write("r.txt", text);
+    for (std::size_t buffer : {1u, 5u, 8u, 9u, 16u, 17u, 64u, 4096u}) {
+      input_file file(open(dir.file("r.txt").c_str(), O_RDONLY));
+      text_reader reader(file, buffer, error_site{0, 0});
+      ASSERT_EQ(all_lines(reader), expected) << "round " << round << ", buffer " << buffer;
+    }
+  }
+}
+
+// skip_line passes over exactly one line by the same rules.
+TEST(TextReader, SkipLinePassesOverOneLine) {
+  const std::string text = std::string(20, 'a') + "\r\r\n" + std::string(300, 'b') + "\n\rc\r\nd";
+  text_reader reader(text);
+  std::string line;
+  reader.skip_line();  // the a's, at CR
+  ASSERT_TRUE(reader.read_line(line));
+  EXPECT_EQ(line, "");  // CR LF
+  reader.skip_line();   // the b's, at LF
+  ASSERT_TRUE(reader.read_line(line));
+  EXPECT_EQ(line, "");  // CR
+  reader.skip_line();   // c, at CR LF
+  ASSERT_TRUE(reader.read_line(line));
+  EXPECT_EQ(line, "d");
+  EXPECT_TRUE(reader.at_end());
 }

@@ -1,5 +1,7 @@
 // The indexed sort against the straightforward one on many generated objects: the same output
-// bytes, the same sorted flags and the same progress rows, under each way the passes can end.
+// bytes, the same sorted flags, the same counts and rows at the end of every pass, the same
+// final row, and every row it shows one that the straightforward sort writes, in the same order,
+// under each way the passes can end.
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,32 @@ const std::vector<generated_case> CASES = {
      },
      3},
     {"one-sided strip", [](object_random& r) { return scrambled(one_sided_strip(30), r); }, 4},
+    {"strip numbered against the order it is reached in",
+     [](object_random&) { return reversed_strip(40); }, 1},
+    {"three parts with fins",
+     [](object_random& r) {
+       wfix_object object = torus_object(7, 5);
+       append_part(object, torus_object(5, 4, 2000, 800, 9000));
+       append_part(object, one_sided_strip(12));
+       add_fins(object, 20, r);
+       return scrambled(object, r);
+     },
+     5},
+    {"a part the seed cannot reach, 16 faces sorted",
+     [](object_random&) {
+       // 16 rows a pass once stuck: the spinner stands still from pass end to pass end.
+       wfix_object object = reversed_strip(8);
+       append_part(object, torus_object(4, 3, 50, 20));
+       return object;
+     },
+     1},
+    {"sphere: many faces at each pole, fins",
+     [](object_random& r) {
+       wfix_object object = sphere_object(6, 12);
+       add_fins(object, 15, r);
+       return scrambled(object, r);
+     },
+     4},
     {"random soup over few vertices",
      [](object_random& r) { return scrambled(random_soup(10, 60, r), r); }, 30},
     {"random soup over more vertices",
@@ -67,10 +95,9 @@ struct stop_rule {
 };
 
 const std::vector<stop_rule> STOPS = {
-    {"no terminal", no_new_face_sorted, 0},
-    {"key during pass 1", key_during_pass, 1},
-    {"key during pass 2", key_during_pass, 2},
-    {"key during pass 5", key_during_pass, 5},
+    {"no terminal", no_new_face_sorted, 0},      {"key during pass 1", key_during_pass, 1},
+    {"key during pass 2", key_during_pass, 2},   {"key during pass 5", key_during_pass, 5},
+    {"key during pass 40", key_during_pass, 40},
 };
 
 // The sort changes nothing but the order of each face's indices and the sign of its normal,
@@ -119,8 +146,9 @@ TEST(SortCompare, IndexedSortMatchesTheReferenceOnGeneratedObjects) {
         sort_outcome reference = run_sort(literal_sort_faces, object, stop.test, &stop.pass);
         ASSERT_EQ(object_record_bytes(fast.object), object_record_bytes(reference.object));
         ASSERT_EQ(fast.object.sorted, reference.object.sorted);
-        ASSERT_EQ(fast.rows, reference.rows);
+        ASSERT_EQ(fast.passes, reference.passes);
         ASSERT_EQ(fast.output, reference.output);
+        ASSERT_TRUE(is_subsequence(fast.rows, reference.rows));
         expect_only_windings_changed(object, fast.object);
       }
     }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 #include <utility>
 
 #include "tests/wfix/reference/generated_objects.h"
@@ -36,7 +37,25 @@ std::vector<std::string> progress_rows(const std::vector<std::pair<char, int>>& 
   return rows;
 }
 
-class SortFaces : public ::testing::TestWithParam<sort_method> {};
+class SortFaces : public ::testing::TestWithParam<sort_method> {
+ protected:
+  // The straightforward sort puts every row it writes on the console; the indexed one only the
+  // last row of each pass (all a capturing console asks for) and the same counts per pass.
+  void expect_rows(const sort_outcome& out, const std::vector<std::string>& every_row,
+                   const std::vector<std::size_t>& rows_after_pass) const {
+    if (GetParam() == &literal_sort_faces) {
+      EXPECT_EQ(out.rows, every_row);
+    } else {
+      EXPECT_EQ(out.rows, pass_end_rows(every_row, rows_after_pass));
+    }
+    // No key test follows the pass that sorts the last face.
+    const std::size_t passes = rows_after_pass.size();
+    ASSERT_TRUE(out.passes.size() == passes || out.passes.size() + 1 == passes);
+    for (std::size_t i = 0; i < out.passes.size(); ++i)
+      EXPECT_EQ(out.passes[i].report.rows, rows_after_pass.at(i)) << "pass " << i + 1;
+    EXPECT_EQ(out.output, every_row.back() + "\n");
+  }
+};
 
 TEST_P(SortFaces, InwardOctahedronIsTurnedOutwardInOnePass) {
   wfix_object object = with_right_hand_normals(
@@ -51,11 +70,11 @@ TEST_P(SortFaces, InwardOctahedronIsTurnedOutwardInOnePass) {
   EXPECT_EQ(out.object.faces, expected);
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_EQ(out.object.face_normals[i], negated(before.face_normals[i])) << "face " << i;
-  EXPECT_EQ(
-      out.rows,
+  expect_rows(
+      out,
       progress_rows(
-          {{'/', 4}, {'/', 4}, {'/', 6}, {'/', 7}, {'|', 8}, {'|', 8}, {'|', 8}, {'|', 8}}, 8));
-  EXPECT_EQ(out.output, "|    8/8 Sorted\n");
+          {{'/', 4}, {'/', 4}, {'/', 6}, {'/', 7}, {'|', 8}, {'|', 8}, {'|', 8}, {'|', 8}}, 8),
+      {8});
 }
 
 TEST_P(SortFaces, OutwardOctahedronOnlyTheInwardFaceIsFlipped) {
@@ -79,7 +98,7 @@ TEST_P(SortFaces, SingleInwardTriangleIsTurned) {
   sort_outcome out = run_sort(GetParam(), object);
   EXPECT_EQ(out.object.faces, (std::vector<wfix_face>{{2, 1, 0}}));
   EXPECT_EQ(out.object.face_normals, (std::vector<zm_triple>{{148, 148, 148}}));
-  EXPECT_EQ(out.rows, progress_rows({{'/', 1}}, 1));
+  expect_rows(out, progress_rows({{'/', 1}}, 1), {1});
 }
 
 TEST_P(SortFaces, SeedNormalAtRightAnglesToACornerCountsAsOutward) {
@@ -147,27 +166,32 @@ TEST_P(SortFaces, UnreachableFacesStopAtTheFirstPassWithoutProgressOrAtAKey) {
         EXPECT_EQ(stuck.object.face_normals[i], object.face_normals[i]) << "face " << i;
       }
     }
+    ASSERT_EQ(stuck.passes.size(), static_cast<std::size_t>(c.passes_until_stuck));
     // A key during a later pass: the same faces, with one row per sorted face per extra pass.
     int later = c.passes_until_stuck + 2;
     sort_outcome keyed = run_sort(GetParam(), object, key_during_pass, &later);
     EXPECT_EQ(keyed.object.faces, stuck.object.faces);
-    EXPECT_EQ(keyed.rows.size(),
-              stuck.rows.size() + 2 * static_cast<std::size_t>(c.sorted_when_stuck));
+    ASSERT_EQ(keyed.passes.size(), static_cast<std::size_t>(later));
+    EXPECT_EQ(keyed.passes.back().report.rows,
+              stuck.passes.back().report.rows + 2 * static_cast<std::size_t>(c.sorted_when_stuck));
+    EXPECT_EQ(keyed.output.substr(1), stuck.output.substr(1));
   }
 }
 
 TEST_P(SortFaces, FaceReachedFromAHigherNumberWaitsForTheNextPass) {
   sort_outcome out = run_sort(GetParam(), with_right_hand_normals(CHAIN_CORNERS, CHAIN_FACES));
-  EXPECT_EQ(out.rows, progress_rows({{'/', 2},
-                                     {'/', 3},  // pass 1
-                                     {'/', 3},
-                                     {'/', 4},
-                                     {'|', 4},  // pass 2
-                                     {'|', 4},
-                                     {'|', 4},
-                                     {'|', 4},
-                                     {'\\', 4}},  // pass 3
-                                    5));
+  expect_rows(out,
+              progress_rows({{'/', 2},
+                             {'/', 3},  // pass 1
+                             {'/', 3},
+                             {'/', 4},
+                             {'|', 4},  // pass 2
+                             {'|', 4},
+                             {'|', 4},
+                             {'|', 4},
+                             {'\\', 4}},  // pass 3
+                            5),
+              {2, 5, 9});
 }
 
 TEST_P(SortFaces, TwoTrianglesSharingNoEdgeRepeatTheSamePassUntilAKey) {
@@ -176,8 +200,26 @@ TEST_P(SortFaces, TwoTrianglesSharingNoEdgeRepeatTheSamePassUntilAKey) {
       {{0, 1, 2}, {3, 4, 5}});
   int key_pass = 5;
   sort_outcome out = run_sort(GetParam(), object, key_during_pass, &key_pass);
-  EXPECT_EQ(out.rows, progress_rows({{'/', 1}, {'/', 1}, {'/', 1}, {'/', 1}, {'|', 1}}, 2));
+  expect_rows(out, progress_rows({{'/', 1}, {'/', 1}, {'/', 1}, {'/', 1}, {'|', 1}}, 2),
+              {1, 2, 3, 4, 5});
   EXPECT_EQ(out.object.faces[1], object.faces[1]);
+}
+
+TEST_P(SortFaces, PassesRepeatedUntilAKeyKeepTheSpinnerTurning) {
+  // Sixteen faces sorted, so each pass ends on the same spinner character; a part out of reach.
+  wfix_object object = reversed_strip(8);
+  append_part(object, torus_object(4, 3, 50, 20));
+  int key_pass = 40;
+  sort_outcome out = run_sort(GetParam(), object, key_during_pass, &key_pass);
+  ASSERT_EQ(out.passes.size(), 40u);
+  const std::size_t stuck = 16;  // passes until the strip is sorted, and one that finds nothing
+  EXPECT_EQ(out.passes[stuck - 1].report.sorted_after, 16);
+  std::set<char> spinners;
+  for (const std::string& row : out.rows) {
+    if (row.substr(1) == "    16/40 Sorted") spinners.insert(row[0]);
+  }
+  EXPECT_EQ(spinners, (std::set<char>{'/', '|', '\\', '-'}));
+  EXPECT_EQ(out.output.substr(1), "    16/40 Sorted\n");
 }
 
 TEST_P(SortFaces, AllFacesOnOneEdgeAreWoundAgainstTheFirstFaceSpreadFrom) {
@@ -187,7 +229,7 @@ TEST_P(SortFaces, AllFacesOnOneEdgeAreWoundAgainstTheFirstFaceSpreadFrom) {
       {{0, 1, 2}, {0, 1, 3}, {1, 0, 4}, {5, 0, 1}});
   sort_outcome out = run_sort(GetParam(), object);
   EXPECT_EQ(out.object.faces, (std::vector<wfix_face>{{0, 1, 2}, {0, 3, 1}, {1, 0, 4}, {5, 1, 0}}));
-  EXPECT_EQ(out.rows, progress_rows({{'/', 4}, {'/', 4}, {'/', 4}, {'/', 4}}, 4));
+  expect_rows(out, progress_rows({{'/', 4}, {'/', 4}, {'/', 4}, {'/', 4}}, 4), {4});
 }
 
 TEST_P(SortFaces, OneSidedStripIsSortedCompletelyWithOneEdgeRunTheSameWay) {

@@ -126,8 +126,11 @@ std::size_t faces_reached(const wfix_object& object, std::size_t seed) {
     pending.pop_back();
     for (const auto& edge : EDGES) {
       if (here[edge[0]] == here[edge[1]]) continue;
-      for (std::uint64_t entry : faces_on_edge(index, here[edge[0]], here[edge[1]])) {
-        std::size_t face = static_cast<std::size_t>(entry & 0xFFFF);
+      const std::uint16_t a = here[edge[0]], b = here[edge[1]];
+      for (std::uint32_t i = index.first[a]; i < index.first[a + 1]; ++i) {
+        const vertex_face& entry = index.faces[i];
+        if (entry.other[0] != b && entry.other[1] != b) continue;  // not on the edge a-b
+        const std::size_t face = entry.face;
         if (reached[face] || !is_edge_neighbour(object.faces[face], here)) continue;
         reached[face] = 1;
         ++count;

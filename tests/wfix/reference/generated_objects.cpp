@@ -72,6 +72,34 @@ wfix_object torus_object(int rings, int segments, double major_radius, double mi
   return object;
 }
 
+wfix_object sphere_object(int bands, int segments, double radius) {
+  wfix_object object = empty_object();
+  const double pi = std::numbers::pi;
+  add_vertex(object, 0, 0, radius);  // the north pole; the rings follow, then the south pole
+  for (int b = 1; b < bands; ++b) {
+    const double down = pi * b / bands;
+    for (int s = 0; s < segments; ++s) {
+      const double around = 2 * pi * s / segments;
+      add_vertex(object, radius * std::sin(down) * std::cos(around),
+                 radius * std::sin(down) * std::sin(around), radius * std::cos(down));
+    }
+  }
+  const int south = static_cast<int>(object.vertices.size());
+  add_vertex(object, 0, 0, -radius);
+  auto at = [&](int ring, int s) { return 1 + (ring - 1) * segments + s % segments; };
+  for (int s = 0; s < segments; ++s) {
+    add_face(object, 0, at(1, s), at(1, s + 1));
+    add_face(object, south, at(bands - 1, s + 1), at(bands - 1, s));
+  }
+  for (int ring = 1; ring + 1 < bands; ++ring) {
+    for (int s = 0; s < segments; ++s) {
+      add_face(object, at(ring, s), at(ring + 1, s), at(ring + 1, s + 1));
+      add_face(object, at(ring, s), at(ring + 1, s + 1), at(ring, s + 1));
+    }
+  }
+  return object;
+}
+
 wfix_object one_sided_strip(int segments) {
   wfix_object object = empty_object();
   const double pi = std::numbers::pi;
@@ -90,6 +118,27 @@ wfix_object one_sided_strip(int segments) {
     int b1 = i + 1 < segments ? 2 * (i + 1) + 1 : 0;
     add_face(object, a0, b0, b1);
     add_face(object, a0, b1, a1);
+  }
+  return object;
+}
+
+wfix_object reversed_strip(int segments) {
+  wfix_object object = empty_object();
+  for (int i = 0; i <= segments; ++i) {
+    add_vertex(object, 100 + 2 * i, -100, 50);
+    add_vertex(object, 100 + 2 * i, 100, 50);
+  }
+  for (int i = 0; i < segments; ++i) {
+    int a0 = 2 * i, a1 = 2 * i + 1, b0 = 2 * i + 2, b1 = 2 * i + 3;
+    // Along the strip: (a0 b1 a1) shares a0-b1 with (a0 b0 b1), which shares b0-b1 with the
+    // next quad's second face; the face with two far corners is the farther one.
+    if (i % 2 == 0) {
+      add_face(object, a0, b1, a1);
+      add_face(object, a0, b1, b0);
+    } else {
+      add_face(object, a0, a1, b1);
+      add_face(object, a0, b0, b1);
+    }
   }
   return object;
 }

@@ -15,8 +15,17 @@ using object_random = std::mt19937;
 wfix_object torus_object(int rings, int segments, double major_radius = 8000,
                          double minor_radius = 3000, double z_offset = 0);
 
+// A closed sphere around the origin: bands x segments faces, a fan of triangles at each pole
+// and two triangles per quad between, wound counter-clockwise from outside.
+wfix_object sphere_object(int bands, int segments, double radius = 10000);
+
 // A one-sided strip of segments quads (two triangles each) with a half twist.
 wfix_object one_sided_strip(int segments);
+
+// A flat open strip of segments quads running away from the origin along x, its faces numbered
+// along the strip so that the seed is the last face and each face is reached from the one above
+// it: the sort takes one pass per face. Every other face is wound the other way.
+wfix_object reversed_strip(int segments);
 
 // faces random faces over vertex_count vertices scattered round the origin: many edges with
 // three or more faces, faces with repeated indices and duplicate faces.

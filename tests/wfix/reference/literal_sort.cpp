@@ -50,6 +50,6 @@ void literal_sort_faces(wfix_object& object, key_test key_pressed, const void* c
       literal_spread_from_face(run, i);
     }
     if (run.sorted_count == face_count) return;
-    if (key_pressed({pass, before, run.sorted_count}, context)) return;
+    if (key_pressed({pass, before, run.sorted_count, line.rows}, context)) return;
   }
 }
