@@ -103,30 +103,6 @@ int write_into_special_file(const std::string& path, const void* bytes, std::siz
 
 }  // namespace
 
-input_file::input_file(input_file&& other) noexcept
-    : fd_(other.fd_),
-      path_(std::move(other.path_)),
-      looked_at_(std::move(other.looked_at_)),
-      looked_at_next_(other.looked_at_next_) {
-  other.fd_ = -1;
-  other.looked_at_.clear();
-  other.looked_at_next_ = 0;
-}
-
-input_file& input_file::operator=(input_file&& other) noexcept {
-  if (this != &other) {
-    close();
-    fd_ = other.fd_;
-    path_ = std::move(other.path_);
-    looked_at_ = std::move(other.looked_at_);
-    looked_at_next_ = other.looked_at_next_;
-    other.fd_ = -1;
-    other.looked_at_.clear();
-    other.looked_at_next_ = 0;
-  }
-  return *this;
-}
-
 void input_file::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;

@@ -18,8 +18,14 @@ class input_file {
   input_file() = default;
   // Takes over fd, an open descriptor (or -1 for no file).
   explicit input_file(int fd) : fd_(fd) {}
-  input_file(input_file&& other) noexcept;
-  input_file& operator=(input_file&& other) noexcept;
+  input_file(input_file&& other) noexcept { take_over(other); }
+  input_file& operator=(input_file&& other) noexcept {
+    if (this != &other) {
+      close();
+      take_over(other);
+    }
+    return *this;
+  }
   input_file(const input_file&) = delete;
   input_file& operator=(const input_file&) = delete;
   ~input_file() { close(); }
@@ -43,6 +49,14 @@ class input_file {
   void close();
 
  private:
+  void take_over(input_file& other) {
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    looked_at_ = std::move(other.looked_at_);
+    other.looked_at_.clear();
+    looked_at_next_ = std::exchange(other.looked_at_next_, 0);
+  }
+
   int fd_ = -1;
   std::string path_;
   std::vector<unsigned char> looked_at_;  // read by first_bytes, not yet handed out

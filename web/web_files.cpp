@@ -62,30 +62,6 @@ const std::vector<unsigned char>* web_files_find(const std::string& name) {
   return found == files().end() ? nullptr : &found->second;
 }
 
-input_file::input_file(input_file&& other) noexcept
-    : fd_(other.fd_),
-      path_(std::move(other.path_)),
-      looked_at_(std::move(other.looked_at_)),
-      looked_at_next_(other.looked_at_next_) {
-  other.fd_ = -1;
-  other.looked_at_.clear();
-  other.looked_at_next_ = 0;
-}
-
-input_file& input_file::operator=(input_file&& other) noexcept {
-  if (this != &other) {
-    close();
-    fd_ = other.fd_;
-    path_ = std::move(other.path_);
-    looked_at_ = std::move(other.looked_at_);
-    looked_at_next_ = other.looked_at_next_;
-    other.fd_ = -1;
-    other.looked_at_.clear();
-    other.looked_at_next_ = 0;
-  }
-  return *this;
-}
-
 void input_file::close() {
   if (open_file* f = slot(fd_)) *f = open_file{};
   fd_ = -1;
