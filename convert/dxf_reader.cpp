@@ -77,7 +77,7 @@ void read_pair(text_reader& in, dxf_pair& pair) {
   // The rest of the code line is passed over; the value is the next line.
   std::string_view value;
   if (in.next_line(value)) ++pair.lines_passed;
-  pair.value.assign(value.substr(0, MAX_TEXT));
+  pair.value = value.substr(0, MAX_TEXT);
 }
 
 void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
@@ -116,15 +116,18 @@ void read_face(dxf_reader& reader) {
   for (int c = 0; c < 4; ++c) {
     float_triple corner{};
     for (int k = 0; k < 3; ++k) {
+      bool coordinate, converted = false;
       do {
         read_pair(reader.in, reader.pair);
-      } while ((reader.pair.code < 10 || reader.pair.code > 59) && !reader.in.at_end());
+        coordinate = reader.pair.code >= 10 && reader.pair.code <= 59;
+        // Converted before at_end, which may refill the buffer that the value lies in.
+        if (coordinate) converted = parse_dxf_number(reader.pair.value, corner[k]);
+      } while (!coordinate && !reader.in.at_end());
       if (reader.in.at_end()) {
         reader.end_of_input = true;
         return;
       }
-      if (!parse_dxf_number(reader.pair.value, corner[k]))
-        stop_with_message("Could not convert vertex.");
+      if (!converted) stop_with_message("Could not convert vertex.");
     }
     std::optional<std::size_t> found = find_vertex(reader.index, reader.mesh.mesh_vertices, corner);
     if (!found) {

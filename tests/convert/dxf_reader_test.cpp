@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cmath>
 
 #include "common/console.h"
+#include "common/files.h"
 #include "convert/dxf_reader.h"
 #include "tests/convert/line_ends.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -179,5 +183,31 @@ TEST(DxfReader, LineEndsAndCtrlZGiveTheSameMesh) {
     converter_mesh mesh = read_text(text);
     EXPECT_EQ(mesh.mesh_vertices, reference.mesh_vertices);
     EXPECT_EQ(mesh.mesh_faces, reference.mesh_faces);
+  }
+}
+
+// Read from a file, a value line may end at the last byte of the buffer, so that the next read
+// refills it: every buffer size up to a few pairs puts some line end there.
+TEST(DxfReader, AFileThroughSmallBuffersGivesTheSameMesh) {
+  std::string text;
+  for (int i = 0; i < 12; ++i) {
+    std::string x = std::to_string(i * 37 % 11) + ".25", y = std::to_string(i / 3);
+    text +=
+        dxf_face({{x.c_str(), y.c_str(), "0"}, {"-1.5", x.c_str(), "2e1"}, {"3", "4", x.c_str()}});
+  }
+  for (const std::string& drawn : {drawing(text), with_line_ends(drawing(text), "\r\n"), text}) {
+    const converter_mesh reference = read_text(drawn);
+    temp_dir dir;
+    dir.write("d.dxf", drawn);
+    for (std::size_t buffer = 1; buffer <= 48; ++buffer) {
+      input_file file(open(dir.file("d.dxf").c_str(), O_RDONLY));
+      ASSERT_TRUE(file.is_open());
+      text_reader in(file, buffer, error_site{0, 0});
+      converter_mesh mesh;
+      mesh.corners_per_face = 4;
+      read_drawing(in, mesh);
+      EXPECT_EQ(mesh.mesh_vertices, reference.mesh_vertices) << "buffer " << buffer;
+      EXPECT_EQ(mesh.mesh_faces, reference.mesh_faces) << "buffer " << buffer;
+    }
   }
 }
