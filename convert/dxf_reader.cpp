@@ -48,26 +48,35 @@ void read_pair(text_reader& in, dxf_pair& pair) {
   pair.code_line = pair.lines_passed + 1;
   ++pair.lines_passed;
   // The group-code token, up to the next blank or control byte: a sign and decimal digits.
-  bool any = false, negative = false, digits = false, malformed = false;
-  long code = 0;
+  // The usual token, digits alone, takes the first loop; any other the second.
   const std::size_t token_start = at;
-  for (; at < line.size() && static_cast<unsigned char>(line[at]) > ' '; ++at) {
-    const char c = line[at];
-    if (!any && (c == '+' || c == '-')) {
-      negative = c == '-';
-    } else if (is_digit(c)) {
-      digits = true;
-      if (code <= 32768) code = code * 10 + (c - '0');
-    } else {
-      malformed = true;
+  long code = 0;
+  bool negative = false;
+  for (; at < line.size() && is_digit(line[at]); ++at) {
+    if (code <= 32768) code = code * 10 + digit_value(line[at]);
+  }
+  if (at == token_start || (at < line.size() && static_cast<unsigned char>(line[at]) > ' ')) {
+    bool any = false, digits = false, malformed = false;
+    code = 0;
+    for (at = token_start; at < line.size() && static_cast<unsigned char>(line[at]) > ' '; ++at) {
+      const char c = line[at];
+      if (!any && (c == '+' || c == '-')) {
+        negative = c == '-';
+      } else if (is_digit(c)) {
+        digits = true;
+        if (code <= 32768) code = code * 10 + (c - '0');
+      } else {
+        malformed = true;
+      }
+      any = true;
     }
-    any = true;
+    if (any && (malformed || !digits))
+      runtime_error(106, CODE_FORMAT_SITE,
+                    failure_line(pair.source, pair.code_line,
+                                 "\"" + shown_token(line.substr(token_start, at - token_start)) +
+                                     "\" is not a number"));
   }
   const std::string_view text = line.substr(token_start, at - token_start);
-  if (any && (malformed || !digits))
-    runtime_error(
-        106, CODE_FORMAT_SITE,
-        failure_line(pair.source, pair.code_line, "\"" + shown_token(text) + "\" is not a number"));
   if (negative) code = -code;
   if (code < -32768 || code > 32767)
     runtime_error(201, CODE_RANGE_SITE,
