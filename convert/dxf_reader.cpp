@@ -122,6 +122,7 @@ bool parse_dxf_number(std::string_view text, float& value) {
 
 void read_face(dxf_reader& reader) {
   std::uint16_t corners[4];
+  float_triple last{};
   for (int c = 0; c < 4; ++c) {
     float_triple corner{};
     for (int k = 0; k < 3; ++k) {
@@ -138,7 +139,12 @@ void read_face(dxf_reader& reader) {
       }
       if (!converted) stop_with_message("Could not convert vertex.");
     }
-    std::optional<std::size_t> found = find_vertex(reader.index, reader.mesh.mesh_vertices, corner);
+    // A triangle repeats its third corner as the fourth: that one is known without a lookup.
+    std::optional<std::size_t> found;
+    if (c != 0 && corner[0] == last[0] && corner[1] == last[1] && corner[2] == last[2])
+      found = corners[c - 1];
+    else
+      found = find_vertex(reader.index, reader.mesh.mesh_vertices, corner);
     if (!found) {
       if (reader.mesh.mesh_vertices.size() == DXF_TABLE_SIZE) {
         console_warning("The drawing needs more than 5001 vertices, the most FACECONV holds.");
@@ -149,6 +155,7 @@ void read_face(dxf_reader& reader) {
       found = add_vertex(reader.index, reader.mesh.mesh_vertices, corner);
     }
     corners[c] = static_cast<std::uint16_t>(*found);
+    last = corner;
   }
   if (reader.mesh.mesh_faces.size() == DXF_TABLE_SIZE) {
     console_warning("The drawing needs more than 5001 faces, the most FACECONV holds.");
