@@ -34,7 +34,22 @@ std::string shown_token(std::string_view token) {
 
 }  // namespace
 
-void read_pair(text_reader& in, dxf_pair& pair) {
+namespace {
+
+[[gnu::noinline, gnu::cold]] void malformed_code(const dxf_pair& pair, std::string_view token) {
+  runtime_error(
+      106, CODE_FORMAT_SITE,
+      failure_line(pair.source, pair.code_line, "\"" + shown_token(token) + "\" is not a number"));
+}
+
+[[gnu::noinline, gnu::cold]] void code_out_of_range(const dxf_pair& pair, std::string_view token) {
+  runtime_error(201, CODE_RANGE_SITE,
+                failure_line(pair.source, pair.code_line,
+                             "group code " + shown_token(token) + " is outside -32768 to 32767"));
+}
+
+// read_pair, inlined into the readers' loops: a call per pair costs more than a short pair.
+[[gnu::always_inline]] inline void next_pair(text_reader& in, dxf_pair& pair) {
   // Blank lines before the code count as lines; CR, LF and CR LF each end one. Blanks and
   // control bytes before the code on its own line are passed over too.
   std::string_view line;
@@ -71,17 +86,11 @@ void read_pair(text_reader& in, dxf_pair& pair) {
       any = true;
     }
     if (any && (malformed || !digits))
-      runtime_error(106, CODE_FORMAT_SITE,
-                    failure_line(pair.source, pair.code_line,
-                                 "\"" + shown_token(line.substr(token_start, at - token_start)) +
-                                     "\" is not a number"));
+      malformed_code(pair, line.substr(token_start, at - token_start));
   }
   const std::string_view text = line.substr(token_start, at - token_start);
   if (negative) code = -code;
-  if (code < -32768 || code > 32767)
-    runtime_error(201, CODE_RANGE_SITE,
-                  failure_line(pair.source, pair.code_line,
-                               "group code " + shown_token(text) + " is outside -32768 to 32767"));
+  if (code < -32768 || code > 32767) code_out_of_range(pair, text);
   pair.code = static_cast<std::int16_t>(code);  // 0 where the text has ended
   // The rest of the code line is passed over; the value is the next line.
   std::string_view value;
@@ -89,9 +98,13 @@ void read_pair(text_reader& in, dxf_pair& pair) {
   pair.value = value.substr(0, MAX_TEXT);
 }
 
+}  // namespace
+
+void read_pair(text_reader& in, dxf_pair& pair) { next_pair(in, pair); }
+
 void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
   do {
-    read_pair(in, pair);
+    next_pair(in, pair);
   } while (pair.value != text && !in.at_end());
 }
 
@@ -128,7 +141,7 @@ void read_face(dxf_reader& reader) {
     for (int k = 0; k < 3; ++k) {
       bool coordinate, converted = false;
       do {
-        read_pair(reader.in, reader.pair);
+        next_pair(reader.in, reader.pair);
         coordinate = reader.pair.code >= 10 && reader.pair.code <= 59;
         // Converted before at_end, which may refill the buffer that the value lies in.
         if (coordinate) converted = parse_dxf_number(reader.pair.value, corner[k]);
