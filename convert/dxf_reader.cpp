@@ -98,17 +98,8 @@ namespace {
   pair.value = value.substr(0, MAX_TEXT);
 }
 
-}  // namespace
-
-void read_pair(text_reader& in, dxf_pair& pair) { next_pair(in, pair); }
-
-void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
-  do {
-    next_pair(in, pair);
-  } while (pair.value != text && !in.at_end());
-}
-
-bool parse_dxf_number(std::string_view text, float& value) {
+// parse_dxf_number, inlined into the face loop.
+[[gnu::always_inline]] inline bool dxf_number(std::string_view text, float& value) {
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
   const char* const begin = text.data() + start;
@@ -133,6 +124,18 @@ bool parse_dxf_number(std::string_view text, float& value) {
   return true;
 }
 
+}  // namespace
+
+void read_pair(text_reader& in, dxf_pair& pair) { next_pair(in, pair); }
+
+void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
+  do {
+    next_pair(in, pair);
+  } while (pair.value != text && !in.at_end());
+}
+
+bool parse_dxf_number(std::string_view text, float& value) { return dxf_number(text, value); }
+
 void read_face(dxf_reader& reader) {
   std::uint16_t corners[4];
   float_triple last{};
@@ -144,7 +147,7 @@ void read_face(dxf_reader& reader) {
         next_pair(reader.in, reader.pair);
         coordinate = reader.pair.code >= 10 && reader.pair.code <= 59;
         // Converted before at_end, which may refill the buffer that the value lies in.
-        if (coordinate) converted = parse_dxf_number(reader.pair.value, corner[k]);
+        if (coordinate) converted = dxf_number(reader.pair.value, corner[k]);
       } while (!coordinate && !reader.in.at_end());
       if (reader.in.at_end()) {
         reader.end_of_input = true;
