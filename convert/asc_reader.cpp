@@ -65,7 +65,9 @@ bool holds(std::string_view line, std::string_view text) {
 
 // Makes line the first line, from the current one onward, that holds text.
 // The line is a view of the reader's text, cut to 255 characters, valid until the next read.
-void search(text_reader& in, std::string_view& line, std::string_view text) {
+// Inlined into the reading loops: a call per line costs more than a line that matches.
+[[gnu::always_inline]] inline void search(text_reader& in, std::string_view& line,
+                                          std::string_view text) {
   while (!holds(line, text)) {
     if (!in.next_line(line)) stop_with_message(READ_ERROR);
     line = line.substr(0, MAX_TEXT);

@@ -33,10 +33,14 @@ struct decimal_digits {
   bool point;
 };
 
-// Appends the run of digits at p to mantissa; returns the end of the run.
+// Appends the run of digits at p to mantissa; returns the end of the run. The sum is kept in
+// a local: the bytes read could alias the caller's mantissa, which would then be stored for
+// every digit.
 [[gnu::always_inline]] inline const char* append_digits(const char* p, const char* end,
                                                         std::uint64_t& mantissa) {
-  for (; p != end && is_digit(*p); ++p) mantissa = mantissa * 10 + digit_value(*p);
+  std::uint64_t sum = mantissa;
+  for (; p != end && is_digit(*p); ++p) sum = sum * 10 + digit_value(*p);
+  mantissa = sum;
   return p;
 }
 

@@ -34,7 +34,22 @@ std::string shown_token(std::string_view token) {
 
 }  // namespace
 
-void read_pair(text_reader& in, dxf_pair& pair) {
+namespace {
+
+[[gnu::noinline, gnu::cold]] void malformed_code(const dxf_pair& pair, std::string_view token) {
+  runtime_error(
+      106, CODE_FORMAT_SITE,
+      failure_line(pair.source, pair.code_line, "\"" + shown_token(token) + "\" is not a number"));
+}
+
+[[gnu::noinline, gnu::cold]] void code_out_of_range(const dxf_pair& pair, std::string_view token) {
+  runtime_error(201, CODE_RANGE_SITE,
+                failure_line(pair.source, pair.code_line,
+                             "group code " + shown_token(token) + " is outside -32768 to 32767"));
+}
+
+// read_pair, inlined into the readers' loops: a call per pair costs more than a short pair.
+[[gnu::always_inline]] inline void next_pair(text_reader& in, dxf_pair& pair) {
   // Blank lines before the code count as lines; CR, LF and CR LF each end one. Blanks and
   // control bytes before the code on its own line are passed over too.
   std::string_view line;
@@ -48,45 +63,43 @@ void read_pair(text_reader& in, dxf_pair& pair) {
   pair.code_line = pair.lines_passed + 1;
   ++pair.lines_passed;
   // The group-code token, up to the next blank or control byte: a sign and decimal digits.
-  bool any = false, negative = false, digits = false, malformed = false;
-  long code = 0;
+  // The usual token, digits alone, takes the first loop; any other the second.
   const std::size_t token_start = at;
-  for (; at < line.size() && static_cast<unsigned char>(line[at]) > ' '; ++at) {
-    const char c = line[at];
-    if (!any && (c == '+' || c == '-')) {
-      negative = c == '-';
-    } else if (is_digit(c)) {
-      digits = true;
-      if (code <= 32768) code = code * 10 + (c - '0');
-    } else {
-      malformed = true;
+  long code = 0;
+  bool negative = false;
+  for (; at < line.size() && is_digit(line[at]); ++at) {
+    if (code <= 32768) code = code * 10 + digit_value(line[at]);
+  }
+  if (at == token_start || (at < line.size() && static_cast<unsigned char>(line[at]) > ' ')) {
+    bool any = false, digits = false, malformed = false;
+    code = 0;
+    for (at = token_start; at < line.size() && static_cast<unsigned char>(line[at]) > ' '; ++at) {
+      const char c = line[at];
+      if (!any && (c == '+' || c == '-')) {
+        negative = c == '-';
+      } else if (is_digit(c)) {
+        digits = true;
+        if (code <= 32768) code = code * 10 + (c - '0');
+      } else {
+        malformed = true;
+      }
+      any = true;
     }
-    any = true;
+    if (any && (malformed || !digits))
+      malformed_code(pair, line.substr(token_start, at - token_start));
   }
   const std::string_view text = line.substr(token_start, at - token_start);
-  if (any && (malformed || !digits))
-    runtime_error(
-        106, CODE_FORMAT_SITE,
-        failure_line(pair.source, pair.code_line, "\"" + shown_token(text) + "\" is not a number"));
   if (negative) code = -code;
-  if (code < -32768 || code > 32767)
-    runtime_error(201, CODE_RANGE_SITE,
-                  failure_line(pair.source, pair.code_line,
-                               "group code " + shown_token(text) + " is outside -32768 to 32767"));
+  if (code < -32768 || code > 32767) code_out_of_range(pair, text);
   pair.code = static_cast<std::int16_t>(code);  // 0 where the text has ended
   // The rest of the code line is passed over; the value is the next line.
   std::string_view value;
   if (in.next_line(value)) ++pair.lines_passed;
-  pair.value.assign(value.substr(0, MAX_TEXT));
+  pair.value = value.substr(0, MAX_TEXT);
 }
 
-void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
-  do {
-    read_pair(in, pair);
-  } while (pair.value != text && !in.at_end());
-}
-
-bool parse_dxf_number(std::string_view text, float& value) {
+// parse_dxf_number, inlined into the face loop.
+[[gnu::always_inline]] inline bool dxf_number(std::string_view text, float& value) {
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
   const char* const begin = text.data() + start;
@@ -111,22 +124,43 @@ bool parse_dxf_number(std::string_view text, float& value) {
   return true;
 }
 
+}  // namespace
+
+void read_pair(text_reader& in, dxf_pair& pair) { next_pair(in, pair); }
+
+void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
+  do {
+    next_pair(in, pair);
+  } while (pair.value != text && !in.at_end());
+}
+
+bool parse_dxf_number(std::string_view text, float& value) { return dxf_number(text, value); }
+
 void read_face(dxf_reader& reader) {
   std::uint16_t corners[4];
+  float_triple last{};
   for (int c = 0; c < 4; ++c) {
     float_triple corner{};
     for (int k = 0; k < 3; ++k) {
+      bool coordinate, converted = false;
       do {
-        read_pair(reader.in, reader.pair);
-      } while ((reader.pair.code < 10 || reader.pair.code > 59) && !reader.in.at_end());
+        next_pair(reader.in, reader.pair);
+        coordinate = reader.pair.code >= 10 && reader.pair.code <= 59;
+        // Converted before at_end, which may refill the buffer that the value lies in.
+        if (coordinate) converted = dxf_number(reader.pair.value, corner[k]);
+      } while (!coordinate && !reader.in.at_end());
       if (reader.in.at_end()) {
         reader.end_of_input = true;
         return;
       }
-      if (!parse_dxf_number(reader.pair.value, corner[k]))
-        stop_with_message("Could not convert vertex.");
+      if (!converted) stop_with_message("Could not convert vertex.");
     }
-    std::optional<std::size_t> found = find_vertex(reader.index, reader.mesh.mesh_vertices, corner);
+    // A triangle repeats its third corner as the fourth: that one is known without a lookup.
+    std::optional<std::size_t> found;
+    if (c != 0 && corner[0] == last[0] && corner[1] == last[1] && corner[2] == last[2])
+      found = corners[c - 1];
+    else
+      found = find_vertex(reader.index, reader.mesh.mesh_vertices, corner);
     if (!found) {
       if (reader.mesh.mesh_vertices.size() == DXF_TABLE_SIZE) {
         console_warning("The drawing needs more than 5001 vertices, the most FACECONV holds.");
@@ -137,6 +171,7 @@ void read_face(dxf_reader& reader) {
       found = add_vertex(reader.index, reader.mesh.mesh_vertices, corner);
     }
     corners[c] = static_cast<std::uint16_t>(*found);
+    last = corner;
   }
   if (reader.mesh.mesh_faces.size() == DXF_TABLE_SIZE) {
     console_warning("The drawing needs more than 5001 faces, the most FACECONV holds.");

@@ -18,7 +18,9 @@ inline constexpr std::string_view PROGRESS_CHARS = "////////||||||||\\\\\\\\\\\\
 
 struct dxf_pair {
   std::int16_t code = 0;
-  std::string value;  // at most 255 characters
+  // At most 255 characters: a view of the reader's text, valid until the next read from it
+  // (at_end included, which may refill the buffer).
+  std::string_view value;
   // Where the reading stands, for the messages: the drawing as found on disk, the lines passed
   // so far and the line the code stood on (1 is the first).
   std::string_view source;

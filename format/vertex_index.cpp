@@ -26,17 +26,16 @@ bool same(const float_triple& a, const float_triple& b) {
 vertex_index::vertex_index(std::size_t capacity) {
   std::size_t size = 16;
   while (size < 2 * capacity) size *= 2;
-  slots.assign(size, FREE);
+  slots.assign(size, slot{{0.0f, 0.0f, 0.0f}, FREE});
   mask = size - 1;
 }
 
-std::optional<std::size_t> find_vertex(const vertex_index& index,
-                                       const std::vector<float_triple>& vertices,
+std::optional<std::size_t> find_vertex(const vertex_index& index, const std::vector<float_triple>&,
                                        const float_triple& v) {
   for (std::size_t s = slot_of(index, v);; s = (s + 1) & index.mask) {
-    const std::uint32_t entry = index.slots[s];
-    if (entry == vertex_index::FREE) return std::nullopt;
-    if (same(vertices[entry], v)) return entry;
+    const vertex_index::slot& entry = index.slots[s];
+    if (entry.vertex == vertex_index::FREE) return std::nullopt;
+    if (same(entry.key, v)) return entry.vertex;
   }
 }
 
@@ -44,8 +43,8 @@ std::size_t add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
                        const float_triple& v) {
   if (2 * (vertices.size() + 1) > index.slots.size()) throw std::length_error("vertex index full");
   std::size_t s = slot_of(index, v);
-  while (index.slots[s] != vertex_index::FREE) s = (s + 1) & index.mask;
-  index.slots[s] = static_cast<std::uint32_t>(vertices.size());
+  while (index.slots[s].vertex != vertex_index::FREE) s = (s + 1) & index.mask;
+  index.slots[s] = {v, static_cast<std::uint32_t>(vertices.size())};
   vertices.push_back(v);
   return vertices.size() - 1;
 }

@@ -7,6 +7,7 @@
 //
 // The caller owns the vertex list and adds to it only through add_vertex; the index is a hash
 // table of open addressing kept at most half full, sized once for a given number of vertices.
+// Each slot holds a copy of its vertex, so that a probe reads one place.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,11 @@
 
 struct vertex_index {
   static constexpr std::uint32_t FREE = 0xFFFFFFFF;
-  std::vector<std::uint32_t> slots;  // FREE, or an index into the vertices
+  struct slot {
+    float_triple key;
+    std::uint32_t vertex;  // FREE, or an index into the vertices
+  };
+  std::vector<slot> slots;
   std::size_t mask = 0;
 
   // Room for capacity vertices.

@@ -180,6 +180,18 @@ void BM_AscEncode(benchmark::State& state) {
   }
 }
 
+// The face normals alone, for the same mesh.
+void BM_AscNormals(benchmark::State& state) {
+  quiet_console();
+  text_reader in(large_scene());
+  converter_mesh mesh;
+  read_mesh(in, mesh);
+  for (auto _ : state) {
+    compute_face_normals(mesh);
+    benchmark::DoNotOptimize(mesh.mesh_normals.data());
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_DxfLines)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -188,6 +200,7 @@ BENCHMARK(BM_DxfConvert)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_AscLines)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_AscRead)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_AscConvert)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_AscNormals)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AscEncode)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

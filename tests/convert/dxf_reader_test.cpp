@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <cmath>
 
 #include "common/console.h"
+#include "common/files.h"
 #include "convert/dxf_reader.h"
 #include "tests/convert/line_ends.h"
+#include "tests/support/stop_as_exception.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -58,6 +63,57 @@ TEST(DxfReader, ReadsPairsWithAlignedCodesAndEveryLineEnd) {
   read_pair(in, pair);  // past the end: code 0, empty value, no error
   EXPECT_EQ(pair.code, 0);
   EXPECT_EQ(pair.value, "");
+}
+
+// Group-code tokens: a sign and digits up to a blank or control byte; what is left of the
+// line is passed over. 0 is the status for a code read.
+TEST(DxfReader, GroupCodeTokens) {
+  stops_as_exception stops;
+  struct code_case {
+    const char* line;
+    int status;
+    int code;
+  };
+  const code_case cases[] = {{"10", 0, 10},
+                             {"  62", 0, 62},
+                             {"+10", 0, 10},
+                             {"-5", 0, -5},
+                             {"007 x", 0, 7},
+                             {"\t 30\t", 0, 30},
+                             {"32767", 0, 32767},
+                             {"-32768", 0, -32768},
+                             {"-0", 0, 0},
+
+                             {"32768", 201, 0},
+                             {"-32769", 201, 0},
+                             {"99999999999999999999", 201, 0},
+                             {"+", 106, 0},
+                             {"-", 106, 0},
+                             {"+-1", 106, 0},
+                             {"1-", 106, 0},
+                             {"1O", 106, 0},
+                             {"1.0", 106, 0},
+                             {"0x10", 106, 0},
+                             {"\x80"
+                              "1",
+                              106, 0}};
+  for (const code_case& c : cases) {
+    const std::string text = std::string("\n") + c.line + "\nVALUE\n";
+    text_reader in(text);
+    dxf_pair pair;
+    int status = 0;
+    try {
+      read_pair(in, pair);
+    } catch (const program_stopped& stop) {
+      status = stop.status;
+    }
+    EXPECT_EQ(status, c.status) << '"' << c.line << '"';
+    if (status == 0) {
+      EXPECT_EQ(pair.code, c.code) << c.line;
+      EXPECT_EQ(pair.value, "VALUE") << c.line;
+      EXPECT_EQ(pair.code_line, 2) << c.line;
+    }
+  }
 }
 
 TEST(DxfReader, NumberSyntax) {
@@ -179,5 +235,31 @@ TEST(DxfReader, LineEndsAndCtrlZGiveTheSameMesh) {
     converter_mesh mesh = read_text(text);
     EXPECT_EQ(mesh.mesh_vertices, reference.mesh_vertices);
     EXPECT_EQ(mesh.mesh_faces, reference.mesh_faces);
+  }
+}
+
+// Read from a file, a value line may end at the last byte of the buffer, so that the next read
+// refills it: every buffer size up to a few pairs puts some line end there.
+TEST(DxfReader, AFileThroughSmallBuffersGivesTheSameMesh) {
+  std::string text;
+  for (int i = 0; i < 12; ++i) {
+    std::string x = std::to_string(i * 37 % 11) + ".25", y = std::to_string(i / 3);
+    text +=
+        dxf_face({{x.c_str(), y.c_str(), "0"}, {"-1.5", x.c_str(), "2e1"}, {"3", "4", x.c_str()}});
+  }
+  for (const std::string& drawn : {drawing(text), with_line_ends(drawing(text), "\r\n"), text}) {
+    const converter_mesh reference = read_text(drawn);
+    temp_dir dir;
+    dir.write("d.dxf", drawn);
+    for (std::size_t buffer = 1; buffer <= 48; ++buffer) {
+      input_file file(open(dir.file("d.dxf").c_str(), O_RDONLY));
+      ASSERT_TRUE(file.is_open());
+      text_reader in(file, buffer, error_site{0, 0});
+      converter_mesh mesh;
+      mesh.corners_per_face = 4;
+      read_drawing(in, mesh);
+      EXPECT_EQ(mesh.mesh_vertices, reference.mesh_vertices) << "buffer " << buffer;
+      EXPECT_EQ(mesh.mesh_faces, reference.mesh_faces) << "buffer " << buffer;
+    }
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 
@@ -159,4 +160,76 @@ TEST(FaceNormals, DegenerateFacesWarnAndGetZero) {
   EXPECT_EQ(mesh.mesh_normals[0], (float_triple{0, 0, 0}));
   EXPECT_EQ(mesh.mesh_normals[1], (float_triple{0, 0, 0}));
   EXPECT_EQ(mesh.mesh_normals[2], (float_triple{0, 0, 1}));
+}
+
+namespace {
+
+// The normal rule written out plainly: each step in double, each result stored as a float.
+float_triple plain_normal(const float_triple& a, const float_triple& b, const float_triple& c,
+                          const float_triple& d, int corners) {
+  auto f = [](double v) { return static_cast<float>(v); };
+  auto product = [&](const float_triple& o, const float_triple& next, const float_triple& prev) {
+    const float_triple u{f(double(next[0]) - o[0]), f(double(next[1]) - o[1]),
+                         f(double(next[2]) - o[2])};
+    const float_triple v{f(double(prev[0]) - o[0]), f(double(prev[1]) - o[1]),
+                         f(double(prev[2]) - o[2])};
+    return float_triple{f(double(u[1]) * v[2] - double(u[2]) * v[1]),
+                        f(double(u[2]) * v[0] - double(u[0]) * v[2]),
+                        f(double(u[0]) * v[1] - double(u[1]) * v[0])};
+  };
+  auto length = [&](const float_triple& v) {
+    return f(std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]));
+  };
+  auto over = [&](const float_triple& v, float l) {
+    return float_triple{f(v[0] / double(l)), f(v[1] / double(l)), f(v[2] / double(l))};
+  };
+  const float_triple p[4] = {a, b, c, d};
+  const int n = corners;
+  const float_triple n1 = product(p[0], p[1], p[n - 1]), n2 = product(p[n - 2], p[n - 1], p[n - 3]);
+  const float l1 = length(n1), l2 = length(n2);
+  if (l1 != 0 && l2 != 0) {
+    const float_triple u = over(n1, l1), v = over(n2, l2);
+    return over({f(double(u[0]) + v[0]), f(double(u[1]) + v[1]), f(double(u[2]) + v[2])}, 2.0f);
+  }
+  if (l1 != 0) return over(n1, l1);
+  if (l2 != 0) return over(n2, l2);
+  return {0, 0, 0};
+}
+
+}  // namespace
+
+// Random triangles and quads over coordinates of every size (tiny ones whose products vanish
+// or fall below the normal floats, huge ones whose products overflow), with repeated corners.
+TEST(FaceNormals, MatchThePlainRuleBitForBit) {
+  std::mt19937 random(5);
+  auto coordinate = [&] {
+    const int scale = static_cast<int>(random() % 12);
+    const float unit = scale == 0 ? 1e-30f : scale == 1 ? 1e30f : scale == 2 ? 1e-3f : 1.0f;
+    if (random() % 16 == 0) return 0.0f;
+    return unit * (static_cast<float>(random() % 200001) - 100000.0f) / 16.0f;
+  };
+  converter_mesh mesh;
+  mesh.corners_per_face = 4;
+  for (int v = 0; v < 4000; ++v) {
+    const float_triple point{coordinate(), coordinate(), coordinate()};
+    mesh.mesh_vertices.push_back(v % 7 == 0 && v > 0 ? mesh.mesh_vertices[v - 1] : point);
+  }
+  for (int f = 0; f < 20000; ++f) {
+    std::array<std::uint16_t, 4> face;
+    for (auto& i : face) i = static_cast<std::uint16_t>(random() % mesh.mesh_vertices.size());
+    if (f % 3 == 0) face[3] = face[2];
+    mesh.mesh_faces.push_back(face);
+  }
+  compute_face_normals(mesh, degenerate_faces::quiet);
+  for (std::size_t f = 0; f < mesh.mesh_faces.size(); ++f) {
+    const auto& face = mesh.mesh_faces[f];
+    const auto& v = mesh.mesh_vertices;
+    const float_triple expected =
+        plain_normal(v[face[0]], v[face[1]], v[face[2]], v[face[3]], face[3] != face[2] ? 4 : 3);
+    for (int k = 0; k < 3; ++k) {
+      std::uint32_t got, want;
+      std::memcpy(&got, &mesh.mesh_normals[f][k], 4), std::memcpy(&want, &expected[k], 4);
+      ASSERT_EQ(got, want) << "face " << f << " component " << k;
+    }
+  }
 }
