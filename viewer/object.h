@@ -54,6 +54,8 @@ struct viewer_object {
   std::vector<std::uint8_t> vertex_used;
   std::vector<std::uint8_t> culled_marks;  // where culling puts the marks of back faces
   std::vector<vertex_map> vertex_maps;
+  // Each vertex's screen point and map coordinates as one filler corner, for the gathering.
+  std::vector<triangle_corner> vertex_corners;
 
   // The depth order: the first sorted_count entries of draw_order index draw_records far to
   // near; sort_scratch holds the order after the first of the sort's two passes.

@@ -49,18 +49,24 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
 }
 
 void compute_depth_keys(viewer_object& object, int count) {
-  const vec3* view = object.view_vertices.data();
+  // Every vertex's corner first, in one plain pass (the stale ones of vertices out of use are
+  // never read), so each triangle is three 8-byte loads.
   const screen_point* points = object.screen_points.data();
   const vertex_map* maps = object.vertex_maps.data();
+  triangle_corner* vertex_corners = object.vertex_corners.data();
+  const int vertex_count = object.vertex_count;
+  for (int w = 0; w < vertex_count; ++w)
+    vertex_corners[w] = {points[w].x, points[w].y, maps[w].u, maps[w].v};
+  const vec3* view = object.view_vertices.data();
+  const viewer_face* faces = object.faces.data();
+  draw_record* records = object.draw_records.data();
   triangle_corners* corners = object.record_corners.data();
   for (int r = 0; r < count; ++r) {
-    draw_record& record = object.draw_records[static_cast<std::size_t>(r)];
-    const viewer_face& face = object.faces[static_cast<std::size_t>(record.face)];
+    draw_record& record = records[r];
+    const viewer_face& face = faces[record.face];
     const std::int32_t sum = add32(add32(view[face[0]].z, view[face[1]].z), view[face[2]].z);
     record.depth_key = static_cast<std::uint32_t>(sum) & 0xFFFFu;
-    const screen_point p0 = points[face[0]], p1 = points[face[1]], p2 = points[face[2]];
-    const vertex_map m0 = maps[face[0]], m1 = maps[face[1]], m2 = maps[face[2]];
-    corners[r] = {{{p0.x, p0.y, m0.u, m0.v}, {p1.x, p1.y, m1.u, m1.v}, {p2.x, p2.y, m2.u, m2.v}}};
+    corners[r] = {vertex_corners[face[0]], vertex_corners[face[1]], vertex_corners[face[2]]};
   }
 }
 

@@ -18,7 +18,8 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
                                 const vec3& u_vector, const vec3& v_vector);
 
 // depth_key of the first count records, the low 16 bits of the sum of their corners' view z,
-// and their triangles (screen points and map coordinates) in record_corners.
+// and their triangles (screen points and map coordinates, through each vertex's corner in
+// vertex_corners) in record_corners.
 void compute_depth_keys(viewer_object& object, int count);
 
 // Orders the first count records far to near (depth_key from the largest) into draw_order,

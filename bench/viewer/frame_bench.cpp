@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"
+#include "viewer/geometry.h"
 #include "viewer/load_object.h"
 #include "viewer/rasterizer.h"
 
@@ -117,6 +119,26 @@ void BM_Frame_Torus30000(benchmark::State& bench) {
   frame_pipeline(bench, sample_torus_object(70, 30, 150, 100));
 }
 
+// Rotation and projection alone, every vertex of the torus in use, beside the floor.
+void BM_Transform_Torus30000(benchmark::State& bench) {
+  show_state state;
+  start(state, sample_torus_object(70, 30, 150, 100));
+  viewer_object& object = state.object;
+  std::fill(object.vertex_used.begin(), object.vertex_used.end(), std::uint8_t{1});
+  const rotation_matrix m = build_rotation(START_ANGLE_X, START_ANGLE_Y, START_ANGLE_Z);
+  for (auto _ : bench) {
+    transform_vertices(object.vertices.data(), object.view_vertices.data(),
+                       object.screen_points.data(), object.vertex_used.data(), object.vertex_count,
+                       0, 0, object.depth_offset, m);
+    benchmark::DoNotOptimize(object.screen_points.data());
+    benchmark::ClobberMemory();
+  }
+  using benchmark::Counter;
+  bench.counters["ns_per_vertex"] =
+      Counter(object.vertex_count * 1e-9, Counter::kIsIterationInvariantRate | Counter::kInvert);
+  bench.counters["x_floor"] =
+      Counter(floor_seconds(), Counter::kIsIterationInvariantRate | Counter::kInvert);
+}
 }  // namespace
 
 BENCHMARK(BM_Floor_ClearAndCopy);
@@ -124,5 +146,6 @@ BENCHMARK(BM_Floor_ClearAndCopy);
 BENCHMARK(BM_Frame_Cube)->ArgName("writer")->DenseRange(0, 1);
 BENCHMARK(BM_Frame_Sphere2000)->ArgName("writer")->DenseRange(0, 1);
 BENCHMARK(BM_Frame_Torus30000)->ArgName("writer")->DenseRange(0, 1);
+BENCHMARK(BM_Transform_Torus30000);
 
 BENCHMARK_MAIN();

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <vector>
 
+#include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
 #include "viewer/trig_tables.h"
 
@@ -71,6 +75,41 @@ TEST(TransformVertices, RotatesMovesAndProjects) {
                        e.m);
     EXPECT_EQ(view, e.view) << e.vertex.x << " " << e.vertex.y << " " << e.vertex.z;
     EXPECT_EQ(screen, e.screen) << e.vertex.x << " " << e.vertex.y << " " << e.vertex.z;
+  }
+}
+
+TEST(TransformVertices, ProjectionDividesAsTheIntegersDo) {
+  // The view point straight from the offset, so x 256 and the divisor take any 32-bit value:
+  // the extremes, the wrap of -2^31 / -1, divisors that leave quotients just off a whole
+  // number, and random points over the whole range.
+  struct point {
+    std::int32_t x, y, z;
+  };
+  std::vector<point> points = {{-8388608, 8388607, -1},
+                               {-8388608, -8388608, 1},
+                               {8388607, 1, INT_MIN},
+                               {INT_MAX, INT_MIN, INT_MAX},
+                               {1, -1, 3},
+                               {-2, 2, 3},
+                               {1000, -1000, 7},
+                               {-8388608, 8388607, 2}};
+  std::mt19937 random(16);
+  for (int k = 0; k < 200000; ++k) {
+    const auto z = static_cast<std::int32_t>(random() >> (random() % 32));
+    if (z != 0)
+      points.push_back({static_cast<std::int32_t>(random()), static_cast<std::int32_t>(random()),
+                        (k & 1) ? z : -z});
+  }
+  const rotation_matrix identity = build_rotation(0, 0, 0);
+  const vec3 origin{0, 0, 0};
+  const std::uint8_t used = 1;
+  for (const point& p : points) {
+    vec3 view{};
+    screen_point screen{};
+    transform_vertices(&origin, &view, &screen, &used, 1, p.x, p.y, p.z, identity);
+    const screen_point expected{low16(add32(div32(mul32(p.x, 256), p.z), SCREEN_CENTRE_X)),
+                                low16(sub32(SCREEN_CENTRE_Y, div32(mul32(p.y, 256), p.z)))};
+    ASSERT_EQ(screen, expected) << p.x << " " << p.y << " " << p.z;
   }
 }
 
