@@ -1,6 +1,7 @@
 // A program killed with SIGKILL while it converts or rewrites a large object, at moments
 // spread over its whole run: the target holds either the old file or the complete new one,
-// and no other file is left in the directory.
+// and no other file is left in the directory but, at the very end, the finished new file
+// under its hidden name.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -69,7 +70,23 @@ TEST(Killed, TheTargetIsOldOrNewAndNothingElseIsLeft) {
       EXPECT_TRUE(now == old_target || now == new_target)
           << run.program << ", killed at step " << step << ": " << now.size() << " bytes";
       (now == old_target ? old_seen : new_seen) += 1;
-      EXPECT_EQ(dir.entries(), names) << run.program << ", step " << step;
+      // A kill between the link that names the finished anonymous file and the rename over
+      // the target (two system calls; nothing can close that gap) leaves the hidden name
+      // holding the whole new file beside the old target. Anything else is a fault.
+      std::vector<std::string> left = dir.entries();
+      const std::string hidden = std::string(".") + run.target + ".";
+      for (auto it = left.begin(); it != left.end();) {
+        const bool complete_copy = it->rfind(hidden, 0) == 0 && it->size() > 4 &&
+                                   it->compare(it->size() - 4, 4, ".tmp") == 0 &&
+                                   now == old_target && dir.read(*it) == new_target;
+        if (complete_copy) {
+          ::unlink(dir.file(*it).c_str());
+          it = left.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      EXPECT_EQ(left, names) << run.program << ", step " << step;
       EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
                   (WIFEXITED(status) && WEXITSTATUS(status) == 0));
       if (*run.input) {
