@@ -22,6 +22,24 @@
 
 namespace {
 
+// WFIX on PAIR in dir as the foreground program of the terminal's session; its pid, or -1.
+pid_t start_wfix_on(int master, int slave, const std::string& dir) {
+  const std::string wfix = program_path("WFIX");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    close(master);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execl(wfix.c_str(), wfix.c_str(), "pair", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
 struct interruption {
   const char* name;
   int signal;
@@ -41,20 +59,8 @@ TEST(TerminalSignal, WfixRestoresTheTerminalWhenInterruptedDuringASort) {
     ASSERT_EQ(tcgetattr(slave, &before), 0);
     ASSERT_TRUE((before.c_lflag & ICANON) && (before.c_lflag & ECHO));
 
-    const std::string wfix = program_path("WFIX");
-    const pid_t pid = fork();
+    const pid_t pid = start_wfix_on(master, slave, dir.path);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {  // WFIX as the foreground program of the terminal's session
-      setsid();
-      ioctl(slave, TIOCSCTTY, 0);
-      dup2(slave, 0);
-      dup2(slave, 1);
-      dup2(slave, 2);
-      close(master);
-      if (chdir(dir.path.c_str()) != 0) _exit(126);
-      execl(wfix.c_str(), wfix.c_str(), "pair", static_cast<char*>(nullptr));
-      _exit(127);
-    }
     std::string shown;
     EXPECT_TRUE(read_until(master, shown, "1/2 Sorted", 20000)) << how.name << shown;
     termios during;
@@ -95,20 +101,8 @@ TEST(TerminalSignal, WfixCountsTheUnreachedFacesOnceAfterAKey) {
   dir.write("PAIR.ZM", text_of(write_zm_object(two_triangles_apart())));
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  const std::string wfix = program_path("WFIX");
-  const pid_t pid = fork();
+  const pid_t pid = start_wfix_on(master, slave, dir.path);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setsid();
-    ioctl(slave, TIOCSCTTY, 0);
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(slave, 2);
-    close(master);
-    if (chdir(dir.path.c_str()) != 0) _exit(126);
-    execl(wfix.c_str(), wfix.c_str(), "pair", static_cast<char*>(nullptr));
-    _exit(127);
-  }
   std::string shown;
   EXPECT_TRUE(read_until(master, shown, "1/2 Sorted", 20000)) << shown;
   const std::size_t sorting = shown.size();
