@@ -125,43 +125,33 @@ void fill_inside_plain(const render_target& target, const triangle_corners& corn
 void fill_inside_avx2(const render_target& target, const triangle_corners& corners);
 #endif
 
-// Bit position of the k-th of 8 pixels in a word loaded from memory.
-constexpr int pixel_shift(int k) {
-  return std::endian::native == std::endian::little ? 8 * k : 56 - 8 * k;
+// Bit position of the k-th pixel in a word of pixels loaded from memory.
+template <class Word>
+constexpr int pixel_shift_in(int k) {
+  constexpr int last = 8 * (static_cast<int>(sizeof(Word)) - 1);
+  return std::endian::native == std::endian::little ? 8 * k : last - 8 * k;
 }
 
-inline constexpr std::array<std::uint64_t, 9> first_pixels_masks = [] {
-  std::array<std::uint64_t, 9> masks{};
-  for (int n = 1; n <= 8; ++n) masks[n] = masks[n - 1] | std::uint64_t{0xFF} << pixel_shift(n - 1);
+// masks[n]: the first n pixels of a word.
+template <class Word>
+inline constexpr std::array<Word, sizeof(Word) + 1> first_pixels_masks = [] {
+  std::array<Word, sizeof(Word) + 1> masks{};
+  for (std::size_t n = 1; n <= sizeof(Word); ++n)
+    masks[n] = static_cast<Word>(masks[n - 1] |
+                                 Word{0xFF} << pixel_shift_in<Word>(static_cast<int>(n) - 1));
   return masks;
 }();
 
-// The 8 pixels at p take those of pixels where they are among the first count (any count;
-// none for count <= 0) and keep their own elsewhere.
-inline void merge_pixels(std::uint8_t* p, std::uint64_t pixels, std::int32_t count) {
-  const std::uint64_t mask = first_pixels_masks[static_cast<std::size_t>(std::clamp(count, 0, 8))];
-  std::uint64_t old;
-  std::memcpy(&old, p, 8);
+// The word of pixels at p takes those of pixels where they are among the first count (any
+// count; none for count <= 0) and keeps its own elsewhere.
+template <class Word>
+inline void merge_first_pixels(std::uint8_t* p, Word pixels, std::int32_t count) {
+  constexpr std::int32_t width = sizeof(Word);
+  const Word mask = first_pixels_masks<Word>[static_cast<std::size_t>(std::clamp(count, 0, width))];
+  Word old;
+  std::memcpy(&old, p, sizeof old);
   old ^= (old ^ pixels) & mask;
-  std::memcpy(p, &old, 8);
-}
-
-// The same for 4 pixels and a 32-bit word.
-constexpr int pixel_shift32(int k) {
-  return std::endian::native == std::endian::little ? 8 * k : 24 - 8 * k;
-}
-inline constexpr std::array<std::uint32_t, 5> first_four_masks = [] {
-  std::array<std::uint32_t, 5> masks{};
-  for (int n = 1; n <= 4; ++n)
-    masks[n] = masks[n - 1] | std::uint32_t{0xFF} << pixel_shift32(n - 1);
-  return masks;
-}();
-inline void merge_four_pixels(std::uint8_t* p, std::uint32_t pixels, std::int32_t count) {
-  const std::uint32_t mask = first_four_masks[static_cast<std::size_t>(std::clamp(count, 0, 4))];
-  std::uint32_t old;
-  std::memcpy(&old, p, 4);
-  old ^= (old ^ pixels) & mask;
-  std::memcpy(p, &old, 4);
+  std::memcpy(p, &old, sizeof old);
 }
 
 // The slow fill for corners anywhere on the 16-bit plane, which cuts every row to the

@@ -47,7 +47,7 @@ ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, _
     __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), DU);
     __m256i V = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), DV);
     for (;;) {
-      merge_pixels(p, gather_cells(map, U, V), count);
+      merge_first_pixels<std::uint64_t>(p, gather_cells(map, U, V), count);
       count -= 8;
       if (count <= 0) break;
       p += 8;

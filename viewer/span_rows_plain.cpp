@@ -20,7 +20,7 @@ struct pixel_steps {
 // The 4 cells of lanes first to first + 3 as one word in memory order.
 inline std::uint32_t four_cells(const std::uint8_t* map, const lanes& cell, int first) {
   std::uint32_t pixels = 0;
-  for (int k = 0; k < 4; ++k) pixels |= std::uint32_t{map[cell[first + k]]} << pixel_shift32(k);
+  for (int k = 0; k < 4; ++k) pixels |= std::uint32_t{map[cell[first + k]]} << pixel_shift_in<std::uint32_t>(k);
   return pixels;
 }
 
@@ -40,9 +40,9 @@ inline void write_part(const std::uint8_t* map, const span_rows& part, const pix
     // Most spans are 4 pixels or fewer: their cells are looked up 4 at a time.
     for (;;) {
       const lanes cell = (chunk_U & 0xFF00) | (chunk_V >> 8);
-      merge_four_pixels(p, four_cells(map, cell, 0), count);
+      merge_first_pixels<std::uint32_t>(p, four_cells(map, cell, 0), count);
       if (count <= 4) break;
-      merge_four_pixels(p + 4, four_cells(map, cell, 4), count - 4);
+      merge_first_pixels<std::uint32_t>(p + 4, four_cells(map, cell, 4), count - 4);
       if (count <= 8) break;
       count -= 8;
       p += 8;
