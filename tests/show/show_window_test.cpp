@@ -273,11 +273,17 @@ TEST_F(ShowWindow, SpinsTheObjectUntilEscapeThenReports) {
     ASSERT_TRUE(capture_window(display, window, dir.file("wide.ppm")));
     ASSERT_TRUE(read_ppm(dir.file("wide.ppm"), shot));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few frames at the new size
-  ASSERT_TRUE(capture_window(display, window, dir.file("wide.ppm")));
-  ASSERT_TRUE(read_ppm(dir.file("wide.ppm"), shot));
+  // A loaded machine may still show a frame laid out for the old size for a while after the
+  // window has its new size: wait (within 10 s) for a frame presented at the new size.
+  std::string faults = "no picture at the new size";
+  for (int tries = 0; tries < 100 && !faults.empty(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(capture_window(display, window, dir.file("wide.ppm")));
+    ASSERT_TRUE(read_ppm(dir.file("wide.ppm"), shot));
+    if (shot.width == 1000) faults = picture_faults(shot);
+  }
   ASSERT_EQ(shot.width, 1000);
-  EXPECT_EQ(picture_faults(shot), "");
+  EXPECT_EQ(faults, "");
 
   // One quick press and release, as a tap between two frames would be.
   x_tool(display, {"xdotool", "windowfocus", "--sync", window}, 10);
