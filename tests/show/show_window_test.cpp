@@ -259,31 +259,26 @@ TEST_F(ShowWindow, SpinsTheObjectUntilEscapeThenReports) {
   const std::string& display = server->display;
 
   // A moment of spinning, then the picture as first sized, and again after a resize to a shape
-  // that is not 4:3 (black bars left and right).
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // that is not 4:3 (black bars left and right). A capture can catch the window between the
+  // clear and the picture of a present, or, just after the resize, a frame laid out for the old
+  // size; so each is judged on the first capture (within 10 s) of a whole frame at that width.
   picture shot;
-  ASSERT_TRUE(capture_window(display, window, dir.file("shot.ppm")));
-  ASSERT_TRUE(read_ppm(dir.file("shot.ppm"), shot));
+  auto faults_at_width = [&](int width, const std::string& file) {
+    std::string faults = "no picture " + std::to_string(width) + " wide";
+    for (int tries = 0; tries < 100 && !faults.empty(); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!capture_window(display, window, dir.file(file)) || !read_ppm(dir.file(file), shot))
+        return std::string("no capture");
+      if (shot.width == width) faults = picture_faults(shot);
+    }
+    return faults;
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(faults_at_width(960, "shot.ppm"), "");
   EXPECT_EQ(shot.width * 3, shot.height * 4) << "first size " << shot.width << " x " << shot.height;
-  EXPECT_EQ(picture_faults(shot), "");
 
   ASSERT_EQ(x_tool(display, {"xdotool", "windowsize", window, "1000", "600"}).status, 0);
-  for (int tries = 0; tries < 100 && shot.width != 1000; ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(capture_window(display, window, dir.file("wide.ppm")));
-    ASSERT_TRUE(read_ppm(dir.file("wide.ppm"), shot));
-  }
-  // A loaded machine may still show a frame laid out for the old size for a while after the
-  // window has its new size: wait (within 10 s) for a frame presented at the new size.
-  std::string faults = "no picture at the new size";
-  for (int tries = 0; tries < 100 && !faults.empty(); ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(capture_window(display, window, dir.file("wide.ppm")));
-    ASSERT_TRUE(read_ppm(dir.file("wide.ppm"), shot));
-    if (shot.width == 1000) faults = picture_faults(shot);
-  }
-  ASSERT_EQ(shot.width, 1000);
-  EXPECT_EQ(faults, "");
+  EXPECT_EQ(faults_at_width(1000, "wide.ppm"), "");
 
   // One quick press and release, as a tap between two frames would be.
   x_tool(display, {"xdotool", "windowfocus", "--sync", window}, 10);
