@@ -63,6 +63,19 @@ class text_reader {
   // Passes over the rest of the current line and its line end.
   void skip_line();
 
+  // The unread bytes of the buffer, from the start of the next line on, for a reader that looks
+  // at a line in place; valid until the next read. Empty where the buffer is used up, though
+  // the text may go on.
+  std::string_view buffered() const {
+    return std::string_view(reinterpret_cast<const char*>(next_),
+                            static_cast<std::size_t>(last_ - next_));
+  }
+  // Passes over the next line, whose line end (a CR or LF) is at end within buffered().
+  void pass_line(const char* end) {
+    next_ = reinterpret_cast<const unsigned char*>(end) + 1;
+    if (*end == '\r' && peek() == '\n') ++next_;
+  }
+
  private:
   bool refill();
   bool next_line_across(std::string_view& line);

@@ -1,6 +1,8 @@
 #include "convert/asc_numbers.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -71,6 +73,148 @@ void each_position(std::string_view line, std::size_t from, char c, Visit visit)
 #endif
 }
 
+// Bytes looked at for each line read in place, four blocks of 16: a longer line takes the
+// general path.
+constexpr std::size_t IN_PLACE = 64;
+
+// Bit i for each byte i of the 64 at p that ends a line (CR or LF) or equals the name's first
+// character; that is a colon; that is a digit. Each mask of 16 bytes costs a move of its own, so
+// the line ends and first characters share one.
+struct line_masks {
+  std::uint64_t marks = 0, colons = 0, digits = 0;
+};
+
+#if defined(__SSE2__)
+inline __m128i load_16(const char* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline std::uint64_t bits_of(__m128i m) {
+  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m)));
+}
+#endif
+
+// The line's first mark past its start, the name's first character or the line's end: its
+// place, or IN_PLACE where the 64 bytes hold none.
+inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+
+// The marks alone, from block to block until one past the start.
+[[gnu::always_inline]] inline unsigned first_mark(const char* p, char first) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), wanted = _mm_set1_epi8(first);
+  for (unsigned at = 0; at < IN_PLACE; at += 16) {
+    const __m128i b = load_16(p + at);
+    const std::uint64_t marks =
+        bits_of(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)),
+                             _mm_cmpeq_epi8(b, wanted))) &
+        (at == 0 ? ~1ull : ~0ull);
+    if (marks != 0) return at + static_cast<unsigned>(std::countr_zero(marks));
+  }
+  return IN_PLACE;
+#else
+  unsigned i = 1;
+  while (i < IN_PLACE && !is_line_end(p[i]) && p[i] != first) ++i;
+  return i;
+#endif
+}
+
+// All three masks of all four blocks.
+[[gnu::always_inline]] inline void find_all(const char* p, char first, line_masks& m) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), wanted = _mm_set1_epi8(first),
+                colon = _mm_set1_epi8(':'), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+  auto block = [&](int at) {
+    const __m128i b = load_16(p + at);
+    const __m128i value = _mm_sub_epi8(b, zero);
+    m.marks |= bits_of(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, cr), _mm_cmpeq_epi8(b, lf)),
+                                    _mm_cmpeq_epi8(b, wanted)))
+               << at;
+    m.colons |= bits_of(_mm_cmpeq_epi8(b, colon)) << at;
+    m.digits |= bits_of(_mm_cmpeq_epi8(_mm_min_epu8(value, nine), value)) << at;  // value <= 9
+  };
+  block(0), block(16), block(32), block(48);
+#else
+  for (std::size_t i = 0; i < IN_PLACE; ++i) {
+    const char c = p[i];
+    m.marks |= static_cast<std::uint64_t>(is_line_end(c) || c == first) << i;
+    m.colons |= static_cast<std::uint64_t>(c == ':') << i;
+    m.digits |= static_cast<std::uint64_t>(is_digit(c)) << i;
+  }
+#endif
+}
+
+inline constexpr std::uint64_t INTEGER_POWERS_OF_TEN[] = {1,      10,      100,      1000,     10000,
+                                                          100000, 1000000, 10000000, 100000000};
+
+// The value of eight digits in the bytes of w, the first byte (the lowest) holding the highest.
+[[gnu::always_inline]] inline std::uint64_t eight_digits(std::uint64_t w) {
+  w = w * 10 + (w >> 8);  // each pair of digits in its lower byte
+  w = ((w & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
+       ((w >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >>
+      32;
+  return w & 0xFFFFFFFF;
+}
+
+// The value of the count digits (1 to 8) just before end; the 8 bytes before end are read.
+// Eight at a time where the machine keeps the lowest byte first in memory: the bytes before
+// the digits then become leading zeros.
+[[gnu::always_inline]] inline std::uint64_t digits_before(const char* end, unsigned count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t w;
+    std::memcpy(&w, end - 8, 8);
+    return eight_digits((w ^ 0x3030303030303030) & ~0ull << (64 - 8 * count));  // no borrows
+  } else {
+    std::uint64_t sum = 0;
+    for (const char* p = end - count; p != end; ++p) sum = sum * 10 + digit_value(*p);
+    return sum;
+  }
+}
+
+// The value of the count digits (1 to 8) at p; the 8 bytes at p are read.
+[[gnu::always_inline]] inline std::uint64_t digits_at(const char* p, unsigned count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return eight_digits((w ^ 0x3030303030303030) << (64 - 8 * count));
+  } else {
+    return digits_before(p + count, count);
+  }
+}
+
+// The number right after the colon at place colon of the line at p, where it is of the fast
+// path: a run of number characters made of a sign or none, 1 to 8 digits, and optionally a
+// point and up to 8 digits, 15 digits in all. Its value is then exact_decimal's, as
+// find_numbers_after takes it. False where the run has another shape. The line's end is no
+// digit, so each run of digits looked at ends before it.
+[[gnu::always_inline]] inline bool number_in_place(const char* p, std::uint64_t digit_bits,
+                                                   unsigned colon, float& value) {
+  const unsigned start = colon + 1;
+  const char* const run = p + start;
+  const unsigned sign = run[0] == '-' || run[0] == '+';
+  const std::uint64_t digits = digit_bits >> (start + sign);
+  const unsigned whole = static_cast<unsigned>(std::countr_one(digits));
+  unsigned decimals = 0, end = sign + whole;
+  if (run[end] == '.') {
+    decimals = static_cast<unsigned>(std::countr_one(digits >> (whole + 1)));
+    end += 1 + decimals;
+  }
+  // The run ends there: no digit follows (as counted), nor a point or sign.
+  const char after = run[end];
+  if (after == '.' || after == '-' || after == '+' || whole - 1 > 7 || decimals > 8 ||
+      whole + decimals > 15)
+    return false;
+  const std::uint64_t whole_value = digits_before(run + sign + whole, whole);
+  double v;
+  if (decimals == 0) {
+    v = static_cast<double>(static_cast<std::int64_t>(whole_value));
+  } else {
+    const std::uint64_t mantissa =
+        whole_value * INTEGER_POWERS_OF_TEN[decimals] + digits_before(run + end, decimals);
+    v = static_cast<double>(static_cast<std::int64_t>(mantissa)) / POWERS_OF_TEN[decimals];
+  }
+  value = static_cast<float>(run[0] == '-' ? -v : v);
+  return true;
+}
+
 }  // namespace
 
 std::size_t find_text(std::string_view line, std::string_view text) {
@@ -127,4 +271,47 @@ int find_numbers_after(const char (&letters)[4], std::string_view line, float (&
     if (!number_in(at[k], end, values[k])) return k;
   }
   return 3;
+}
+
+std::size_t read_numbered_line(std::string_view text, const counted_name& name,
+                               const char (&letters)[4], float (&values)[3]) {
+  const char* p = text.data();
+  const char* const last = p + text.size();
+  const char first = name.text[0];
+  for (;;) {
+    // The four blocks readable, and the byte after them: the LF of a CR LF at the last.
+    if (last - p <= static_cast<std::ptrdiff_t>(IN_PLACE)) return 0;
+    std::uint64_t head;
+    std::memcpy(&head, p, 8);
+    unsigned size;
+    if (((head ^ name.start) & name.start_mask) == 0) {
+      line_masks m;
+      find_all(p, first, m);
+      const std::uint64_t marks = m.marks & ~1ull;
+      size = static_cast<unsigned>(std::countr_zero(marks | 1ull << 63));
+      // Where the name's first character is found past the start, a search may find the line.
+      if (!is_line_end(p[size])) return 0;
+      std::uint64_t colons = m.colons & ((1ull << size) - 1);
+      // The name and its colon: the prefix, the count's digits and the line's first colon.
+      if (std::countr_zero(colons) == static_cast<int>(name.size) &&
+          std::countr_one(m.digits >> name.prefix) == static_cast<int>(name.digits) &&
+          digits_at(p + name.prefix, name.digits) == name.count) {
+        // The next three colons after the letters in order, each key's first occurrence.
+        for (int k = 0; k < 3; ++k) {
+          colons &= colons - 1;
+          if (colons == 0) return 0;
+          const unsigned colon = static_cast<unsigned>(std::countr_zero(colons));
+          if (p[colon - 1] != letters[k] || !number_in_place(p, m.digits, colon, values[k]))
+            return 0;
+        }
+        return static_cast<std::size_t>(p - text.data()) + size;
+      }
+    } else {
+      size = first_mark(p, first);
+      if (size == IN_PLACE || !is_line_end(p[size])) return 0;
+    }
+    // A line without the name: passed over.
+    p += size + 1;
+    if (p[-1] == '\r' && *p == '\n') ++p;
+  }
 }

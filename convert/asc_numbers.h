@@ -3,6 +3,8 @@
 // A number is the run of NUMBER_CHARS after the key, so exponents are not read.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 inline constexpr std::string_view NUMBER_CHARS = "0123456789-+.";
@@ -23,3 +25,51 @@ bool find_number_after(std::string_view key, std::string_view line, float& value
 // many converted in order: 3, or the index of the first key whose number failed (values from
 // there on untouched).
 int find_numbers_after(const char (&letters)[4], std::string_view line, float (&values)[3]);
+
+// A line's name: a prefix and the decimal digits of a count ("Vertex 12", "Face 7"), counted up
+// in place from 0. In text a colon follows the name, then zeros to the end. The prefix has 5 to
+// 8 characters, the last a space.
+struct counted_name {
+  char text[32] = {};
+  std::size_t size;      // the name's, without the colon
+  std::size_t prefix;    // the prefix's size
+  std::uint64_t start = 0, start_mask = 0;  // the prefix's bytes as 8 read from memory, their bits
+  std::uint32_t count = 0, digits = 1;
+
+  explicit counted_name(std::string_view prefix_text)
+      : size(prefix_text.size() + 1), prefix(prefix_text.size()) {
+    std::memcpy(text, prefix_text.data(), prefix);
+    std::memcpy(&start, prefix_text.data(), prefix);
+    const unsigned char ones[8] = {255, 255, 255, 255, 255, 255, 255, 255};
+    std::memcpy(&start_mask, ones, prefix);
+    text[size - 1] = '0';
+    text[size] = ':';
+  }
+  std::string_view name() const { return std::string_view(text, size); }
+  void count_up() {
+    ++count;
+    std::size_t k = size;
+    while (text[k - 1] == '9') text[--k] = '0';
+    if (k == prefix) {  // all nines: a digit more, 1 and zeros
+      text[k] = '1';
+      text[size++] = '0';
+      text[size] = ':';
+      ++digits;
+    } else {
+      ++text[k - 1];
+    }
+  }
+};
+
+// The line for name read in place, from the line at the start of text on: lines without the
+// name's first character are passed over (no search for the name finds them), and the line
+// that begins with the name is read in one pass where it has the common shape: its first colon
+// not after a letter, the next three after the three letters in order, a number of at most 15
+// digits after each (a sign, 1 to 8 digits, and optionally a point and up to 8 digits), and the
+// name's first character nowhere else. The numbers are then those find_numbers_after gives for
+// the line, and no search for a name with the same prefix and other digits finds the line.
+// text holds the bytes from a line's start on, as many as can be read. Returns the place of the
+// read line's end (its CR or LF) in text, or 0 where a line has another shape or is longer than
+// the bytes looked at (values then unspecified).
+std::size_t read_numbered_line(std::string_view text, const counted_name& name,
+                               const char (&letters)[4], float (&values)[3]);

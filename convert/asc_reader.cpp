@@ -1,6 +1,5 @@
 #include "convert/asc_reader.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,20 +14,6 @@
 namespace {
 
 constexpr std::string_view READ_ERROR = "Error reading ASC file.";
-
-// "Vertex 12", "Face 7": a prefix followed by a number, built in a buffer of its own.
-struct numbered_text {
-  char text[32];
-  std::size_t prefix;
-
-  explicit numbered_text(std::string_view p) : prefix(p.size()) {
-    std::memcpy(text, p.data(), prefix);
-  }
-  std::string_view operator()(int i) {
-    char* end = std::to_chars(text + prefix, text + sizeof text, i).ptr;
-    return std::string_view(text, static_cast<std::size_t>(end - text));
-  }
-};
 
 // Whether line begins with text: for 4 to 16 bytes two overlapping loads each, compared
 // without a call or a loop.
@@ -74,6 +59,35 @@ bool holds(std::string_view line, std::string_view text) {
   }
 }
 
+// The line for name, from the current one onward, and its three numbers: how many converted,
+// as find_numbers_after gives it. A line of the common shape is read in place and passed over
+// at once, as no search for the next name of the kind finds it (where pass_over allows: the
+// last vertex line is kept for the search of "Face 0"); current is then false, for a line
+// already passed over. Any other line becomes the current one and is read by
+// find_numbers_after.
+[[gnu::always_inline]] inline int numbered_line(text_reader& in, std::string_view& line,
+                                                bool& current, const counted_name& name,
+                                                const char (&letters)[4], float (&values)[3],
+                                                bool pass_over) {
+  if (!current || !holds(line, name.name())) {
+    for (;;) {
+      if (pass_over) {
+        const std::string_view text = in.buffered();
+        if (const std::size_t end = read_numbered_line(text, name, letters, values)) {
+          in.pass_line(text.data() + end);
+          current = false;
+          return 3;
+        }
+      }
+      if (!in.next_line(line)) stop_with_message(READ_ERROR);
+      line = line.substr(0, MAX_TEXT);
+      if (holds(line, name.name())) break;
+    }
+  }
+  current = true;
+  return find_numbers_after(letters, line, values);
+}
+
 int count_after(std::string_view key, std::string_view line, const char* what) {
   double count = std::trunc(static_cast<double>(number_after(key, line)));
   if (!(count >= 0 && count <= MAX_COUNT)) {
@@ -86,6 +100,11 @@ int count_after(std::string_view key, std::string_view line, const char* what) {
 }
 
 std::uint16_t checked_index(float value, int face, std::size_t vertex_count) {
+  // Above -1 the conversion truncates as trunc does (to 0 for -0.5), with no test of a double.
+  if (value > -1.0f && value < 32768.0f) {
+    const int index = static_cast<int>(value);
+    if (static_cast<std::size_t>(index) < vertex_count) return static_cast<std::uint16_t>(index);
+  }
   double index = std::trunc(static_cast<double>(value));
   if (!(index >= 0 && index < static_cast<double>(vertex_count))) {
     char message[160];
@@ -115,25 +134,25 @@ void read_mesh(text_reader& in, converter_mesh& mesh) {
 
   mesh.corners_per_face = 3;
   mesh.mesh_vertices.assign(static_cast<std::size_t>(vertex_count), float_triple{});
-  numbered_text vertex_line("Vertex ");
-  for (int i = 0; i < vertex_count; ++i) {
-    search(in, line, vertex_line(i));
+  bool current = true;
+  counted_name vertex_name("Vertex ");
+  for (int i = 0; i < vertex_count; ++i, vertex_name.count_up()) {
     float xyz[3];
-    if (find_numbers_after("XYZ", line, xyz) != 3) stop_with_message(READ_ERROR);
+    if (numbered_line(in, line, current, vertex_name, "XYZ", xyz, i + 1 < vertex_count) != 3)
+      stop_with_message(READ_ERROR);
     mesh.mesh_vertices[static_cast<std::size_t>(i)] = {xyz[0], xyz[1], xyz[2]};
   }
   console_line("Reading Facets");
 
   mesh.mesh_normals.assign(static_cast<std::size_t>(face_count), float_triple{});
   mesh.mesh_faces.assign(static_cast<std::size_t>(face_count), {});
-  numbered_text face_line("Face ");
-  for (int i = 0; i < face_count; ++i) {
-    search(in, line, face_line(i));
+  counted_name face_name("Face ");
+  for (int i = 0; i < face_count; ++i, face_name.count_up()) {
     std::array<std::uint16_t, 4>& face = mesh.mesh_faces[static_cast<std::size_t>(i)];
     // Each index is checked before the next number is looked at, so a bad index is named
     // even where a later number of the line does not convert.
     float abc[3];
-    const int converted = find_numbers_after("ABC", line, abc);
+    const int converted = numbered_line(in, line, current, face_name, "ABC", abc, true);
     for (int k = 0; k < 3; ++k) {
       if (k == converted) stop_with_message(READ_ERROR);
       face[static_cast<std::size_t>(k)] = checked_index(abc[k], i, mesh.mesh_vertices.size());
