@@ -291,11 +291,15 @@ std::size_t read_numbered_line(std::string_view text, const counted_name& name,
       size = static_cast<unsigned>(std::countr_zero(marks | 1ull << 63));
       // Where the name's first character is found past the start, a search may find the line.
       if (!is_line_end(p[size])) return 0;
-      std::uint64_t colons = m.colons & ((1ull << size) - 1);
-      // The name and its colon: the prefix, the count's digits and the line's first colon.
-      if (std::countr_zero(colons) == static_cast<int>(name.size) &&
-          std::countr_one(m.digits >> name.prefix) == static_cast<int>(name.digits) &&
+      // The name: the prefix and the count's digits (more digits may follow).
+      const int digits = std::countr_one(m.digits >> name.prefix);
+      if (digits >= static_cast<int>(name.digits) &&
           digits_at(p + name.prefix, name.digits) == name.count) {
+        // Its colon: the line's first, right after the name.
+        std::uint64_t colons = m.colons & ((1ull << size) - 1);
+        if (digits != static_cast<int>(name.digits) ||
+            std::countr_zero(colons) != static_cast<int>(name.size))
+          return 0;
         // The next three colons after the letters in order, each key's first occurrence.
         for (int k = 0; k < 3; ++k) {
           colons &= colons - 1;

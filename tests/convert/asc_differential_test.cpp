@@ -1,7 +1,8 @@
 // TRICONV's line scanning and whole conversions against a plain version written straight
 // from the reading rules: std::string_view::find, strtod, one expression per stored float,
 // std::nearbyint, and the format library's own writer. Random lines and files, many edge
-// cases among them; every float is compared bit for bit.
+// cases among them; every float is compared bit for bit. ZM_ASC_ROUNDS runs the random cases
+// that many times over, each round with other seeds (a local run takes 100 or more).
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,21 @@
 #include <cstring>
 #include <random>
 
+#include <fcntl.h>
+
 #include "common/console.h"
+#include "common/files.h"
 #include "common/text.h"
 #include "convert/asc_reader.h"
 #include "format/zm.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
+
+int rounds() {
+  const char* text = std::getenv("ZM_ASC_ROUNDS");
+  return text == nullptr ? 1 : std::max(1, std::atoi(text));
+}
 
 // --- The plain version --------------------------------------------------------------------
 
@@ -143,7 +153,7 @@ std::string digits(std::mt19937_64& random, int count) {
 // A number as exports write it, or in one of the shapes they seldom do; always valid.
 std::string coordinate(std::mt19937_64& random) {
   std::string sign = random() % 3 == 0 ? "-" : random() % 9 == 0 ? "+" : "";
-  switch (random() % 8) {
+  switch (random() % 9) {
     case 0: return sign + "." + digits(random, 1 + static_cast<int>(random() % 6));
     case 1: return sign + digits(random, 1 + static_cast<int>(random() % 4)) + ".";
     case 2: return sign + digits(random, 1 + static_cast<int>(random() % 4));
@@ -151,6 +161,9 @@ std::string coordinate(std::mt19937_64& random) {
       return sign + digits(random, 1 + static_cast<int>(random() % 4)) + "." +
              digits(random, 12 + static_cast<int>(random() % 20));
     case 4: return sign + "00" + digits(random, 3) + "." + digits(random, 3) + "000";
+    case 5:  // about the 8 digits on each side and the 15 in all of the fast path
+      return sign + std::string(3 + random() % 5, '0') + digits(random, 1 + random() % 4) + "." +
+             digits(random, 5 + static_cast<int>(random() % 5));
     default: return sign + std::to_string(random() % 32000) + "." + digits(random, 6);
   }
 }
@@ -182,13 +195,18 @@ const char* line_end(std::mt19937_64& random) {
 }
 
 std::string key_field(std::mt19937_64& random, const std::string& key, const std::string& n) {
-  std::string gap = std::string(random() % 3, ' ');
-  return " " + key + gap + n + std::string(1 + random() % 4, ' ');
+  std::string gap = random() % 4 != 0  ? ""  // as exports write it
+                    : random() % 5 == 0 ? "\t"
+                                        : std::string(1 + random() % 2, ' ');
+  return " " + key + gap + n + std::string(1 + random() % (random() % 10 == 0 ? 30 : 4), ' ');
 }
 
 // A valid file: vertex and face lines in order, with passed-over lines between, extra
 // fields, keys in any order or twice, a missing key where the line's own number then fits,
-// and lines padded past 255 characters so that a late field is cut off.
+// lines padded past 255 characters so that a late field is cut off, lines about 64
+// characters long, lines that hold another name too ("Vertex 1" in "Vertex 12:", before or in
+// place of the vertex's own line, the next vertex or face named in a line, "Face 0" in the last
+// vertex line), and a Ctrl-Z at the end.
 std::string scene(std::mt19937_64& random, int vertex_count, int face_count) {
   std::string out = "Ambient light color: Red=0.3 Green=0.3 Blue=0.3\r\n";
   out += "Named object: \"Thing\"" + std::string(line_end(random));
@@ -207,6 +225,13 @@ std::string scene(std::mt19937_64& random, int vertex_count, int face_count) {
       line = "Vertex " + std::to_string(v) + ":" + fields[0] + fields[1];
       if (random() % 2 == 0) line += std::string(MAX_TEXT, ' ') + fields[2];
     }
+    if (random() % 30 == 0)  // a line before it that holds the name too: "Vertex 1" in "Vertex 12:"
+      out += "Vertex " + std::to_string(v) + std::to_string(random() % 10) + ":  X:1 Y:2 Z:3\r\n";
+    if (v + 1 == vertex_count && random() % 4 == 0)
+      line += " Face 0";  // A:, B: and C: are then the vertex number
+    else if (random() % 30 == 0)  // "Vertex 1" found in "Vertex 12:"
+      line.insert(7 + std::to_string(v).size(), 1, static_cast<char>('0' + random() % 10));
+    if (random() % 15 == 0) line += " Vertex " + std::to_string(v + 1);
     out += line + line_end(random);
     if (random() % 5 == 0) out += "Mapping: none" + std::string(line_end(random));
   }
@@ -223,10 +248,12 @@ std::string scene(std::mt19937_64& random, int vertex_count, int face_count) {
     if (random() % 2 == 0) line += "AB:1 BC:1 CA:0";
     if (random() % 10 == 0 && f < vertex_count)  // C: missing: the face number is the index
       line = "Face " + std::to_string(f) + ": A:" + index[0] + " B:" + index[1] + " AB:1";
+    if (random() % 15 == 0 && f + 1 < vertex_count) line += " Face " + std::to_string(f + 1);
     out += line + line_end(random);
     if (random() % 2 == 0) out += "Smoothing:  " + std::to_string(random() % 32) + line_end(random);
     if (random() % 9 == 0) out += "Material:\"RED PLASTIC\"" + std::string(line_end(random));
   }
+  if (random() % 5 == 0) out += "\032Vertex 0:  X:1 Y:2 Z:3\r\n";  // never read
   return out;
 }
 
@@ -373,29 +400,151 @@ TEST(AscDifferential, NumberRunsAtTheEdgesOfTheFastPathMatchThePlainVersion) {
 }
 
 TEST(AscDifferential, WholeConversionsMatchThePlainVersion) {
+  // From memory, and from a file through buffers that end inside lines, at a CR of a CR LF,
+  // and too near a line's start for it to be read in place.
   console_open(console_mode::capture);
-  std::mt19937_64 random(29);
-  for (int n = 0; n < 40; ++n) {
-    const int vertex_count = 1 + static_cast<int>(random() % 300);
-    const int face_count = static_cast<int>(random() % 300);
-    const std::string text = scene(random, vertex_count, face_count);
+  temp_dir dir;
+  for (int round = 0; round < rounds(); ++round) {
+    std::mt19937_64 random(29 + 1000 * round);
+    for (int n = 0; n < 40; ++n) {
+      const int vertex_count = 1 + static_cast<int>(random() % 300);
+      const int face_count = static_cast<int>(random() % 300);
+      const std::string text = scene(random, vertex_count, face_count);
 
-    text_reader in(text);
-    converter_mesh mesh;
-    read_mesh(in, mesh);
-    plain_mesh expected = plain_read(text);
-    ASSERT_EQ(mesh.mesh_vertices.size(), expected.vertices.size());
-    ASSERT_EQ(mesh.mesh_faces.size(), expected.faces.size());
-    for (std::size_t v = 0; v < expected.vertices.size(); ++v) {
-      for (int k = 0; k < 3; ++k)
-        expect_same_bits(mesh.mesh_vertices[v][k], expected.vertices[v][k],
-                         "vertex " + std::to_string(v));
+      text_reader in(text);
+      converter_mesh mesh;
+      read_mesh(in, mesh);
+      plain_mesh expected = plain_read(text);
+      ASSERT_EQ(mesh.mesh_vertices.size(), expected.vertices.size());
+      ASSERT_EQ(mesh.mesh_faces.size(), expected.faces.size());
+      for (std::size_t v = 0; v < expected.vertices.size(); ++v) {
+        for (int k = 0; k < 3; ++k)
+          expect_same_bits(mesh.mesh_vertices[v][k], expected.vertices[v][k],
+                           "vertex " + std::to_string(v));
+      }
+      for (std::size_t f = 0; f < expected.faces.size(); ++f) {
+        const auto& face = mesh.mesh_faces[f];
+        EXPECT_EQ((std::array<std::uint16_t, 3>{face[0], face[1], face[2]}), expected.faces[f]);
+      }
+
+      dir.write("s.asc", text);
+      for (std::size_t buffer : {static_cast<std::size_t>(60 + random() % 150), std::size_t{4096}}) {
+        input_file file(open(dir.file("s.asc").c_str(), O_RDONLY));
+        ASSERT_TRUE(file.is_open());
+        text_reader from_file(file, buffer, error_site{0, 0});
+        converter_mesh read;
+        read_mesh(from_file, read);
+        EXPECT_EQ(read.mesh_vertices, mesh.mesh_vertices) << "file " << n << ", buffer " << buffer;
+        EXPECT_EQ(read.mesh_faces, mesh.mesh_faces) << "file " << n << ", buffer " << buffer;
+      }
+      compute_face_normals(mesh);
+      ASSERT_EQ(encode_object_file(mesh), plain_object(expected)) << "file " << n;
     }
-    for (std::size_t f = 0; f < expected.faces.size(); ++f) {
-      const auto& face = mesh.mesh_faces[f];
-      EXPECT_EQ((std::array<std::uint16_t, 3>{face[0], face[1], face[2]}), expected.faces[f]);
-    }
-    compute_face_normals(mesh);
-    ASSERT_EQ(encode_object_file(mesh), plain_object(expected)) << "file " << n;
   }
+}
+
+// A line for name in the common shape or near it, so that some lines leave the shape in each
+// way that matters: a digit after the name, a space before its colon, keys out of order or
+// with a space or tab, runs that are no number or too long a number, the name's first
+// character or another key in the rest.
+std::string near_common_line(std::mt19937_64& random, const std::string& name,
+                             const char (&letters)[4]) {
+  static const char* const runs[] = {"1.2.3",      "--1",         "1-2",          "+",
+                                     ".",          "-.5",         "5.",           "1e5",
+                                     "+0",         "-0.000000",   "123456789.5",  "1.123456789",
+                                     "12345678.1234567", "1234567.12345678", "12345678.12345678",
+                                     "00000000.00000001", "7:",   "3.5-"};
+  const bool exported = random() % 2 == 0;  // numbers as exports write them
+  std::string line = name;
+  if (random() % 12 == 0) line += static_cast<char>('0' + random() % 10);
+  line += random() % 15 == 0 ? " :" : ":";
+  for (int k = 0; k < 3; ++k) {
+    line += std::string(random() % 4, ' ');
+    if (random() % 25 == 0) line += '\t';
+    line += letters[(k + (random() % 25 == 0 ? 1 : 0)) % 3];
+    line += ':';
+    if (random() % 12 == 0) line += ' ';
+    if (exported)
+      line += (random() % 2 ? "-" : "") + std::to_string(random() % 1000) + "." + digits(random, 6);
+    else
+      line += random() % 8 == 0 ? runs[random() % std::size(runs)] : coordinate(random);
+  }
+  switch (random() % 10) {
+    case 0: line += " AB:1 BC:1 CA:0"; break;
+    case 1: line += std::string(" ") + name[0]; break;
+    case 2: line += " " + scrambled_line(random); break;
+    case 3: line += std::string(" ") + letters[random() % 3] + ":5"; break;
+    case 4: line += std::string(random() % 40, ' '); break;
+    default: break;
+  }
+  return line;
+}
+
+// The lines of text by the reader's rules, each with the place of its end (or of the text's).
+std::vector<std::pair<std::string, std::size_t>> lines_with_ends(const std::string& text) {
+  std::vector<std::pair<std::string, std::size_t>> lines;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t j = text.find_first_of("\r\n", i);
+    if (j == std::string::npos) j = text.size();
+    lines.emplace_back(text.substr(i, std::min<std::size_t>(j - i, MAX_TEXT)), j);
+    if (j == text.size()) break;
+    i = j + 1 + (text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n');
+  }
+  return lines;
+}
+
+TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
+  // Where read_numbered_line reads a line, it is the first line that holds the name, its
+  // numbers are find_numbers_after's, and it does not hold the next name; the names count
+  // up across every change in their number of digits.
+  const char* const others[] = {"Smoothing:  1", "Material:\"RED PLASTIC\"", "", "Vertex list:",
+                                "Face list:",    "Mapping: none",             "Vertices: 8",
+                                "Fa", "Ve"};
+  std::mt19937_64 random(61);
+  long read_in_place = 0, cases = 0;
+  for (int round = 0; round < rounds(); ++round) {
+    for (const bool faces : {false, true}) {
+      const std::string prefix = faces ? "Face " : "Vertex ";
+      const char(&letters)[4] = faces ? "ABC" : "XYZ";
+      counted_name name(prefix);
+      for (int n = 0; n < 20000; ++n, ++cases) {
+        for (long step = random() % (n % 50 == 0 ? 2000 : 3); step > 0 && name.count < 40000; --step)
+          name.count_up();
+        const std::string wanted = prefix + std::to_string(name.count);
+        ASSERT_EQ(name.name(), wanted);
+        const std::string next = prefix + std::to_string(name.count + 1);
+        std::string text;
+        for (long i = random() % 3; i > 0; --i) {
+          switch (random() % 4) {
+            case 0: text += scrambled_line(random); break;
+            case 1: text += near_common_line(random, random() % 2 ? next : wanted.substr(0, 2), letters); break;
+            default: text += others[random() % std::size(others)]; break;
+          }
+          text += line_end(random);
+        }
+        text += near_common_line(random, wanted, letters) + line_end(random);
+        for (long i = random() % 3; i > 0; --i) text += scrambled_line(random) + line_end(random);
+        // The buffer may end anywhere past the line's start.
+        const std::string_view buffered = std::string_view(text).substr(0, text.size() - random() % 8);
+
+        float values[3] = {99, 99, 99};
+        const std::size_t end = read_numbered_line(buffered, name, letters, values);
+        if (end == 0) continue;
+        ++read_in_place;
+        const auto lines = lines_with_ends(text);
+        auto taken = std::find_if(lines.begin(), lines.end(), [&](const auto& line) {
+          return line.first.find(wanted) != std::string::npos;
+        });
+        ASSERT_NE(taken, lines.end()) << text;
+        EXPECT_EQ(end, taken->second) << text;
+        EXPECT_EQ(taken->first.find(next), std::string::npos) << text;
+        float expected[3] = {99, 99, 99};
+        ASSERT_EQ(find_numbers_after(letters, taken->first, expected), 3) << taken->first;
+        for (int k = 0; k < 3; ++k) expect_same_bits(values[k], expected[k], taken->first);
+        if (name.count >= 40000) name = counted_name(prefix);
+      }
+    }
+  }
+  EXPECT_GT(read_in_place, cases / 20);  // lines of the common shape are many among them
 }
