@@ -145,6 +145,17 @@ inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 inline constexpr std::uint64_t INTEGER_POWERS_OF_TEN[] = {1,      10,      100,      1000,     10000,
                                                           100000, 1000000, 10000000, 100000000};
 
+// The bits of the last count bytes of 8 as read from memory, for count 0 to 8.
+inline constexpr std::uint64_t LAST_BYTES[] = {0,
+                                               0xFF00000000000000,
+                                               0xFFFF000000000000,
+                                               0xFFFFFF0000000000,
+                                               0xFFFFFFFF00000000,
+                                               0xFFFFFFFFFF000000,
+                                               0xFFFFFFFFFFFF0000,
+                                               0xFFFFFFFFFFFFFF00,
+                                               0xFFFFFFFFFFFFFFFF};
+
 // The value of eight digits in the bytes of w, the first byte (the lowest) holding the highest.
 [[gnu::always_inline]] inline std::uint64_t eight_digits(std::uint64_t w) {
   w = w * 10 + (w >> 8);  // each pair of digits in its lower byte
@@ -161,7 +172,7 @@ inline constexpr std::uint64_t INTEGER_POWERS_OF_TEN[] = {1,      10,      100, 
   if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t w;
     std::memcpy(&w, end - 8, 8);
-    return eight_digits((w ^ 0x3030303030303030) & ~0ull << (64 - 8 * count));  // no borrows
+    return eight_digits((w ^ 0x3030303030303030) & LAST_BYTES[count]);  // no borrows
   } else {
     std::uint64_t sum = 0;
     for (const char* p = end - count; p != end; ++p) sum = sum * 10 + digit_value(*p);
@@ -182,7 +193,7 @@ inline constexpr std::uint64_t INTEGER_POWERS_OF_TEN[] = {1,      10,      100, 
 
 // The number right after the colon at place colon of the line at p, where it is of the fast
 // path: a run of number characters made of a sign or none, 1 to 8 digits, and optionally a
-// point and up to 8 digits, 15 digits in all. Its value is then exact_decimal's, as
+// point and up to 7 digits. Its value is then exact_decimal's, as
 // find_numbers_after takes it. False where the run has another shape. The line's end is no
 // digit, so each run of digits looked at ends before it.
 [[gnu::always_inline]] inline bool number_in_place(const char* p, std::uint64_t digit_bits,
@@ -199,9 +210,8 @@ inline constexpr std::uint64_t INTEGER_POWERS_OF_TEN[] = {1,      10,      100, 
   }
   // The run ends there: no digit follows (as counted), nor a point or sign.
   const char after = run[end];
-  if (after == '.' || after == '-' || after == '+' || whole - 1 > 7 || decimals > 8 ||
-      whole + decimals > 15)
-    return false;
+  const unsigned odd = static_cast<unsigned>(static_cast<unsigned char>(after)) - '+';
+  if ((odd < 4 && odd != 1) || ((whole - 1) | decimals) > 7) return false;  // + - . but not ,
   const std::uint64_t whole_value = digits_before(run + sign + whole, whole);
   double v;
   if (decimals == 0) {

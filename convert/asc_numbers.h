@@ -63,13 +63,13 @@ struct counted_name {
 
 // The line for name read in place, from the line at the start of text on: lines without the
 // name's first character are passed over (no search for the name finds them), and the line
-// that begins with the name is read in one pass where it has the common shape: its first colon
-// not after a letter, the next three after the three letters in order, a number of at most 15
-// digits after each (a sign, 1 to 8 digits, and optionally a point and up to 8 digits), and the
+// that begins with the name is read in one pass where it has the common shape: the line's first
+// colon right after the name, the next three after the three letters in order, right after each
+// a number (a sign or none, 1 to 8 digits, and optionally a point and up to 7 digits), and the
 // name's first character nowhere else. The numbers are then those find_numbers_after gives for
 // the line, and no search for a name with the same prefix and other digits finds the line.
 // text holds the bytes from a line's start on, as many as can be read. Returns the place of the
-// read line's end (its CR or LF) in text, or 0 where a line has another shape or is longer than
-// the bytes looked at (values then unspecified).
+// read line's end (its CR or LF) in text, or 0 where a line has another shape or does not end
+// within the 64 bytes looked at (values then unspecified).
 std::size_t read_numbered_line(std::string_view text, const counted_name& name,
                                const char (&letters)[4], float (&values)[3]);
