@@ -93,11 +93,10 @@ inline std::uint64_t bits_of(__m128i m) {
 }
 #endif
 
-// The line's first mark past its start, the name's first character or the line's end: its
-// place, or IN_PLACE where the 64 bytes hold none.
 inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
-// The marks alone, from block to block until one past the start.
+// The place of the line's first mark past its start (the name's first character or the line's
+// end), or IN_PLACE where the 64 bytes hold none: the marks alone, block by block.
 [[gnu::always_inline]] inline unsigned first_mark(const char* p, char first) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), wanted = _mm_set1_epi8(first);
