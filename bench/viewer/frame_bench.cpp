@@ -139,6 +139,31 @@ void BM_Transform_Torus30000(benchmark::State& bench) {
   bench.counters["x_floor"] =
       Counter(floor_seconds(), Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
+
+// A frame's stages before the triangles (culling, rotation and projection, depth keys and
+// order) alone, the records left undrawn, beside the floor.
+void face_stages(benchmark::State& bench, const zm_object& object) {
+  show_state state;
+  start(state, object);
+  for (auto _ : bench) {
+    prepare_frame(state);
+    benchmark::DoNotOptimize(state.object.draw_order.data());
+    benchmark::ClobberMemory();
+    advance_angles(state);
+  }
+  using benchmark::Counter;
+  bench.counters["x_floor"] =
+      Counter(floor_seconds(), Counter::kIsIterationInvariantRate | Counter::kInvert);
+  bench.counters["ns_per_face"] = Counter(state.object.face_count * 1e-9,
+                                          Counter::kIsIterationInvariantRate | Counter::kInvert);
+}
+
+void BM_Stages_Sphere2000(benchmark::State& bench) {
+  face_stages(bench, sphere_object(100, 40, 26));
+}
+void BM_Stages_Torus30000(benchmark::State& bench) {
+  face_stages(bench, sample_torus_object(70, 30, 150, 100));
+}
 }  // namespace
 
 BENCHMARK(BM_Floor_ClearAndCopy);
@@ -147,5 +172,7 @@ BENCHMARK(BM_Frame_Cube)->ArgName("writer")->DenseRange(0, 1);
 BENCHMARK(BM_Frame_Sphere2000)->ArgName("writer")->DenseRange(0, 1);
 BENCHMARK(BM_Frame_Torus30000)->ArgName("writer")->DenseRange(0, 1);
 BENCHMARK(BM_Transform_Torus30000);
+BENCHMARK(BM_Stages_Sphere2000);
+BENCHMARK(BM_Stages_Torus30000);
 
 BENCHMARK_MAIN();
