@@ -52,14 +52,14 @@ struct viewer_object {
   // Each record's triangle as the filler takes it, gathered beside its depth key.
   std::vector<triangle_corners> record_corners;
   std::vector<std::uint8_t> vertex_used;
-  std::vector<std::uint8_t> culled_marks;  // where culling puts the marks of back faces
   std::vector<vertex_map> vertex_maps;
   // Each vertex's screen point and map coordinates as one filler corner, for the gathering.
   std::vector<triangle_corner> vertex_corners;
 
   // The depth order: the first sorted_count entries of draw_order index draw_records far to
-  // near; sort_scratch holds the order after the first of the sort's two passes.
+  // near; sort_scratch holds the order after the first of the sort's two passes (where it
+  // takes two), each entry a record's depth_key << 16 | its number.
   std::vector<std::int32_t> draw_order;
-  std::vector<std::int32_t> sort_scratch;
+  std::vector<std::uint32_t> sort_scratch;
   std::int32_t sorted_count = 0;
 };

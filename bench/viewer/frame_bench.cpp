@@ -18,6 +18,7 @@
 #include "viewer/geometry.h"
 #include "viewer/load_object.h"
 #include "viewer/rasterizer.h"
+#include "viewer/visibility.h"
 
 namespace {
 
@@ -158,6 +159,29 @@ void face_stages(benchmark::State& bench, const zm_object& object) {
                                           Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
 
+// One of the stages alone on the torus's first frame, repeated: 0 culling and map coordinates,
+// 1 rotation and projection, 2 depth keys and triangles, 3 the depth sort.
+void BM_Stage_Torus30000(benchmark::State& bench) {
+  show_state state;
+  start(state, sample_torus_object(70, 30, 150, 100));
+  prepare_frame(state);
+  viewer_object& object = state.object;
+  const int stage = static_cast<int>(bench.range(0));
+  for (auto _ : bench) {
+    if (stage == 0)
+      mark_visible_faces(object, state.view_vector, state.u_vector, state.v_vector);
+    else if (stage == 1)
+      transform_vertices(object.vertices.data(), object.view_vertices.data(),
+                         object.screen_points.data(), object.vertex_used.data(),
+                         object.vertex_count, 0, 0, object.depth_offset, state.rotation);
+    else if (stage == 2)
+      compute_depth_keys(object, state.visible_count);
+    else
+      sort_by_depth(object, state.visible_count);
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_Stages_Sphere2000(benchmark::State& bench) {
   face_stages(bench, sphere_object(100, 40, 26));
 }
@@ -174,5 +198,6 @@ BENCHMARK(BM_Frame_Torus30000)->ArgName("writer")->DenseRange(0, 1);
 BENCHMARK(BM_Transform_Torus30000);
 BENCHMARK(BM_Stages_Sphere2000);
 BENCHMARK(BM_Stages_Torus30000);
+BENCHMARK(BM_Stage_Torus30000)->ArgName("stage")->DenseRange(0, 3);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/support/viewer_fixtures.h"
@@ -119,6 +120,33 @@ TEST(SortByDepth, FarToNearAndEqualKeysInFaceOrder) {
 
   sort_by_depth(object, 0);  // no visible face: nothing to draw
   EXPECT_TRUE(drawing_order(object).empty());
+}
+
+TEST(SortByDepth, AgreesWithAStableSortOverNarrowAndWideKeyRanges) {
+  // Keys within 4096 of each other are counted one bucket a key, wider ones by bytes: both
+  // ways, with runs of equal and neighbouring keys as near faces give, and an odd count.
+  const std::vector<std::vector<std::uint32_t>> key_sets = {
+      {7, 7, 7, 6, 8, 7, 7},
+      {0x1000, 0x0FFF, 0x1000, 0x1FFE, 0x1001, 0x1FFE, 0x0FFF, 0x1000, 0x1800},
+      {0x1000, 0x0FFF, 0x1000, 0x1FFF, 0x1001, 0x1FFE, 0x0FFF, 0x1000, 0x1800},
+      {0xFFFF, 0, 0xFFFF, 0x8000, 0x80FF, 0x7FFF, 0x8000, 0, 1, 0xFFFE},
+  };
+  for (const std::vector<std::uint32_t>& keys : key_sets) {
+    const int count = static_cast<int>(keys.size());
+    viewer_object object = blank_object(3, count + 1);  // one record left unsorted
+    std::vector<int> expected;
+    for (int r = 0; r <= count; ++r) {
+      object.draw_records[static_cast<std::size_t>(r)].face = static_cast<std::int16_t>(r);
+      object.draw_records[static_cast<std::size_t>(r)].depth_key =
+          r < count ? keys[static_cast<std::size_t>(r)] : 0x4000;
+      if (r < count) expected.push_back(r);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+      return keys[static_cast<std::size_t>(a)] > keys[static_cast<std::size_t>(b)];
+    });
+    sort_by_depth(object, count);
+    EXPECT_EQ(drawing_order(object), expected) << keys[0] << " " << keys[1];
+  }
 }
 
 TEST(DrawFaces, DrawsInDepthOrderAndLeavesNothingToDraw) {
