@@ -91,12 +91,9 @@ void prepare_frame(show_state& state) {
                 last - state.angle_z);
   rotate_vector(state.u_vector, last - state.angle_x, last - state.angle_y, last - state.angle_z);
   rotate_vector(state.v_vector, last - state.angle_x, last - state.angle_y, last - state.angle_z);
-  state.visible_count =
-      mark_visible_faces(object, state.view_vector, state.u_vector, state.v_vector);
+  state.visible_count = mark_visible_faces(object, state.view_vector);
   state.rotation = build_rotation(state.angle_x, state.angle_y, state.angle_z);
-  transform_vertices(object.vertices.data(), object.view_vertices.data(),
-                     object.screen_points.data(), object.vertex_used.data(), object.vertex_count, 0,
-                     0, object.depth_offset, state.rotation);
+  project_visible_vertices(object, state.rotation, state.u_vector, state.v_vector);
   compute_depth_keys(object, state.visible_count);
   sort_by_depth(object, state.visible_count);
 }

@@ -28,12 +28,6 @@ struct draw_record {
   std::int16_t face = 0;
 };
 
-// A vertex's phong-map coordinates: from the scaled dot products of its normal with u_vector
-// and v_vector.
-struct vertex_map {
-  std::uint8_t u = 0, v = 0;
-};
-
 inline constexpr int DEPTH_BUCKETS = 256;
 
 struct viewer_object {
@@ -52,8 +46,8 @@ struct viewer_object {
   // Each record's triangle as the filler takes it, gathered beside its depth key.
   std::vector<triangle_corners> record_corners;
   std::vector<std::uint8_t> vertex_used;
-  std::vector<vertex_map> vertex_maps;
-  // Each vertex's screen point and map coordinates as one filler corner, for the gathering.
+  // Each vertex's screen point and phong-map coordinates as one filler corner, for the
+  // gathering.
   std::vector<triangle_corner> vertex_corners;
 
   // The depth order: the first sorted_count entries of draw_order index draw_records far to

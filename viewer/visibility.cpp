@@ -12,7 +12,8 @@
 #include "viewer/geometry.h"
 
 namespace {
-inline std::uint8_t map_coordinate(std::int32_t product, std::int32_t centre) {
+// A map coordinate, 0 to 255.
+inline std::int16_t map_coordinate(std::int32_t product, std::int32_t centre) {
   return static_cast<std::uint8_t>(static_cast<std::uint32_t>(add32(product >> 2, centre)));
 }
 }  // namespace
@@ -66,8 +67,7 @@ int cull_fours(const vec3* normals, int face_count, const vec3& view, draw_recor
 #endif
 }  // namespace
 
-std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
-                                const vec3& u_vector, const vec3& v_vector) {
+std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector) {
   const int face_count = object.face_count;
   const vec3* normals = object.face_normals.data();
   // Every face is written to the next record and counted only when it faces the viewer: no
@@ -91,26 +91,32 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
     used[face[1]] = 1;
     used[face[2]] = 1;
   }
-  const int vertex_count = object.vertex_count;
-  for (int w = 0; w < vertex_count; ++w) {
-    if (used[w] != 1) continue;
-    const vec3& n = object.vertex_normals[static_cast<std::size_t>(w)];
-    object.vertex_maps[static_cast<std::size_t>(w)] = {
-        map_coordinate(scaled_dot(n, u_vector), MAP_CENTRE_U),
-        map_coordinate(scaled_dot(n, v_vector), MAP_CENTRE_V)};
-  }
   return static_cast<std::int16_t>(k);
 }
 
-void compute_depth_keys(viewer_object& object, int count) {
-  // Every vertex's corner first, in one plain pass (the stale ones of vertices out of use are
-  // never read), so each triangle is three 8-byte loads.
-  const screen_point* points = object.screen_points.data();
-  const vertex_map* maps = object.vertex_maps.data();
-  triangle_corner* vertex_corners = object.vertex_corners.data();
+void project_visible_vertices(viewer_object& object, const rotation_matrix& rotation,
+                              const vec3& u_vector, const vec3& v_vector) {
+  // Copies, which the stores below cannot change.
+  const rotation_matrix m = rotation;
+  const vec3 u = u_vector, v = v_vector;
+  const std::int32_t depth = object.depth_offset;
+  const std::uint8_t* used = object.vertex_used.data();
+  const vec3* vertices = object.vertices.data();
+  const vec3* normals = object.vertex_normals.data();
+  vec3* view = object.view_vertices.data();
+  triangle_corner* corners = object.vertex_corners.data();
   const int vertex_count = object.vertex_count;
-  for (int w = 0; w < vertex_count; ++w)
-    vertex_corners[w] = {points[w].x, points[w].y, maps[w].u, maps[w].v};
+  for (int w = 0; w < vertex_count; ++w) {
+    if (used[w] != 1) continue;
+    const projected_vertex p = project_vertex(vertices[w], m, 0, 0, depth);
+    view[w] = {p.x, p.y, p.z};
+    corners[w] = {low16(p.sx), low16(p.sy), map_coordinate(scaled_dot(normals[w], u), MAP_CENTRE_U),
+                  map_coordinate(scaled_dot(normals[w], v), MAP_CENTRE_V)};
+  }
+}
+
+void compute_depth_keys(viewer_object& object, int count) {
+  const triangle_corner* vertex_corners = object.vertex_corners.data();
   const vec3* view = object.view_vertices.data();
   const viewer_face* faces = object.faces.data();
   draw_record* records = object.draw_records.data();

@@ -159,8 +159,8 @@ void face_stages(benchmark::State& bench, const zm_object& object) {
                                           Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
 
-// One of the stages alone on the torus's first frame, repeated: 0 culling and map coordinates,
-// 1 rotation and projection, 2 depth keys and triangles, 3 the depth sort.
+// One of the stages alone on the torus's first frame, repeated: 0 culling, 1 rotation,
+// projection and map coordinates, 2 depth keys and triangles, 3 the depth sort.
 void BM_Stage_Torus30000(benchmark::State& bench) {
   show_state state;
   start(state, sample_torus_object(70, 30, 150, 100));
@@ -169,11 +169,9 @@ void BM_Stage_Torus30000(benchmark::State& bench) {
   const int stage = static_cast<int>(bench.range(0));
   for (auto _ : bench) {
     if (stage == 0)
-      mark_visible_faces(object, state.view_vector, state.u_vector, state.v_vector);
+      mark_visible_faces(object, state.view_vector);
     else if (stage == 1)
-      transform_vertices(object.vertices.data(), object.view_vertices.data(),
-                         object.screen_points.data(), object.vertex_used.data(),
-                         object.vertex_count, 0, 0, object.depth_offset, state.rotation);
+      project_visible_vertices(object, state.rotation, state.u_vector, state.v_vector);
     else if (stage == 2)
       compute_depth_keys(object, state.visible_count);
     else

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/viewer_fixtures.h"
+#include "viewer/geometry.h"
 #include "viewer/phong.h"
 #include "viewer/visibility.h"
 
@@ -43,13 +44,13 @@ TEST(MarkVisibleFaces, CullsUnlessTheRawDotReaches512) {
   const bool visible[] = {false, false, false, false, true, true};
   viewer_object object = blank_object(3, 6);
   for (int f = 0; f < 6; ++f) object.face_normals[static_cast<std::size_t>(f)] = {0, 0, zs[f]};
-  ASSERT_EQ(mark_visible_faces(object, VIEW, U, V), 2);
+  ASSERT_EQ(mark_visible_faces(object, VIEW), 2);
   EXPECT_EQ(object.draw_records[0].face, 4);
   EXPECT_EQ(object.draw_records[1].face, 5);
   for (int f = 0; f < 6; ++f) {
     viewer_object one = blank_object(3, 1);
     one.face_normals[0] = {0, 0, zs[f]};
-    EXPECT_EQ(mark_visible_faces(one, VIEW, U, V), visible[f] ? 1 : 0) << zs[f];
+    EXPECT_EQ(mark_visible_faces(one, VIEW), visible[f] ? 1 : 0) << zs[f];
   }
 }
 
@@ -60,14 +61,14 @@ TEST(MarkVisibleFaces, MarksOnlyTheFirstThreeVerticesOfFrontFaces) {
   object.face_normals[0] = {0, 0, 512};
   object.face_normals[1] = {0, 0, -512};
   object.vertex_used.assign(8, 1);  // last frame's marks are cleared
-  ASSERT_EQ(mark_visible_faces(object, VIEW, U, V), 1);
+  ASSERT_EQ(mark_visible_faces(object, VIEW), 1);
   EXPECT_EQ(object.vertex_used, (std::vector<std::uint8_t>{1, 1, 1, 0, 0, 0, 0, 0}));
 }
 
-TEST(MarkVisibleFaces, MapCoordinatesFromTheVertexNormals) {
+TEST(ProjectVisibleVertices, MapCoordinatesFromTheVertexNormals) {
   struct example {
     std::int32_t product;  // the scaled dot with u_vector (512, 0, 0): the normal's x
-    std::uint8_t coordinate;
+    std::int16_t coordinate;
   };
   // (product >> 2) + 128, modulo 256: 512 gives 256, stored as 0.
   const example examples[] = {{512, 0},  {-512, 0}, {0, 128},   {4, 129},
@@ -78,15 +79,43 @@ TEST(MarkVisibleFaces, MapCoordinatesFromTheVertexNormals) {
     object.vertex_normals[0] = {e.product, 0, 0};
     object.vertex_normals[1] = {0, e.product, 0};
     object.vertex_normals[2] = {e.product, e.product, 0};
-    ASSERT_EQ(mark_visible_faces(object, VIEW, U, V), 1);
-    const std::vector<vertex_map>& m = object.vertex_maps;
-    EXPECT_EQ(m[0].u, e.coordinate) << e.product;
-    EXPECT_EQ(m[0].v, 128) << e.product;
-    EXPECT_EQ(m[1].u, 128) << e.product;
-    EXPECT_EQ(m[1].v, e.coordinate) << e.product;
-    EXPECT_EQ(m[2].u, e.coordinate) << e.product;
-    EXPECT_EQ(m[2].v, e.coordinate) << e.product;
+    ASSERT_EQ(mark_visible_faces(object, VIEW), 1);
+    project_visible_vertices(object, build_rotation(0, 0, 0), U, V);
+    const std::vector<triangle_corner>& c = object.vertex_corners;
+    EXPECT_EQ(c[0].u, e.coordinate) << e.product;
+    EXPECT_EQ(c[0].v, 128) << e.product;
+    EXPECT_EQ(c[1].u, 128) << e.product;
+    EXPECT_EQ(c[1].v, e.coordinate) << e.product;
+    EXPECT_EQ(c[2].u, e.coordinate) << e.product;
+    EXPECT_EQ(c[2].v, e.coordinate) << e.product;
   }
+}
+
+TEST(ProjectVisibleVertices, ProjectsMarkedVerticesAndKeepsTheOthers) {
+  // The points of transform_vertices, moved by depth_offset; vertex 1 is not marked.
+  viewer_object object = blank_object(3, 1);
+  object.vertices = {{10, 20, 30}, {40, 50, 60}, {-300, 7, 1000}};
+  object.faces[0] = {0, 2, 2, 2};
+  object.face_normals[0] = {0, 0, 512};
+  object.vertex_normals[2] = {0, 0, 512};
+  object.depth_offset = 100;
+  object.view_vertices[1] = {7, 7, 7};
+  object.vertex_corners[1] = {1, 2, 3, 4};
+  const rotation_matrix m = build_rotation(100, 200, 300);
+  ASSERT_EQ(mark_visible_faces(object, VIEW), 1);
+  project_visible_vertices(object, m, U, {0, 0, 512});
+  std::vector<vec3> view(3);
+  std::vector<screen_point> screen(3);
+  transform_vertices(object.vertices.data(), view.data(), screen.data(), object.vertex_used.data(),
+                     3, 0, 0, 100, m);
+  for (const std::size_t w : {0u, 2u}) {
+    EXPECT_EQ(object.view_vertices[w], view[w]) << w;
+    EXPECT_EQ(object.vertex_corners[w].x, screen[w].x) << w;
+    EXPECT_EQ(object.vertex_corners[w].y, screen[w].y) << w;
+  }
+  EXPECT_EQ(object.vertex_corners[2].v, 0);  // (512 >> 2) + 128, modulo 256
+  EXPECT_EQ(object.view_vertices[1], (vec3{7, 7, 7}));
+  EXPECT_EQ(object.vertex_corners[1].u, 3);
 }
 
 TEST(ComputeDepthKeys, KeepsTheLow16BitsOfTheSum) {
@@ -153,7 +182,6 @@ TEST(DrawFaces, DrawsInDepthOrderAndLeavesNothingToDraw) {
   // Two overlapping triangles with equal depth: the later face ends up on top.
   // Face r has vertices 3r to 3r + 2, at the same places, with map coordinates (r, r).
   viewer_object object = blank_object(6, 2);
-  object.screen_points = {{10, 10}, {30, 10}, {10, 30}, {10, 10}, {30, 10}, {10, 30}};
   std::vector<std::uint8_t> map(MAP_BYTES, 0);
   map[0 * 256 + 0] = 11;
   map[1 * 256 + 1] = 22;
@@ -163,9 +191,10 @@ TEST(DrawFaces, DrawsInDepthOrderAndLeavesNothingToDraw) {
                                                  static_cast<std::uint16_t>(first + 2),
                                                  static_cast<std::uint16_t>(first + 2)};
     object.draw_records[static_cast<std::size_t>(r)].face = static_cast<std::int16_t>(r);
+    const std::int16_t places[3][2] = {{10, 10}, {30, 10}, {10, 30}};
     for (int k = 0; k < 3; ++k)
-      object.vertex_maps[static_cast<std::size_t>(first + k)] = {static_cast<std::uint8_t>(r),
-                                                                 static_cast<std::uint8_t>(r)};
+      object.vertex_corners[static_cast<std::size_t>(first + k)] = {
+          places[k][0], places[k][1], static_cast<std::int16_t>(r), static_cast<std::int16_t>(r)};
   }
   compute_depth_keys(object, 2);  // every view z is 0: equal keys
   sort_by_depth(object, 2);
