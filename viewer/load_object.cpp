@@ -166,7 +166,6 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
     const auto v = static_cast<std::size_t>(object.vertex_count);
     object.vertices.assign(v, vec3{});
     object.view_vertices.assign(v, vec3{});
-    object.screen_points.assign(v, screen_point{});
     for (vec3& p : object.vertices) {
       const zm_triple t = read_triple(in, READ_VERTICES_SITE, source);
       p = {t[0], t[1], t[2]};

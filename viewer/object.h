@@ -38,7 +38,6 @@ struct viewer_object {
 
   std::vector<vec3> vertices;
   std::vector<vec3> view_vertices;
-  std::vector<screen_point> screen_points;
   std::vector<viewer_face> faces;
   std::vector<vec3> face_normals;
   std::vector<vec3> vertex_normals;

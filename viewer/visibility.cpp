@@ -16,9 +16,7 @@ namespace {
 inline std::int16_t map_coordinate(std::int32_t product, std::int32_t centre) {
   return static_cast<std::uint8_t>(static_cast<std::uint32_t>(add32(product >> 2, centre)));
 }
-}  // namespace
 
-namespace {
 #if defined(__SSE2__)
 // The low 32 bits of the products of the four lanes of a with b, as 64-bit lanes: those of
 // lanes 0 and 2 in even, of lanes 1 and 3 in odd.
@@ -40,10 +38,8 @@ int cull_fours(const vec3* normals, int face_count, const vec3& view, draw_recor
   int k = 0;
   for (int f = 0; f + 4 <= face_count; f += 4) {
     // Four normals are 12 numbers: a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3.
-    const auto* at = reinterpret_cast<const __m128*>(normals + f);
-    const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(at));
-    const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(at) + 4);
-    const __m128 c = _mm_loadu_ps(reinterpret_cast<const float*>(at) + 8);
+    const auto* at = reinterpret_cast<const float*>(normals + f);
+    const __m128 a = _mm_loadu_ps(at), b = _mm_loadu_ps(at + 4), c = _mm_loadu_ps(at + 8);
     const __m128 b2c1 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2));
     const __m128 a1b0 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1));
     const __m128 b3c2 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "tests/support/viewer_fixtures.h"
+#include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
 #include "viewer/phong.h"
 #include "viewer/visibility.h"
@@ -51,6 +53,32 @@ TEST(MarkVisibleFaces, CullsUnlessTheRawDotReaches512) {
     viewer_object one = blank_object(3, 1);
     one.face_normals[0] = {0, 0, zs[f]};
     EXPECT_EQ(mark_visible_faces(one, VIEW), visible[f] ? 1 : 0) << zs[f];
+  }
+}
+
+TEST(MarkVisibleFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
+  // Faces are tested four at a time and the last count % 4 one by one: normals over the whole
+  // 32-bit range, whose products and sums wrap, and (where view z is 1) raw dots of 511 and
+  // 512.
+  const vec3 views[] = {{0, 0, 1}, {-3, 5, -7}, {1, 1, 1}, {-377, 201, 400}};
+  std::mt19937 random(5);
+  const auto any = [&] { return static_cast<std::int32_t>(random()); };
+  for (const vec3& view : views) {
+    const int count = 4 * 9 + 3;
+    viewer_object object = blank_object(3, count);
+    std::vector<int> expected;
+    for (int f = 0; f < count; ++f) {
+      vec3& n = object.face_normals[static_cast<std::size_t>(f)];
+      n = {any(), any(), any()};
+      if (view.z == 1 && f % 3 == 1)  // the raw dot made 511 or 512 by the normal's z
+        n.z = sub32(f % 2 ? 511 : 512, add32(mul32(n.x, view.x), mul32(n.y, view.y)));
+      if (scaled_dot(n, view) > 0) expected.push_back(f);
+    }
+    const int visible = mark_visible_faces(object, view);
+    std::vector<int> faces;
+    for (int r = 0; r < visible; ++r)
+      faces.push_back(object.draw_records[static_cast<std::size_t>(r)].face);
+    EXPECT_EQ(faces, expected) << view.x << " " << view.y << " " << view.z;
   }
 }
 
