@@ -37,7 +37,6 @@ struct viewer_object {
   std::int32_t depth_offset = 0;
 
   std::vector<vec3> vertices;
-  std::vector<vec3> view_vertices;
   std::vector<viewer_face> faces;
   std::vector<vec3> face_normals;
   std::vector<vec3> vertex_normals;
@@ -45,6 +44,7 @@ struct viewer_object {
   // Each record's triangle as the filler takes it, gathered beside its depth key.
   std::vector<triangle_corners> record_corners;
   std::vector<std::uint8_t> vertex_used;
+  std::vector<std::uint16_t> vertex_depths;  // the low 16 bits of each vertex's view z
   // Each vertex's screen point and phong-map coordinates as one filler corner, for the
   // gathering.
   std::vector<triangle_corner> vertex_corners;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -18,40 +19,45 @@ inline std::int16_t map_coordinate(std::int32_t product, std::int32_t centre) {
 }
 
 #if defined(__SSE2__)
-// The low 32 bits of the products of the four lanes of a with b, as 64-bit lanes: those of
-// lanes 0 and 2 in even, of lanes 1 and 3 in odd.
-struct lane_products {
-  __m128i even, odd;
+// Four vec3 as a vector of their x, one of their y and one of their z.
+struct four_vectors {
+  __m128i x, y, z;
 };
-inline lane_products multiply_lanes(__m128i a, __m128i b) {
-  return {_mm_mul_epu32(a, b), _mm_mul_epu32(_mm_srli_epi64(a, 32), b)};
+
+four_vectors load_four(const vec3* p) {
+  // Four vectors are 12 numbers: a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3.
+  const auto* at = reinterpret_cast<const float*>(p);
+  const __m128 a = _mm_loadu_ps(at), b = _mm_loadu_ps(at + 4), c = _mm_loadu_ps(at + 8);
+  const __m128 b2c1 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2));
+  const __m128 a1b0 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1));
+  const __m128 b3c2 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3));
+  const __m128 a2b1 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2));
+  return {_mm_castps_si128(_mm_shuffle_ps(a, b2c1, _MM_SHUFFLE(2, 0, 3, 0))),
+          _mm_castps_si128(_mm_shuffle_ps(a1b0, b3c2, _MM_SHUFFLE(2, 0, 2, 0))),
+          _mm_castps_si128(_mm_shuffle_ps(a2b1, c, _MM_SHUFFLE(3, 0, 2, 0)))};
+}
+
+// The dot products of four vectors with one vector (a, b, c), each set in every lane, in 32
+// bits. Unsigned 32 x 32 products of lanes 0 and 2, then of 1 and 3, keep their low 32 bits
+// exactly, and so do their 64-bit sums.
+__m128i dot_four(const four_vectors& v, __m128i a, __m128i b, __m128i c) {
+  const __m128i even = _mm_add_epi64(_mm_add_epi64(_mm_mul_epu32(v.x, a), _mm_mul_epu32(v.y, b)),
+                                     _mm_mul_epu32(v.z, c));
+  const __m128i odd = _mm_add_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(v.x, 32), a),
+                                                  _mm_mul_epu32(_mm_srli_epi64(v.y, 32), b)),
+                                    _mm_mul_epu32(_mm_srli_epi64(v.z, 32), c));
+  return _mm_or_si128(_mm_and_si128(even, _mm_set1_epi64x(0xFFFFFFFF)), _mm_slli_epi64(odd, 32));
 }
 
 // Writes records for the front faces among the first face_count / 4 * 4 (as the loop below
 // does) and returns their count; the scaled dot is positive exactly where the 32-bit sum of
-// the products exceeds 511. Unsigned 32 x 32 products keep their low 32 bits exactly, and so
-// do their 64-bit sums.
+// the products exceeds 511.
 int cull_fours(const vec3* normals, int face_count, const vec3& view, draw_record* records) {
   const __m128i vx = _mm_set1_epi32(view.x), vy = _mm_set1_epi32(view.y),
                 vz = _mm_set1_epi32(view.z), least = _mm_set1_epi32(511);
-  const __m128i low_halves = _mm_set1_epi64x(0xFFFFFFFF);
   int k = 0;
   for (int f = 0; f + 4 <= face_count; f += 4) {
-    // Four normals are 12 numbers: a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3.
-    const auto* at = reinterpret_cast<const float*>(normals + f);
-    const __m128 a = _mm_loadu_ps(at), b = _mm_loadu_ps(at + 4), c = _mm_loadu_ps(at + 8);
-    const __m128 b2c1 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2));
-    const __m128 a1b0 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1));
-    const __m128 b3c2 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3));
-    const __m128 a2b1 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2));
-    const __m128i x = _mm_castps_si128(_mm_shuffle_ps(a, b2c1, _MM_SHUFFLE(2, 0, 3, 0)));
-    const __m128i y = _mm_castps_si128(_mm_shuffle_ps(a1b0, b3c2, _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m128i z = _mm_castps_si128(_mm_shuffle_ps(a2b1, c, _MM_SHUFFLE(3, 0, 2, 0)));
-    const lane_products px = multiply_lanes(x, vx), py = multiply_lanes(y, vy),
-                        pz = multiply_lanes(z, vz);
-    const __m128i even = _mm_add_epi64(_mm_add_epi64(px.even, py.even), pz.even);
-    const __m128i odd = _mm_add_epi64(_mm_add_epi64(px.odd, py.odd), pz.odd);
-    const __m128i sum = _mm_or_si128(_mm_and_si128(even, low_halves), _mm_slli_epi64(odd, 32));
+    const __m128i sum = dot_four(load_four(normals + f), vx, vy, vz);
     const int front = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(sum, least)));
     for (int i = 0; i < 4; ++i) {
       records[k].face = static_cast<std::int16_t>(f + i);
@@ -59,6 +65,84 @@ int cull_fours(const vec3* normals, int face_count, const vec3& view, draw_recor
     }
   }
   return k;
+}
+
+// The low 16 bits of each lane, sign-extended, so that a saturating pack keeps them.
+__m128i low16_lanes(__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); }
+
+// new where mask is set, else old.
+__m128i select(__m128i mask, __m128i new_value, __m128i old) {
+  return _mm_or_si128(_mm_and_si128(mask, new_value), _mm_andnot_si128(mask, old));
+}
+
+// nx / d and ny / d truncated, as divide_pair gives them, for lanes 0 and 1 of each.
+__m128i divide_two(__m128i n, __m128i d) {
+  return _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(n), _mm_cvtepi32_pd(d)));
+}
+
+// project_visible_vertices for the vertices of the first vertex_count / 4 * 4, four at a time,
+// as the loop below does one by one. The division of two doubles is the one of divide_pair;
+// its truncation to 32 bits gives 0x80000000 for the one quotient out of range, 2^31 (from
+// -2^31 / -1), which is also its low 32 bits. Entries of vertices out of use are written back
+// as they were.
+void project_fours(const viewer_object& object, const rotation_matrix& m, const vec3& u,
+                   const vec3& v, std::uint16_t* depths, triangle_corner* corners) {
+  const __m128i m0 = _mm_set1_epi32(m[0]), m1 = _mm_set1_epi32(m[1]), m2 = _mm_set1_epi32(m[2]),
+                m3 = _mm_set1_epi32(m[3]), m4 = _mm_set1_epi32(m[4]), m5 = _mm_set1_epi32(m[5]),
+                m6 = _mm_set1_epi32(m[6]), m7 = _mm_set1_epi32(m[7]), m8 = _mm_set1_epi32(m[8]);
+  const __m128i ux = _mm_set1_epi32(u.x), uy = _mm_set1_epi32(u.y), uz = _mm_set1_epi32(u.z);
+  const __m128i vx = _mm_set1_epi32(v.x), vy = _mm_set1_epi32(v.y), vz = _mm_set1_epi32(v.z);
+  const __m128i depth = _mm_set1_epi32(object.depth_offset);
+  const __m128i centre_x = _mm_set1_epi32(SCREEN_CENTRE_X),
+                centre_y = _mm_set1_epi32(SCREEN_CENTRE_Y);
+  const __m128i map_centre = _mm_set1_epi32(MAP_CENTRE_U), byte = _mm_set1_epi32(0xFF);
+  static_assert(MAP_CENTRE_U == MAP_CENTRE_V);
+  const std::uint8_t* used = object.vertex_used.data();
+  const vec3* vertices = object.vertices.data();
+  const vec3* normals = object.vertex_normals.data();
+  for (int w = 0; w + 4 <= object.vertex_count; w += 4) {
+    std::uint32_t marks;
+    std::memcpy(&marks, used + w, sizeof marks);
+    if (marks == 0) continue;
+    const four_vectors p = load_four(vertices + w);
+    const __m128i x = _mm_srai_epi32(dot_four(p, m0, m1, m2), 12);
+    const __m128i y = _mm_srai_epi32(dot_four(p, m3, m4, m5), 12);
+    const __m128i z = _mm_add_epi32(_mm_srai_epi32(dot_four(p, m6, m7, m8), 12), depth);
+    const __m128i nx = _mm_slli_epi32(x, 8), ny = _mm_slli_epi32(y, 8);
+    const __m128i z_high = _mm_unpackhi_epi64(z, z);
+    const __m128i qx =
+        _mm_unpacklo_epi64(divide_two(nx, z), divide_two(_mm_unpackhi_epi64(nx, nx), z_high));
+    const __m128i qy =
+        _mm_unpacklo_epi64(divide_two(ny, z), divide_two(_mm_unpackhi_epi64(ny, ny), z_high));
+    // Where z is 0 there is no division: the numerators themselves.
+    const __m128i flat = _mm_cmpeq_epi32(z, _mm_setzero_si128());
+    const __m128i sx = _mm_add_epi32(select(flat, nx, qx), centre_x);
+    const __m128i sy = _mm_sub_epi32(centre_y, select(flat, ny, qy));
+    const four_vectors n = load_four(normals + w);
+    const __m128i map_u =
+        _mm_and_si128(_mm_add_epi32(_mm_srai_epi32(dot_four(n, ux, uy, uz), 11), map_centre), byte);
+    const __m128i map_v =
+        _mm_and_si128(_mm_add_epi32(_mm_srai_epi32(dot_four(n, vx, vy, vz), 11), map_centre), byte);
+    // x0 x1 x2 x3 y0 y1 y2 y3 and u0 .. v3 as 16-bit numbers, then x y u v of each vertex.
+    const __m128i xs_ys = _mm_packs_epi32(low16_lanes(sx), low16_lanes(sy));
+    const __m128i us_vs = _mm_packs_epi32(map_u, map_v);
+    const __m128i xy = _mm_unpacklo_epi16(xs_ys, _mm_unpackhi_epi64(xs_ys, xs_ys));
+    const __m128i uv = _mm_unpacklo_epi16(us_vs, _mm_unpackhi_epi64(us_vs, us_vs));
+    // The marks as a mask of 16 bits a vertex, then of 32 and of 64.
+    const __m128i in_use =
+        _mm_cmpeq_epi8(_mm_cvtsi32_si128(static_cast<int>(marks)), _mm_set1_epi8(1));
+    const __m128i use16 = _mm_unpacklo_epi8(in_use, in_use);
+    const __m128i use32 = _mm_unpacklo_epi16(use16, use16);
+    auto* corner_at = reinterpret_cast<__m128i*>(corners + w);
+    _mm_storeu_si128(corner_at, select(_mm_unpacklo_epi32(use32, use32), _mm_unpacklo_epi32(xy, uv),
+                                       _mm_loadu_si128(corner_at)));
+    _mm_storeu_si128(corner_at + 1,
+                     select(_mm_unpackhi_epi32(use32, use32), _mm_unpackhi_epi32(xy, uv),
+                            _mm_loadu_si128(corner_at + 1)));
+    const __m128i zs = _mm_packs_epi32(low16_lanes(z), low16_lanes(z));
+    auto* depth_at = reinterpret_cast<__m128i*>(depths + w);
+    _mm_storel_epi64(depth_at, select(use16, zs, _mm_loadl_epi64(depth_at)));
+  }
 }
 #endif
 }  // namespace
@@ -95,17 +179,20 @@ void project_visible_vertices(viewer_object& object, const rotation_matrix& rota
   // Copies, which the stores below cannot change.
   const rotation_matrix m = rotation;
   const vec3 u = u_vector, v = v_vector;
-  const std::int32_t depth = object.depth_offset;
-  const std::uint8_t* used = object.vertex_used.data();
-  const vec3* vertices = object.vertices.data();
-  const vec3* normals = object.vertex_normals.data();
-  vec3* view = object.view_vertices.data();
+  std::uint16_t* depths = object.vertex_depths.data();
   triangle_corner* corners = object.vertex_corners.data();
-  const int vertex_count = object.vertex_count;
-  for (int w = 0; w < vertex_count; ++w) {
+  int w = 0;
+#if defined(__SSE2__)
+  project_fours(object, m, u, v, depths, corners);
+  w = object.vertex_count / 4 * 4;
+#endif
+  const std::uint8_t* used = object.vertex_used.data();
+  const vec3* normals = object.vertex_normals.data();
+  for (; w < object.vertex_count; ++w) {
     if (used[w] != 1) continue;
-    const projected_vertex p = project_vertex(vertices[w], m, 0, 0, depth);
-    view[w] = {p.x, p.y, p.z};
+    const projected_vertex p =
+        project_vertex(object.vertices[static_cast<std::size_t>(w)], m, 0, 0, object.depth_offset);
+    depths[w] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(p.z));
     corners[w] = {low16(p.sx), low16(p.sy), map_coordinate(scaled_dot(normals[w], u), MAP_CENTRE_U),
                   map_coordinate(scaled_dot(normals[w], v), MAP_CENTRE_V)};
   }
@@ -113,15 +200,16 @@ void project_visible_vertices(viewer_object& object, const rotation_matrix& rota
 
 void compute_depth_keys(viewer_object& object, int count) {
   const triangle_corner* vertex_corners = object.vertex_corners.data();
-  const vec3* view = object.view_vertices.data();
+  const std::uint16_t* depths = object.vertex_depths.data();
   const viewer_face* faces = object.faces.data();
   draw_record* records = object.draw_records.data();
   triangle_corners* corners = object.record_corners.data();
   for (int r = 0; r < count; ++r) {
     draw_record& record = records[r];
     const viewer_face& face = faces[record.face];
-    const std::int32_t sum = add32(add32(view[face[0]].z, view[face[1]].z), view[face[2]].z);
-    record.depth_key = static_cast<std::uint32_t>(sum) & 0xFFFFu;
+    // The low 16 bits of a sum are those of the sum of the low 16 bits.
+    record.depth_key =
+        (std::uint32_t{depths[face[0]]} + depths[face[1]] + depths[face[2]]) & 0xFFFFu;
     corners[r] = {vertex_corners[face[0]], vertex_corners[face[1]], vertex_corners[face[2]]};
   }
 }

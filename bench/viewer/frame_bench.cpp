@@ -127,9 +127,10 @@ void BM_Transform_Torus30000(benchmark::State& bench) {
   viewer_object& object = state.object;
   std::fill(object.vertex_used.begin(), object.vertex_used.end(), std::uint8_t{1});
   const rotation_matrix m = build_rotation(START_ANGLE_X, START_ANGLE_Y, START_ANGLE_Z);
+  std::vector<vec3> view(object.vertices.size());
   std::vector<screen_point> screen(object.vertices.size());
   for (auto _ : bench) {
-    transform_vertices(object.vertices.data(), object.view_vertices.data(), screen.data(),
+    transform_vertices(object.vertices.data(), view.data(), screen.data(),
                        object.vertex_used.data(), object.vertex_count, 0, 0, object.depth_offset,
                        m);
     benchmark::DoNotOptimize(screen.data());

@@ -119,47 +119,77 @@ TEST(ProjectVisibleVertices, MapCoordinatesFromTheVertexNormals) {
   }
 }
 
-TEST(ProjectVisibleVertices, ProjectsMarkedVerticesAndKeepsTheOthers) {
-  // The points of transform_vertices, moved by depth_offset; vertex 1 is not marked.
-  viewer_object object = blank_object(3, 1);
-  object.vertices = {{10, 20, 30}, {40, 50, 60}, {-300, 7, 1000}};
-  object.faces[0] = {0, 2, 2, 2};
-  object.face_normals[0] = {0, 0, 512};
-  object.vertex_normals[2] = {0, 0, 512};
-  object.depth_offset = 100;
-  object.view_vertices[1] = {7, 7, 7};
-  object.vertex_corners[1] = {1, 2, 3, 4};
-  const rotation_matrix m = build_rotation(100, 200, 300);
-  ASSERT_EQ(mark_visible_faces(object, VIEW), 1);
-  project_visible_vertices(object, m, U, {0, 0, 512});
-  std::vector<vec3> view(3);
-  std::vector<screen_point> screen(3);
-  transform_vertices(object.vertices.data(), view.data(), screen.data(), object.vertex_used.data(),
-                     3, 0, 0, 100, m);
-  for (const std::size_t w : {0u, 2u}) {
-    EXPECT_EQ(object.view_vertices[w], view[w]) << w;
-    EXPECT_EQ(object.vertex_corners[w].x, screen[w].x) << w;
-    EXPECT_EQ(object.vertex_corners[w].y, screen[w].y) << w;
+TEST(ProjectVisibleVertices, AsTransformVerticesForMarkedVerticesAndKeepsTheOthers) {
+  // Vertices are projected four at a time and the last count % 4 one by one. Points, normals
+  // and matrices over the whole 32-bit range (products wrap, and x 256 and the divisor take any
+  // value), view z of 0, and every fourth group of vertices wholly out of use.
+  std::mt19937 random(9);
+  const auto any = [&] { return static_cast<std::int32_t>(random()); };
+  const auto small = [&] { return static_cast<std::int32_t>(random() % 2001) - 1000; };
+  for (int round = 0; round < 40; ++round) {
+    const int count = 4 * 6 + 3;
+    viewer_object object = blank_object(count, 1);
+    rotation_matrix m = build_rotation(any() & 511, any() & 511, any() & 511);
+    if (round % 2) std::generate(m.begin(), m.end(), any);
+    for (int w = 0; w < count; ++w) {
+      const auto i = static_cast<std::size_t>(w);
+      object.vertices[i] = round % 2 ? vec3{any(), any(), any()} : vec3{small(), small(), small()};
+      if (w % 5 == 0) object.vertices[i] = {small(), small(), 0};  // view z 0 when unrotated
+      object.vertex_normals[i] = {any(), any(), any()};
+      object.vertex_used[i] = (w / 4) % 4 != 3 && random() % 3 != 0;
+      object.vertex_depths[i] = static_cast<std::uint16_t>(w);
+      object.vertex_corners[i] = {1, 2, 3, static_cast<std::int16_t>(w)};
+    }
+    object.depth_offset = round % 3 ? small() : any();
+    if (round % 4 == 2) {
+      m = build_rotation(0, 0, 0);
+      object.depth_offset = 0;
+    }
+    const vec3 u{any(), any(), any()}, v{small(), small(), small()};
+    const std::vector<triangle_corner> old_corners = object.vertex_corners;
+    project_visible_vertices(object, m, u, v);
+    std::vector<vec3> view(count);
+    std::vector<screen_point> screen(count);
+    transform_vertices(object.vertices.data(), view.data(), screen.data(),
+                       object.vertex_used.data(), count, 0, 0, object.depth_offset, m);
+    for (int w = 0; w < count; ++w) {
+      const auto i = static_cast<std::size_t>(w);
+      const triangle_corner& c = object.vertex_corners[i];
+      if (object.vertex_used[i] != 1) {
+        EXPECT_EQ(object.vertex_depths[i], w);
+        EXPECT_EQ(c.v, old_corners[i].v);
+        continue;
+      }
+      const vec3& n = object.vertex_normals[i];
+      const auto map = [](std::int32_t dot) { return ((dot >> 2) + 128) & 0xFF; };
+      EXPECT_EQ(object.vertex_depths[i], static_cast<std::uint16_t>(view[i].z)) << w;
+      EXPECT_EQ(c.x, screen[i].x) << round << " " << w;
+      EXPECT_EQ(c.y, screen[i].y) << round << " " << w;
+      EXPECT_EQ(c.u, map(scaled_dot(n, u))) << w;
+      EXPECT_EQ(c.v, map(scaled_dot(n, v))) << w;
+    }
   }
-  EXPECT_EQ(object.vertex_corners[2].v, 0);  // (512 >> 2) + 128, modulo 256
-  EXPECT_EQ(object.view_vertices[1], (vec3{7, 7, 7}));
-  EXPECT_EQ(object.vertex_corners[1].u, 3);
 }
 
-TEST(ComputeDepthKeys, KeepsTheLow16BitsOfTheSum) {
+TEST(ComputeDepthKeys, KeepsTheLow16BitsOfTheSumOfTheViewZ) {
+  // Unrotated, a view z is the vertex's z plus depth_offset, kept to 32 bits.
   struct example {
-    std::int32_t z0, z1, z2;
+    std::int32_t z0, z1, z2, offset;
     std::uint32_t key;
   };
-  const example examples[] = {{100, 200, 300, 600},
-                              {30000, 30000, 10000, 70000 - 65536},  // wraps among near faces
-                              {-1, 0, 0, 0xFFFF},
-                              {65536, 65536, 7, 7},
-                              {0x7FFFFFFF, 1, 0, 0}};  // the 32-bit sum wraps too
+  const example examples[] = {{100, 200, 300, 0, 600},
+                              {30000, 30000, 10000, 0, 70000 - 65536},  // wraps among near faces
+                              {-1, 0, 0, 0, 0xFFFF},
+                              {65536, 65536, 7, 0, 7},
+                              // view z 0x7FFFFFFF, -2^31 and 0x7FFFFF00: the 32-bit sum wraps
+                              {0xFF, 0x100, 0, 0x7FFFFF00, 0xFEFF}};
   for (const example& e : examples) {
     viewer_object object = blank_object(3, 1);
-    object.view_vertices = {{0, 0, e.z0}, {0, 0, e.z1}, {0, 0, e.z2}};
-    object.draw_records[0].face = 0;
+    object.vertices = {{0, 0, e.z0}, {0, 0, e.z1}, {0, 0, e.z2}};
+    object.face_normals[0] = {0, 0, 512};
+    object.depth_offset = e.offset;
+    ASSERT_EQ(mark_visible_faces(object, VIEW), 1);
+    project_visible_vertices(object, build_rotation(0, 0, 0), U, V);
     compute_depth_keys(object, 1);
     EXPECT_EQ(object.draw_records[0].depth_key, e.key) << e.z0 << " " << e.z1 << " " << e.z2;
   }
