@@ -81,7 +81,7 @@ void set_frame_rate_cap(show_state& state, std::uint32_t frames_per_second) {
   state.next_frame_due = state.start_seconds;
 }
 
-void draw_frame(show_state& state) {
+void prepare_frame(show_state& state) {
   viewer_object& object = state.object;
   const int last = ANGLE_STEPS - 1;
   state.view_vector = {0, 0, -512};
@@ -91,15 +91,16 @@ void draw_frame(show_state& state) {
                 last - state.angle_z);
   rotate_vector(state.u_vector, last - state.angle_x, last - state.angle_y, last - state.angle_z);
   rotate_vector(state.v_vector, last - state.angle_x, last - state.angle_y, last - state.angle_z);
-  state.visible_count =
-      mark_visible_faces(object, state.view_vector, state.u_vector, state.v_vector);
+  state.visible_count = mark_visible_faces(object, state.view_vector);
   state.rotation = build_rotation(state.angle_x, state.angle_y, state.angle_z);
-  transform_vertices(object.vertices.data(), object.view_vertices.data(),
-                     object.screen_points.data(), object.vertex_used.data(), object.vertex_count, 0,
-                     0, object.depth_offset, state.rotation);
+  project_visible_vertices(object, state.rotation, state.u_vector, state.v_vector);
   compute_depth_keys(object, state.visible_count);
   sort_by_depth(object, state.visible_count);
-  draw_faces(object, render_target{state.back_buffer.data(), state.phong_map.data()});
+}
+
+void draw_frame(show_state& state) {
+  prepare_frame(state);
+  draw_faces(state.object, render_target{state.back_buffer.data(), state.phong_map.data()});
 }
 
 void clear_frame(show_state& state) { std::memset(state.back_buffer.data(), 0, SCREEN_BYTES); }

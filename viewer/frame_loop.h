@@ -47,6 +47,10 @@ void reset_frame_loop(show_state& state);
 // Caps the frame loop at frames_per_second (0: as fast as it can, as the original ran).
 void set_frame_rate_cap(show_state& state, std::uint32_t frames_per_second);
 
+// Everything of a frame before the triangles: the reference vectors, culling, rotation and
+// projection and the depth order, leaving the sorted records for draw_faces.
+void prepare_frame(show_state& state);
+
 // Draws one frame into the back buffer: the reference vectors, culling, rotation and
 // projection, depth order and the triangles. Does not present or clear.
 void draw_frame(show_state& state);

@@ -32,48 +32,14 @@ rotation_matrix build_rotation(int ax, int ay, int az) {
   return m;
 }
 
-namespace {
-inline std::int32_t row_product(const vec3& p, std::int32_t a, std::int32_t b, std::int32_t c) {
-  return add32(add32(mul32(p.x, a), mul32(p.y, b)), mul32(p.z, c)) >> 12;
-}
-struct quotient_pair {
-  std::int32_t x, y;
-};
-
-// div32(nx, d) and div32(ny, d) (d not 0) in one division of two doubles, cheaper than two
-// integer divisions. Truncating the rounded double quotient gives the integer one: a quotient
-// that is not whole lies at least 1 / |d| from the next integer, and rounding moves it by at
-// most |n| / |d| 2^-53, less than that for |n| <= 2^31. The quotient -2^31 / -1 keeps its low
-// 32 bits, as div32 does.
-inline quotient_pair divide_pair(std::int32_t nx, std::int32_t ny, std::int32_t d) {
-  using two_doubles = double __attribute__((vector_size(16)));
-  const two_doubles q =
-      two_doubles{static_cast<double>(nx), static_cast<double>(ny)} / static_cast<double>(d);
-  return {static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(q[0]))),
-          static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(q[1])))};
-}
-}  // namespace
-
 void transform_vertices(const vec3* vertices, vec3* view_vertices, screen_point* screen_points,
                         const std::uint8_t* used, int count, std::int32_t tx, std::int32_t ty,
                         std::int32_t tz, const rotation_matrix& m) {
   for (int i = 0; i < count; ++i) {
     if (used[i] != 1) continue;
-    const vec3& p = vertices[i];
-    const std::int32_t x = add32(row_product(p, m[0], m[1], m[2]), tx);
-    const std::int32_t y = add32(row_product(p, m[3], m[4], m[5]), ty);
-    const std::int32_t z = add32(row_product(p, m[6], m[7], m[8]), tz);
-    view_vertices[i] = {x, y, z};
-    std::int32_t sx, sy;
-    if (z != 0) {
-      const auto [qx, qy] = divide_pair(mul32(x, 256), mul32(y, 256), z);
-      sx = add32(qx, SCREEN_CENTRE_X);
-      sy = sub32(SCREEN_CENTRE_Y, qy);
-    } else {
-      sx = add32(mul32(x, 256), SCREEN_CENTRE_X);
-      sy = sub32(SCREEN_CENTRE_Y, mul32(y, 256));
-    }
-    screen_points[i] = {low16(sx), low16(sy)};
+    const projected_vertex v = project_vertex(vertices[i], m, tx, ty, tz);
+    view_vertices[i] = {v.x, v.y, v.z};
+    screen_points[i] = {low16(v.sx), low16(v.sy)};
   }
 }
 

@@ -165,8 +165,6 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
     object.vertex_count = read_count(in, READ_VERTICES_SITE, "vertex", source);
     const auto v = static_cast<std::size_t>(object.vertex_count);
     object.vertices.assign(v, vec3{});
-    object.view_vertices.assign(v, vec3{});
-    object.screen_points.assign(v, screen_point{});
     for (vec3& p : object.vertices) {
       const zm_triple t = read_triple(in, READ_VERTICES_SITE, source);
       p = {t[0], t[1], t[2]};
@@ -214,8 +212,7 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
 
   object.draw_records.assign(static_cast<std::size_t>(object.face_count), draw_record{});
   object.vertex_used.assign(static_cast<std::size_t>(object.vertex_count), 0);
-  object.culled_marks.assign(static_cast<std::size_t>(object.vertex_count), 0);
-  object.vertex_maps.assign(static_cast<std::size_t>(object.vertex_count), vertex_map{});
+  object.vertex_depths.assign(static_cast<std::size_t>(object.vertex_count), 0);
   object.vertex_corners.assign(static_cast<std::size_t>(object.vertex_count), triangle_corner{});
   object.record_corners.assign(static_cast<std::size_t>(object.face_count), triangle_corners{});
   object.draw_order.assign(static_cast<std::size_t>(object.face_count), 0);

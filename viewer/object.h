@@ -28,12 +28,6 @@ struct draw_record {
   std::int16_t face = 0;
 };
 
-// A vertex's phong-map coordinates: from the scaled dot products of its normal with u_vector
-// and v_vector.
-struct vertex_map {
-  std::uint8_t u = 0, v = 0;
-};
-
 inline constexpr int DEPTH_BUCKETS = 256;
 
 struct viewer_object {
@@ -43,8 +37,6 @@ struct viewer_object {
   std::int32_t depth_offset = 0;
 
   std::vector<vec3> vertices;
-  std::vector<vec3> view_vertices;
-  std::vector<screen_point> screen_points;
   std::vector<viewer_face> faces;
   std::vector<vec3> face_normals;
   std::vector<vec3> vertex_normals;
@@ -52,14 +44,15 @@ struct viewer_object {
   // Each record's triangle as the filler takes it, gathered beside its depth key.
   std::vector<triangle_corners> record_corners;
   std::vector<std::uint8_t> vertex_used;
-  std::vector<std::uint8_t> culled_marks;  // where culling puts the marks of back faces
-  std::vector<vertex_map> vertex_maps;
-  // Each vertex's screen point and map coordinates as one filler corner, for the gathering.
+  std::vector<std::uint16_t> vertex_depths;  // the low 16 bits of each vertex's view z
+  // Each vertex's screen point and phong-map coordinates as one filler corner, for the
+  // gathering.
   std::vector<triangle_corner> vertex_corners;
 
   // The depth order: the first sorted_count entries of draw_order index draw_records far to
-  // near; sort_scratch holds the order after the first of the sort's two passes.
+  // near; sort_scratch holds the order after the first of the sort's two passes (where it
+  // takes two), each entry a record's depth_key << 16 | its number.
   std::vector<std::int32_t> draw_order;
-  std::vector<std::int32_t> sort_scratch;
+  std::vector<std::uint32_t> sort_scratch;
   std::int32_t sorted_count = 0;
 };

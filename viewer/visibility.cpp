@@ -2,97 +2,287 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
 
 namespace {
-inline std::uint8_t map_coordinate(std::int32_t product, std::int32_t centre) {
+// A map coordinate, 0 to 255.
+inline std::int16_t map_coordinate(std::int32_t product, std::int32_t centre) {
   return static_cast<std::uint8_t>(static_cast<std::uint32_t>(add32(product >> 2, centre)));
 }
+
+#if defined(__SSE2__)
+// Four vec3 as a vector of their x, one of their y and one of their z.
+struct four_vectors {
+  __m128i x, y, z;
+};
+
+four_vectors load_four(const vec3* p) {
+  // Four vectors are 12 numbers: a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3.
+  const auto* at = reinterpret_cast<const float*>(p);
+  const __m128 a = _mm_loadu_ps(at), b = _mm_loadu_ps(at + 4), c = _mm_loadu_ps(at + 8);
+  const __m128 b2c1 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2));
+  const __m128 a1b0 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1));
+  const __m128 b3c2 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3));
+  const __m128 a2b1 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2));
+  return {_mm_castps_si128(_mm_shuffle_ps(a, b2c1, _MM_SHUFFLE(2, 0, 3, 0))),
+          _mm_castps_si128(_mm_shuffle_ps(a1b0, b3c2, _MM_SHUFFLE(2, 0, 2, 0))),
+          _mm_castps_si128(_mm_shuffle_ps(a2b1, c, _MM_SHUFFLE(3, 0, 2, 0)))};
+}
+
+// The dot products of four vectors with one vector (a, b, c), each set in every lane, in 32
+// bits. Unsigned 32 x 32 products of lanes 0 and 2, then of 1 and 3, keep their low 32 bits
+// exactly, and so do their 64-bit sums.
+__m128i dot_four(const four_vectors& v, __m128i a, __m128i b, __m128i c) {
+  const __m128i even = _mm_add_epi64(_mm_add_epi64(_mm_mul_epu32(v.x, a), _mm_mul_epu32(v.y, b)),
+                                     _mm_mul_epu32(v.z, c));
+  const __m128i odd = _mm_add_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(v.x, 32), a),
+                                                  _mm_mul_epu32(_mm_srli_epi64(v.y, 32), b)),
+                                    _mm_mul_epu32(_mm_srli_epi64(v.z, 32), c));
+  return _mm_or_si128(_mm_and_si128(even, _mm_set1_epi64x(0xFFFFFFFF)), _mm_slli_epi64(odd, 32));
+}
+
+// Writes records for the front faces among the first face_count / 4 * 4 (as the loop below
+// does) and returns their count; the scaled dot is positive exactly where the 32-bit sum of
+// the products exceeds 511.
+int cull_fours(const vec3* normals, int face_count, const vec3& view, draw_record* records) {
+  const __m128i vx = _mm_set1_epi32(view.x), vy = _mm_set1_epi32(view.y),
+                vz = _mm_set1_epi32(view.z), least = _mm_set1_epi32(511);
+  int k = 0;
+  for (int f = 0; f + 4 <= face_count; f += 4) {
+    const __m128i sum = dot_four(load_four(normals + f), vx, vy, vz);
+    const int front = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(sum, least)));
+    for (int i = 0; i < 4; ++i) {
+      records[k].face = static_cast<std::int16_t>(f + i);
+      k += (front >> i) & 1;
+    }
+  }
+  return k;
+}
+
+// The low 16 bits of each lane, sign-extended, so that a saturating pack keeps them.
+__m128i low16_lanes(__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); }
+
+// new where mask is set, else old.
+__m128i select(__m128i mask, __m128i new_value, __m128i old) {
+  return _mm_or_si128(_mm_and_si128(mask, new_value), _mm_andnot_si128(mask, old));
+}
+
+// nx / d and ny / d truncated, as divide_pair gives them, for lanes 0 and 1 of each.
+__m128i divide_two(__m128i n, __m128i d) {
+  return _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(n), _mm_cvtepi32_pd(d)));
+}
+
+// project_visible_vertices for the vertices of the first vertex_count / 4 * 4, four at a time,
+// as the loop below does one by one. The division of two doubles is the one of divide_pair;
+// its truncation to 32 bits gives 0x80000000 for the one quotient out of range, 2^31 (from
+// -2^31 / -1), which is also its low 32 bits. Entries of vertices out of use are written back
+// as they were.
+void project_fours(const viewer_object& object, const rotation_matrix& m, const vec3& u,
+                   const vec3& v, std::uint16_t* depths, triangle_corner* corners) {
+  const __m128i m0 = _mm_set1_epi32(m[0]), m1 = _mm_set1_epi32(m[1]), m2 = _mm_set1_epi32(m[2]),
+                m3 = _mm_set1_epi32(m[3]), m4 = _mm_set1_epi32(m[4]), m5 = _mm_set1_epi32(m[5]),
+                m6 = _mm_set1_epi32(m[6]), m7 = _mm_set1_epi32(m[7]), m8 = _mm_set1_epi32(m[8]);
+  const __m128i ux = _mm_set1_epi32(u.x), uy = _mm_set1_epi32(u.y), uz = _mm_set1_epi32(u.z);
+  const __m128i vx = _mm_set1_epi32(v.x), vy = _mm_set1_epi32(v.y), vz = _mm_set1_epi32(v.z);
+  const __m128i depth = _mm_set1_epi32(object.depth_offset);
+  const __m128i centre_x = _mm_set1_epi32(SCREEN_CENTRE_X),
+                centre_y = _mm_set1_epi32(SCREEN_CENTRE_Y);
+  const __m128i map_centre = _mm_set1_epi32(MAP_CENTRE_U), byte = _mm_set1_epi32(0xFF);
+  static_assert(MAP_CENTRE_U == MAP_CENTRE_V);
+  const std::uint8_t* used = object.vertex_used.data();
+  const vec3* vertices = object.vertices.data();
+  const vec3* normals = object.vertex_normals.data();
+  for (int w = 0; w + 4 <= object.vertex_count; w += 4) {
+    std::uint32_t marks;
+    std::memcpy(&marks, used + w, sizeof marks);
+    if (marks == 0) continue;
+    const four_vectors p = load_four(vertices + w);
+    const __m128i x = _mm_srai_epi32(dot_four(p, m0, m1, m2), 12);
+    const __m128i y = _mm_srai_epi32(dot_four(p, m3, m4, m5), 12);
+    const __m128i z = _mm_add_epi32(_mm_srai_epi32(dot_four(p, m6, m7, m8), 12), depth);
+    const __m128i nx = _mm_slli_epi32(x, 8), ny = _mm_slli_epi32(y, 8);
+    const __m128i z_high = _mm_unpackhi_epi64(z, z);
+    const __m128i qx =
+        _mm_unpacklo_epi64(divide_two(nx, z), divide_two(_mm_unpackhi_epi64(nx, nx), z_high));
+    const __m128i qy =
+        _mm_unpacklo_epi64(divide_two(ny, z), divide_two(_mm_unpackhi_epi64(ny, ny), z_high));
+    // Where z is 0 there is no division: the numerators themselves.
+    const __m128i flat = _mm_cmpeq_epi32(z, _mm_setzero_si128());
+    const __m128i sx = _mm_add_epi32(select(flat, nx, qx), centre_x);
+    const __m128i sy = _mm_sub_epi32(centre_y, select(flat, ny, qy));
+    const four_vectors n = load_four(normals + w);
+    const __m128i map_u =
+        _mm_and_si128(_mm_add_epi32(_mm_srai_epi32(dot_four(n, ux, uy, uz), 11), map_centre), byte);
+    const __m128i map_v =
+        _mm_and_si128(_mm_add_epi32(_mm_srai_epi32(dot_four(n, vx, vy, vz), 11), map_centre), byte);
+    // x0 x1 x2 x3 y0 y1 y2 y3 and u0 .. v3 as 16-bit numbers, then x y u v of each vertex.
+    const __m128i xs_ys = _mm_packs_epi32(low16_lanes(sx), low16_lanes(sy));
+    const __m128i us_vs = _mm_packs_epi32(map_u, map_v);
+    const __m128i xy = _mm_unpacklo_epi16(xs_ys, _mm_unpackhi_epi64(xs_ys, xs_ys));
+    const __m128i uv = _mm_unpacklo_epi16(us_vs, _mm_unpackhi_epi64(us_vs, us_vs));
+    // The marks as a mask of 16 bits a vertex, then of 32 and of 64.
+    const __m128i in_use =
+        _mm_cmpeq_epi8(_mm_cvtsi32_si128(static_cast<int>(marks)), _mm_set1_epi8(1));
+    const __m128i use16 = _mm_unpacklo_epi8(in_use, in_use);
+    const __m128i use32 = _mm_unpacklo_epi16(use16, use16);
+    auto* corner_at = reinterpret_cast<__m128i*>(corners + w);
+    _mm_storeu_si128(corner_at, select(_mm_unpacklo_epi32(use32, use32), _mm_unpacklo_epi32(xy, uv),
+                                       _mm_loadu_si128(corner_at)));
+    _mm_storeu_si128(corner_at + 1,
+                     select(_mm_unpackhi_epi32(use32, use32), _mm_unpackhi_epi32(xy, uv),
+                            _mm_loadu_si128(corner_at + 1)));
+    const __m128i zs = _mm_packs_epi32(low16_lanes(z), low16_lanes(z));
+    auto* depth_at = reinterpret_cast<__m128i*>(depths + w);
+    _mm_storel_epi64(depth_at, select(use16, zs, _mm_loadl_epi64(depth_at)));
+  }
+}
+#endif
 }  // namespace
 
-std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector,
-                                const vec3& u_vector, const vec3& v_vector) {
-  std::fill(object.vertex_used.begin(), object.vertex_used.end(), std::uint8_t{0});
+std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector) {
   const int face_count = object.face_count;
-  std::uint8_t* used = object.vertex_used.data();
-  draw_record* records = object.draw_records.data();
-  // Every face is written to the next record and counted only when it faces the viewer, and
-  // its vertices are marked in vertex_used or else in culled_marks: no branch on a test that a
-  // spinning object's faces pass in no order the processor can learn, and no mark waits on
-  // the one before.
   const vec3* normals = object.face_normals.data();
-  const viewer_face* faces = object.faces.data();
-  std::uint8_t* culled = object.culled_marks.data();
-  int k = 0;
-  for (int f = 0; f < face_count; ++f) {
-    const bool front = scaled_dot(normals[f], view_vector) > 0;
-    const viewer_face& face = faces[f];
+  // Every face is written to the next record and counted only when it faces the viewer: no
+  // branch on a test that a spinning object's faces pass in no order the processor can learn.
+  draw_record* records = object.draw_records.data();
+  int f = 0, k = 0;
+#if defined(__SSE2__)
+  k = cull_fours(normals, face_count, view_vector, records);
+  f = face_count / 4 * 4;
+#endif
+  for (; f < face_count; ++f) {
     records[k].face = static_cast<std::int16_t>(f);
-    std::uint8_t* marks = front ? used : culled;
-    marks[face[0]] = 1;
-    marks[face[1]] = 1;
-    marks[face[2]] = 1;
-    k += front;
+    k += scaled_dot(normals[f], view_vector) > 0;
   }
-  const int vertex_count = object.vertex_count;
-  for (int w = 0; w < vertex_count; ++w) {
-    if (used[w] != 1) continue;
-    const vec3& n = object.vertex_normals[static_cast<std::size_t>(w)];
-    object.vertex_maps[static_cast<std::size_t>(w)] = {
-        map_coordinate(scaled_dot(n, u_vector), MAP_CENTRE_U),
-        map_coordinate(scaled_dot(n, v_vector), MAP_CENTRE_V)};
+  std::uint8_t* used = object.vertex_used.data();
+  std::fill(object.vertex_used.begin(), object.vertex_used.end(), std::uint8_t{0});
+  const viewer_face* faces = object.faces.data();
+  for (int r = 0; r < k; ++r) {
+    const viewer_face& face = faces[records[r].face];
+    used[face[0]] = 1;
+    used[face[1]] = 1;
+    used[face[2]] = 1;
   }
   return static_cast<std::int16_t>(k);
 }
 
+void project_visible_vertices(viewer_object& object, const rotation_matrix& rotation,
+                              const vec3& u_vector, const vec3& v_vector) {
+  // Copies, which the stores below cannot change.
+  const rotation_matrix m = rotation;
+  const vec3 u = u_vector, v = v_vector;
+  std::uint16_t* depths = object.vertex_depths.data();
+  triangle_corner* corners = object.vertex_corners.data();
+  int w = 0;
+#if defined(__SSE2__)
+  project_fours(object, m, u, v, depths, corners);
+  w = object.vertex_count / 4 * 4;
+#endif
+  const std::uint8_t* used = object.vertex_used.data();
+  const vec3* normals = object.vertex_normals.data();
+  for (; w < object.vertex_count; ++w) {
+    if (used[w] != 1) continue;
+    const projected_vertex p =
+        project_vertex(object.vertices[static_cast<std::size_t>(w)], m, 0, 0, object.depth_offset);
+    depths[w] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(p.z));
+    corners[w] = {low16(p.sx), low16(p.sy), map_coordinate(scaled_dot(normals[w], u), MAP_CENTRE_U),
+                  map_coordinate(scaled_dot(normals[w], v), MAP_CENTRE_V)};
+  }
+}
+
 void compute_depth_keys(viewer_object& object, int count) {
-  // Every vertex's corner first, in one plain pass (the stale ones of vertices out of use are
-  // never read), so each triangle is three 8-byte loads.
-  const screen_point* points = object.screen_points.data();
-  const vertex_map* maps = object.vertex_maps.data();
-  triangle_corner* vertex_corners = object.vertex_corners.data();
-  const int vertex_count = object.vertex_count;
-  for (int w = 0; w < vertex_count; ++w)
-    vertex_corners[w] = {points[w].x, points[w].y, maps[w].u, maps[w].v};
-  const vec3* view = object.view_vertices.data();
+  const triangle_corner* vertex_corners = object.vertex_corners.data();
+  const std::uint16_t* depths = object.vertex_depths.data();
   const viewer_face* faces = object.faces.data();
   draw_record* records = object.draw_records.data();
   triangle_corners* corners = object.record_corners.data();
   for (int r = 0; r < count; ++r) {
     draw_record& record = records[r];
     const viewer_face& face = faces[record.face];
-    const std::int32_t sum = add32(add32(view[face[0]].z, view[face[1]].z), view[face[2]].z);
-    record.depth_key = static_cast<std::uint32_t>(sum) & 0xFFFFu;
+    // The low 16 bits of a sum are those of the sum of the low 16 bits.
+    record.depth_key =
+        (std::uint32_t{depths[face[0]]} + depths[face[1]] + depths[face[2]]) & 0xFFFFu;
     corners[r] = {vertex_corners[face[0]], vertex_corners[face[1]], vertex_corners[face[2]]};
   }
 }
+
+namespace {
+// Keys that differ by less than this are sorted in one pass of one bucket a key.
+constexpr std::uint32_t DIRECT_BUCKETS = 4096;
+
+// out[next[bucket_of(i)]++] = value_of(i) for i from 0 to count - 1, two at a time: both
+// places are read before either count is written back, so that the second does not wait on
+// the first's store (neighbouring faces often fall in one bucket or in buckets side by side).
+template <typename Bucket, typename Value, typename Out>
+void scatter(int count, std::int32_t* next, Bucket bucket_of, Value value_of, Out* out) {
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const std::uint32_t a = bucket_of(i), b = bucket_of(i + 1);
+    const std::int32_t at_a = next[a], at_b = next[b] + (a == b);
+    next[a] = at_a + 1;
+    next[b] = at_b + 1;
+    out[at_a] = value_of(i);
+    out[at_b] = value_of(i + 1);
+  }
+  if (i < count) out[next[bucket_of(i)]++] = value_of(i);
+}
+
+// Turns the counts of the buckets first, first - 1, ... (taken & mask), as many as given,
+// into their first places.
+void places_from_counts(std::int32_t* buckets, std::uint32_t many, std::uint32_t mask,
+                        std::uint32_t first) {
+  std::int32_t at = 0;
+  for (std::uint32_t n = 0; n < many; ++n) at += std::exchange(buckets[(first - n) & mask], at);
+}
+}  // namespace
 
 void sort_by_depth(viewer_object& object, int count) {
   object.sorted_count = count;
   if (count <= 0) return;
   const draw_record* records = object.draw_records.data();
+  std::int32_t* order = object.draw_order.data();
+  // Counted by the key modulo DIRECT_BUCKETS; where all keys lie within DIRECT_BUCKETS of the
+  // largest, that is each key's own bucket, taken from the largest key down.
+  std::array<std::int32_t, DIRECT_BUCKETS> direct{};
+  std::uint32_t least = 0xFFFFu, most = 0;
+  for (int r = 0; r < count; ++r) {
+    const std::uint32_t key = records[r].depth_key;
+    ++direct[key & (DIRECT_BUCKETS - 1)];
+    least = std::min(least, key);
+    most = std::max(most, key);
+  }
+  if (most - least < DIRECT_BUCKETS) {
+    places_from_counts(direct.data(), most - least + 1, DIRECT_BUCKETS - 1, most);
+    scatter(
+        count, direct.data(), [&](int r) { return records[r].depth_key & (DIRECT_BUCKETS - 1); },
+        [](int r) { return r; }, order);
+    return;
+  }
+  // Otherwise two passes of 256 buckets, by the low byte, then stably by the high byte. The
+  // first leaves each record's key beside its number, depth_key << 16 | r (r < 32768), so the
+  // second reads one word in order instead of a record at random.
   std::array<std::int32_t, DEPTH_BUCKETS> low{}, high{};
   for (int r = 0; r < count; ++r) {
     ++low[records[r].depth_key & 0xFFu];
     ++high[(records[r].depth_key >> 8) & 0xFFu];
   }
-  // Each bucket's first place, the largest keys first; records keep their order within one.
-  std::int32_t low_at = 0, high_at = 0;
-  for (int b = DEPTH_BUCKETS - 1; b >= 0; --b) {
-    const auto i = static_cast<std::size_t>(b);
-    low_at += std::exchange(low[i], low_at);
-    high_at += std::exchange(high[i], high_at);
-  }
-  std::int32_t* by_low = object.sort_scratch.data();
-  for (int r = 0; r < count; ++r) by_low[low[records[r].depth_key & 0xFFu]++] = r;
-  std::int32_t* order = object.draw_order.data();
-  for (int n = 0; n < count; ++n) {
-    const std::int32_t r = by_low[n];
-    order[high[(records[r].depth_key >> 8) & 0xFFu]++] = r;
-  }
+  places_from_counts(low.data(), DEPTH_BUCKETS, DEPTH_BUCKETS - 1, DEPTH_BUCKETS - 1);
+  places_from_counts(high.data(), DEPTH_BUCKETS, DEPTH_BUCKETS - 1, DEPTH_BUCKETS - 1);
+  std::uint32_t* words = object.sort_scratch.data();
+  scatter(
+      count, low.data(), [&](int r) { return records[r].depth_key & 0xFFu; },
+      [&](int r) { return records[r].depth_key << 16 | static_cast<std::uint32_t>(r); }, words);
+  scatter(
+      count, high.data(), [&](int n) { return words[n] >> 24; },
+      [&](int n) { return static_cast<std::int32_t>(words[n] & 0xFFFFu); }, order);
 }
 
 void draw_faces(viewer_object& object, const render_target& target) {

@@ -18,6 +18,7 @@
 #include "viewer/geometry.h"
 #include "viewer/load_object.h"
 #include "viewer/rasterizer.h"
+#include "viewer/visibility.h"
 
 namespace {
 
@@ -126,11 +127,13 @@ void BM_Transform_Torus30000(benchmark::State& bench) {
   viewer_object& object = state.object;
   std::fill(object.vertex_used.begin(), object.vertex_used.end(), std::uint8_t{1});
   const rotation_matrix m = build_rotation(START_ANGLE_X, START_ANGLE_Y, START_ANGLE_Z);
+  std::vector<vec3> view(object.vertices.size());
+  std::vector<screen_point> screen(object.vertices.size());
   for (auto _ : bench) {
-    transform_vertices(object.vertices.data(), object.view_vertices.data(),
-                       object.screen_points.data(), object.vertex_used.data(), object.vertex_count,
-                       0, 0, object.depth_offset, m);
-    benchmark::DoNotOptimize(object.screen_points.data());
+    transform_vertices(object.vertices.data(), view.data(), screen.data(),
+                       object.vertex_used.data(), object.vertex_count, 0, 0, object.depth_offset,
+                       m);
+    benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
   using benchmark::Counter;
@@ -138,6 +141,52 @@ void BM_Transform_Torus30000(benchmark::State& bench) {
       Counter(object.vertex_count * 1e-9, Counter::kIsIterationInvariantRate | Counter::kInvert);
   bench.counters["x_floor"] =
       Counter(floor_seconds(), Counter::kIsIterationInvariantRate | Counter::kInvert);
+}
+
+// A frame's stages before the triangles (culling, rotation and projection, depth keys and
+// order) alone, the records left undrawn, beside the floor.
+void face_stages(benchmark::State& bench, const zm_object& object) {
+  show_state state;
+  start(state, object);
+  for (auto _ : bench) {
+    prepare_frame(state);
+    benchmark::DoNotOptimize(state.object.draw_order.data());
+    benchmark::ClobberMemory();
+    advance_angles(state);
+  }
+  using benchmark::Counter;
+  bench.counters["x_floor"] =
+      Counter(floor_seconds(), Counter::kIsIterationInvariantRate | Counter::kInvert);
+  bench.counters["ns_per_face"] = Counter(state.object.face_count * 1e-9,
+                                          Counter::kIsIterationInvariantRate | Counter::kInvert);
+}
+
+// One of the stages alone on the torus's first frame, repeated: 0 culling, 1 rotation,
+// projection and map coordinates, 2 depth keys and triangles, 3 the depth sort.
+void BM_Stage_Torus30000(benchmark::State& bench) {
+  show_state state;
+  start(state, sample_torus_object(70, 30, 150, 100));
+  prepare_frame(state);
+  viewer_object& object = state.object;
+  const int stage = static_cast<int>(bench.range(0));
+  for (auto _ : bench) {
+    if (stage == 0)
+      mark_visible_faces(object, state.view_vector);
+    else if (stage == 1)
+      project_visible_vertices(object, state.rotation, state.u_vector, state.v_vector);
+    else if (stage == 2)
+      compute_depth_keys(object, state.visible_count);
+    else
+      sort_by_depth(object, state.visible_count);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_Stages_Sphere2000(benchmark::State& bench) {
+  face_stages(bench, sphere_object(100, 40, 26));
+}
+void BM_Stages_Torus30000(benchmark::State& bench) {
+  face_stages(bench, sample_torus_object(70, 30, 150, 100));
 }
 }  // namespace
 
@@ -147,5 +196,8 @@ BENCHMARK(BM_Frame_Cube)->ArgName("writer")->DenseRange(0, 1);
 BENCHMARK(BM_Frame_Sphere2000)->ArgName("writer")->DenseRange(0, 1);
 BENCHMARK(BM_Frame_Torus30000)->ArgName("writer")->DenseRange(0, 1);
 BENCHMARK(BM_Transform_Torus30000);
+BENCHMARK(BM_Stages_Sphere2000);
+BENCHMARK(BM_Stages_Torus30000);
+BENCHMARK(BM_Stage_Torus30000)->ArgName("stage")->DenseRange(0, 3);
 
 BENCHMARK_MAIN();

@@ -38,7 +38,7 @@ TEST(LoadObject, WidensFacesAndDoublesNormals) {
   EXPECT_EQ(o.faces[1], (viewer_face{2, 1, 0, 0}));
   EXPECT_EQ(o.face_normals[1], (vec3{-6, 8, -512}));
   EXPECT_EQ(o.draw_records.size(), 2u);
-  EXPECT_EQ(o.vertex_maps.size(), 3u);
+  EXPECT_EQ(o.vertex_corners.size(), 3u);
 }
 
 TEST(LoadObject, VertexNormalsFromTheFacesAroundEachVertex) {

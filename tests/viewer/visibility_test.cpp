@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "tests/support/viewer_fixtures.h"
+#include "viewer/fixed_point.h"
+#include "viewer/geometry.h"
 #include "viewer/phong.h"
 #include "viewer/visibility.h"
 
@@ -42,13 +46,39 @@ TEST(MarkVisibleFaces, CullsUnlessTheRawDotReaches512) {
   const bool visible[] = {false, false, false, false, true, true};
   viewer_object object = blank_object(3, 6);
   for (int f = 0; f < 6; ++f) object.face_normals[static_cast<std::size_t>(f)] = {0, 0, zs[f]};
-  ASSERT_EQ(mark_visible_faces(object, VIEW, U, V), 2);
+  ASSERT_EQ(mark_visible_faces(object, VIEW), 2);
   EXPECT_EQ(object.draw_records[0].face, 4);
   EXPECT_EQ(object.draw_records[1].face, 5);
   for (int f = 0; f < 6; ++f) {
     viewer_object one = blank_object(3, 1);
     one.face_normals[0] = {0, 0, zs[f]};
-    EXPECT_EQ(mark_visible_faces(one, VIEW, U, V), visible[f] ? 1 : 0) << zs[f];
+    EXPECT_EQ(mark_visible_faces(one, VIEW), visible[f] ? 1 : 0) << zs[f];
+  }
+}
+
+TEST(MarkVisibleFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
+  // Faces are tested four at a time and the last count % 4 one by one: normals over the whole
+  // 32-bit range, whose products and sums wrap, and (where view z is 1) raw dots of 511 and
+  // 512.
+  const vec3 views[] = {{0, 0, 1}, {-3, 5, -7}, {1, 1, 1}, {-377, 201, 400}};
+  std::mt19937 random(5);
+  const auto any = [&] { return static_cast<std::int32_t>(random()); };
+  for (const vec3& view : views) {
+    const int count = 4 * 9 + 3;
+    viewer_object object = blank_object(3, count);
+    std::vector<int> expected;
+    for (int f = 0; f < count; ++f) {
+      vec3& n = object.face_normals[static_cast<std::size_t>(f)];
+      n = {any(), any(), any()};
+      if (view.z == 1 && f % 3 == 1)  // the raw dot made 511 or 512 by the normal's z
+        n.z = sub32(f % 2 ? 511 : 512, add32(mul32(n.x, view.x), mul32(n.y, view.y)));
+      if (scaled_dot(n, view) > 0) expected.push_back(f);
+    }
+    const int visible = mark_visible_faces(object, view);
+    std::vector<int> faces;
+    for (int r = 0; r < visible; ++r)
+      faces.push_back(object.draw_records[static_cast<std::size_t>(r)].face);
+    EXPECT_EQ(faces, expected) << view.x << " " << view.y << " " << view.z;
   }
 }
 
@@ -59,14 +89,14 @@ TEST(MarkVisibleFaces, MarksOnlyTheFirstThreeVerticesOfFrontFaces) {
   object.face_normals[0] = {0, 0, 512};
   object.face_normals[1] = {0, 0, -512};
   object.vertex_used.assign(8, 1);  // last frame's marks are cleared
-  ASSERT_EQ(mark_visible_faces(object, VIEW, U, V), 1);
+  ASSERT_EQ(mark_visible_faces(object, VIEW), 1);
   EXPECT_EQ(object.vertex_used, (std::vector<std::uint8_t>{1, 1, 1, 0, 0, 0, 0, 0}));
 }
 
-TEST(MarkVisibleFaces, MapCoordinatesFromTheVertexNormals) {
+TEST(ProjectVisibleVertices, MapCoordinatesFromTheVertexNormals) {
   struct example {
     std::int32_t product;  // the scaled dot with u_vector (512, 0, 0): the normal's x
-    std::uint8_t coordinate;
+    std::int16_t coordinate;
   };
   // (product >> 2) + 128, modulo 256: 512 gives 256, stored as 0.
   const example examples[] = {{512, 0},  {-512, 0}, {0, 128},   {4, 129},
@@ -77,31 +107,89 @@ TEST(MarkVisibleFaces, MapCoordinatesFromTheVertexNormals) {
     object.vertex_normals[0] = {e.product, 0, 0};
     object.vertex_normals[1] = {0, e.product, 0};
     object.vertex_normals[2] = {e.product, e.product, 0};
-    ASSERT_EQ(mark_visible_faces(object, VIEW, U, V), 1);
-    const std::vector<vertex_map>& m = object.vertex_maps;
-    EXPECT_EQ(m[0].u, e.coordinate) << e.product;
-    EXPECT_EQ(m[0].v, 128) << e.product;
-    EXPECT_EQ(m[1].u, 128) << e.product;
-    EXPECT_EQ(m[1].v, e.coordinate) << e.product;
-    EXPECT_EQ(m[2].u, e.coordinate) << e.product;
-    EXPECT_EQ(m[2].v, e.coordinate) << e.product;
+    ASSERT_EQ(mark_visible_faces(object, VIEW), 1);
+    project_visible_vertices(object, build_rotation(0, 0, 0), U, V);
+    const std::vector<triangle_corner>& c = object.vertex_corners;
+    EXPECT_EQ(c[0].u, e.coordinate) << e.product;
+    EXPECT_EQ(c[0].v, 128) << e.product;
+    EXPECT_EQ(c[1].u, 128) << e.product;
+    EXPECT_EQ(c[1].v, e.coordinate) << e.product;
+    EXPECT_EQ(c[2].u, e.coordinate) << e.product;
+    EXPECT_EQ(c[2].v, e.coordinate) << e.product;
   }
 }
 
-TEST(ComputeDepthKeys, KeepsTheLow16BitsOfTheSum) {
+TEST(ProjectVisibleVertices, AsTransformVerticesForMarkedVerticesAndKeepsTheOthers) {
+  // Vertices are projected four at a time and the last count % 4 one by one. Points, normals
+  // and matrices over the whole 32-bit range (products wrap, and x 256 and the divisor take any
+  // value), view z of 0, and every fourth group of vertices wholly out of use.
+  std::mt19937 random(9);
+  const auto any = [&] { return static_cast<std::int32_t>(random()); };
+  const auto small = [&] { return static_cast<std::int32_t>(random() % 2001) - 1000; };
+  for (int round = 0; round < 40; ++round) {
+    const int count = 4 * 6 + 3;
+    viewer_object object = blank_object(count, 1);
+    rotation_matrix m = build_rotation(any() & 511, any() & 511, any() & 511);
+    if (round % 2) std::generate(m.begin(), m.end(), any);
+    for (int w = 0; w < count; ++w) {
+      const auto i = static_cast<std::size_t>(w);
+      object.vertices[i] = round % 2 ? vec3{any(), any(), any()} : vec3{small(), small(), small()};
+      if (w % 5 == 0) object.vertices[i] = {small(), small(), 0};  // view z 0 when unrotated
+      object.vertex_normals[i] = {any(), any(), any()};
+      object.vertex_used[i] = (w / 4) % 4 != 3 && random() % 3 != 0;
+      object.vertex_depths[i] = static_cast<std::uint16_t>(w);
+      object.vertex_corners[i] = {1, 2, 3, static_cast<std::int16_t>(w)};
+    }
+    object.depth_offset = round % 3 ? small() : any();
+    if (round % 4 == 2) {
+      m = build_rotation(0, 0, 0);
+      object.depth_offset = 0;
+    }
+    const vec3 u{any(), any(), any()}, v{small(), small(), small()};
+    const std::vector<triangle_corner> old_corners = object.vertex_corners;
+    project_visible_vertices(object, m, u, v);
+    std::vector<vec3> view(count);
+    std::vector<screen_point> screen(count);
+    transform_vertices(object.vertices.data(), view.data(), screen.data(),
+                       object.vertex_used.data(), count, 0, 0, object.depth_offset, m);
+    for (int w = 0; w < count; ++w) {
+      const auto i = static_cast<std::size_t>(w);
+      const triangle_corner& c = object.vertex_corners[i];
+      if (object.vertex_used[i] != 1) {
+        EXPECT_EQ(object.vertex_depths[i], w);
+        EXPECT_EQ(c.v, old_corners[i].v);
+        continue;
+      }
+      const vec3& n = object.vertex_normals[i];
+      const auto map = [](std::int32_t dot) { return ((dot >> 2) + 128) & 0xFF; };
+      EXPECT_EQ(object.vertex_depths[i], static_cast<std::uint16_t>(view[i].z)) << w;
+      EXPECT_EQ(c.x, screen[i].x) << round << " " << w;
+      EXPECT_EQ(c.y, screen[i].y) << round << " " << w;
+      EXPECT_EQ(c.u, map(scaled_dot(n, u))) << w;
+      EXPECT_EQ(c.v, map(scaled_dot(n, v))) << w;
+    }
+  }
+}
+
+TEST(ComputeDepthKeys, KeepsTheLow16BitsOfTheSumOfTheViewZ) {
+  // Unrotated, a view z is the vertex's z plus depth_offset, kept to 32 bits.
   struct example {
-    std::int32_t z0, z1, z2;
+    std::int32_t z0, z1, z2, offset;
     std::uint32_t key;
   };
-  const example examples[] = {{100, 200, 300, 600},
-                              {30000, 30000, 10000, 70000 - 65536},  // wraps among near faces
-                              {-1, 0, 0, 0xFFFF},
-                              {65536, 65536, 7, 7},
-                              {0x7FFFFFFF, 1, 0, 0}};  // the 32-bit sum wraps too
+  const example examples[] = {{100, 200, 300, 0, 600},
+                              {30000, 30000, 10000, 0, 70000 - 65536},  // wraps among near faces
+                              {-1, 0, 0, 0, 0xFFFF},
+                              {65536, 65536, 7, 0, 7},
+                              // view z 0x7FFFFFFF, -2^31 and 0x7FFFFF00: the 32-bit sum wraps
+                              {0xFF, 0x100, 0, 0x7FFFFF00, 0xFEFF}};
   for (const example& e : examples) {
     viewer_object object = blank_object(3, 1);
-    object.view_vertices = {{0, 0, e.z0}, {0, 0, e.z1}, {0, 0, e.z2}};
-    object.draw_records[0].face = 0;
+    object.vertices = {{0, 0, e.z0}, {0, 0, e.z1}, {0, 0, e.z2}};
+    object.face_normals[0] = {0, 0, 512};
+    object.depth_offset = e.offset;
+    ASSERT_EQ(mark_visible_faces(object, VIEW), 1);
+    project_visible_vertices(object, build_rotation(0, 0, 0), U, V);
     compute_depth_keys(object, 1);
     EXPECT_EQ(object.draw_records[0].depth_key, e.key) << e.z0 << " " << e.z1 << " " << e.z2;
   }
@@ -121,11 +209,37 @@ TEST(SortByDepth, FarToNearAndEqualKeysInFaceOrder) {
   EXPECT_TRUE(drawing_order(object).empty());
 }
 
+TEST(SortByDepth, AgreesWithAStableSortOverNarrowAndWideKeyRanges) {
+  // Keys within 4096 of each other are counted one bucket a key, wider ones by bytes: both
+  // ways, with runs of equal and neighbouring keys as near faces give, and an odd count.
+  const std::vector<std::vector<std::uint32_t>> key_sets = {
+      {7, 7, 7, 6, 8, 7, 7},
+      {0x1000, 0x0FFF, 0x1000, 0x1FFE, 0x1001, 0x1FFE, 0x0FFF, 0x1000, 0x1800},
+      {0x1000, 0x0FFF, 0x1000, 0x1FFF, 0x1001, 0x1FFE, 0x0FFF, 0x1000, 0x1800},
+      {0xFFFF, 0, 0xFFFF, 0x8000, 0x80FF, 0x7FFF, 0x8000, 0, 1, 0xFFFE},
+  };
+  for (const std::vector<std::uint32_t>& keys : key_sets) {
+    const int count = static_cast<int>(keys.size());
+    viewer_object object = blank_object(3, count + 1);  // one record left unsorted
+    std::vector<int> expected;
+    for (int r = 0; r <= count; ++r) {
+      object.draw_records[static_cast<std::size_t>(r)].face = static_cast<std::int16_t>(r);
+      object.draw_records[static_cast<std::size_t>(r)].depth_key =
+          r < count ? keys[static_cast<std::size_t>(r)] : 0x4000;
+      if (r < count) expected.push_back(r);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+      return keys[static_cast<std::size_t>(a)] > keys[static_cast<std::size_t>(b)];
+    });
+    sort_by_depth(object, count);
+    EXPECT_EQ(drawing_order(object), expected) << keys[0] << " " << keys[1];
+  }
+}
+
 TEST(DrawFaces, DrawsInDepthOrderAndLeavesNothingToDraw) {
   // Two overlapping triangles with equal depth: the later face ends up on top.
   // Face r has vertices 3r to 3r + 2, at the same places, with map coordinates (r, r).
   viewer_object object = blank_object(6, 2);
-  object.screen_points = {{10, 10}, {30, 10}, {10, 30}, {10, 10}, {30, 10}, {10, 30}};
   std::vector<std::uint8_t> map(MAP_BYTES, 0);
   map[0 * 256 + 0] = 11;
   map[1 * 256 + 1] = 22;
@@ -135,9 +249,10 @@ TEST(DrawFaces, DrawsInDepthOrderAndLeavesNothingToDraw) {
                                                  static_cast<std::uint16_t>(first + 2),
                                                  static_cast<std::uint16_t>(first + 2)};
     object.draw_records[static_cast<std::size_t>(r)].face = static_cast<std::int16_t>(r);
+    const std::int16_t places[3][2] = {{10, 10}, {30, 10}, {10, 30}};
     for (int k = 0; k < 3; ++k)
-      object.vertex_maps[static_cast<std::size_t>(first + k)] = {static_cast<std::uint8_t>(r),
-                                                                 static_cast<std::uint8_t>(r)};
+      object.vertex_corners[static_cast<std::size_t>(first + k)] = {
+          places[k][0], places[k][1], static_cast<std::int16_t>(r), static_cast<std::int16_t>(r)};
   }
   compute_depth_keys(object, 2);  // every view z is 0: equal keys
   sort_by_depth(object, 2);
