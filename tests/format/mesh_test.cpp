@@ -171,6 +171,39 @@ TEST(ObjectFile, EveryComponentRoundedAsRoundToInt16) {
   }
 }
 
+// Faces go four at a time where their indices are sound: a bad index anywhere in a group
+// still leaves every face before it with its normal and those from it on zero, and warnings
+// come in face order.
+TEST(FaceNormals, ABadIndexStopsWhereFaceByFaceWould) {
+  converter_mesh good;
+  good.corners_per_face = 4;
+  good.mesh_vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {2, 3, 5}};
+  for (int f = 0; f < 11; ++f) {
+    good.mesh_faces.push_back(
+        {static_cast<std::uint16_t>(f % 5), static_cast<std::uint16_t>((f + 1) % 5),
+         static_cast<std::uint16_t>((f + 3) % 5), static_cast<std::uint16_t>((f + f % 2) % 5)});
+  }
+  good.mesh_faces[2] = {0, 0, 0, 0};  // degenerate, with a warning
+  compute_face_normals(good, degenerate_faces::quiet);
+  const std::string warning = "Could not normalize normal vector.\n";
+  for (std::size_t bad = 0; bad < good.mesh_faces.size(); ++bad) {
+    converter_mesh mesh = good;
+    mesh.mesh_faces[bad][bad % 4] = 5;
+    mesh.mesh_normals.assign(3, float_triple{7, 7, 7});
+    console_open(console_mode::capture);
+    EXPECT_THROW(compute_face_normals(mesh), std::out_of_range) << bad;
+    std::string warnings;
+    for (std::size_t f = 0; f < bad; ++f)
+      if (good.mesh_normals[f] == float_triple{0, 0, 0}) warnings += warning;
+    EXPECT_EQ(console_output(), warnings) << bad;
+    ASSERT_EQ(mesh.mesh_normals.size(), good.mesh_faces.size());
+    for (std::size_t f = 0; f < mesh.mesh_faces.size(); ++f) {
+      const float_triple expected = f < bad ? good.mesh_normals[f] : float_triple{0, 0, 0};
+      EXPECT_EQ(mesh.mesh_normals[f], expected) << bad << " " << f;
+    }
+  }
+}
+
 TEST(FaceNormals, CornerProductsAndTheirAverage) {
   struct normal_case {
     const char* what;
