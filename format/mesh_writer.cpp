@@ -1,9 +1,15 @@
 // The ZM file of a converted mesh: flags 7, vertices, faces, face normals.
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/console.h"
 #include "common/files.h"
@@ -15,17 +21,69 @@ namespace {
 
 constexpr error_site WRITE_SITE{0x0003, 0x0152};
 
+[[noreturn]] void does_not_fit(const char* what) {
+  throw std::out_of_range(std::string(what) + " does not fit in 16 bits");
+}
+
 // A section of mesh triples as the file stores them: each component times scale, rounded as
 // round_to_int16 does. Throws std::out_of_range where a component does not fit.
 void put_rounded_triples(zm_writer& out, const std::vector<float_triple>& triples, double scale,
                          const char* what) {
-  for (const float_triple& v : triples) {
-    zm_triple t;
-    for (int k = 0; k < 3; ++k) {
-      if (!round_to_int16(static_cast<double>(v[k]) * scale, t[k]))
-        throw std::out_of_range(std::string(what) + " does not fit in 16 bits");
+  static_assert(sizeof(float_triple) == 12);
+  const std::size_t count = 3 * triples.size();
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // The components as one run of floats, four at a time: the same products and the same
+  // rounding as round_to_int16 in both lanes, checked for range before they are narrowed.
+  // Four that do not all fit go through round_to_int16, which refuses them.
+  if constexpr (std::endian::native == std::endian::little) {
+    const unsigned char* const floats = reinterpret_cast<const unsigned char*>(triples.data());
+    const __m128d times = _mm_set1_pd(scale), shifter = _mm_set1_pd(6755399441055744.0);
+    const __m128d above = _mm_set1_pd(-65536.0), below = _mm_set1_pd(65536.0);
+    const __m128d lowest = _mm_set1_pd(-32768.0), highest = _mm_set1_pd(32767.0);
+    auto rounded = [&](__m128d v, bool& fits) {
+      const __m128d r = _mm_sub_pd(_mm_add_pd(v, shifter), shifter);
+      const __m128d ok = _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(v, above), _mm_cmplt_pd(v, below)),
+                                    _mm_and_pd(_mm_cmpge_pd(r, lowest), _mm_cmple_pd(r, highest)));
+      fits = _mm_movemask_pd(ok) == 3;
+      return _mm_cvtpd_epi32(r);
+    };
+    for (; count - i >= 4; i += 4) {
+      __m128 four;
+      std::memcpy(&four, floats + 4 * i, 16);
+      bool low_fits, high_fits;
+      const __m128i low = rounded(_mm_mul_pd(_mm_cvtps_pd(four), times), low_fits);
+      const __m128i high =
+          rounded(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(four, four)), times), high_fits);
+      if (!low_fits || !high_fits) break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out.at),
+                       _mm_packs_epi32(_mm_unpacklo_epi64(low, high), low));
+      out.at += 8;
     }
-    out.put_triple(t);
+  }
+#endif
+  for (; i < count; ++i) {
+    std::int16_t t;
+    if (!round_to_int16(static_cast<double>(triples[i / 3][i % 3]) * scale, t)) does_not_fit(what);
+    out.put_i16(t);
+  }
+}
+
+// The vertex indices of the faces, each below vertex_count. Throws std::out_of_range
+// otherwise.
+template <int CORNERS>
+void put_face_indices(zm_writer& out, const std::vector<std::array<std::uint16_t, 4>>& faces,
+                      std::size_t vertex_count) {
+  for (const std::array<std::uint16_t, 4>& face : faces) {
+    std::uint16_t highest = face[0];
+    for (int c = 1; c < CORNERS; ++c) highest = std::max(highest, face[c]);
+    if (highest >= vertex_count) throw std::out_of_range("face index not below the vertex count");
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out.at, face.data(), 2 * CORNERS);  // little-endian, as the file stores them
+      out.at += 2 * CORNERS;
+    } else {
+      for (int c = 0; c < CORNERS; ++c) out.put_u16(face[c]);
+    }
   }
 }
 
@@ -106,13 +164,10 @@ std::vector<unsigned char> encode_object_file(const converter_mesh& mesh) {
   put_zm_count(out, vertex_count);
   put_rounded_triples(out, mesh.mesh_vertices, VERTEX_SCALE, "vertex coordinate");
   put_zm_face_header(out, face_count, mesh.corners_per_face);
-  for (const std::array<std::uint16_t, 4>& face : mesh.mesh_faces) {
-    for (int c = 0; c < mesh.corners_per_face; ++c) {
-      if (face[c] >= mesh.mesh_vertices.size())
-        throw std::out_of_range("face index not below the vertex count");
-      out.put_u16(face[c]);
-    }
-  }
+  if (mesh.corners_per_face == 3)
+    put_face_indices<3>(out, mesh.mesh_faces, vertex_count);
+  else
+    put_face_indices<4>(out, mesh.mesh_faces, vertex_count);
   put_rounded_triples(out, mesh.mesh_normals, NORMAL_SCALE, "normal component");
   return std::move(out.bytes);
 }

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 
 #include "common/console.h"
 #include "common/files.h"
@@ -139,6 +142,46 @@ TEST(DxfReader, NumberSyntax) {
     EXPECT_FALSE(parse_dxf_number(text, value)) << '"' << text << '"';
     EXPECT_EQ(value, 12345);
   }
+}
+
+// Numbers of 8 to 16 characters are read a word at a time, others digit by digit. Every
+// placement of sign, point and a stray byte in numbers of 6 to 18 characters, with 14 to 17
+// digits among them, against strtod under the same grammar.
+TEST(DxfReader, NumbersReadAWordAtATimeMatchStrtod) {
+  std::mt19937 random(11);
+  const char strays[] = {'.', '-', '+', ' ', '/', ':', 'x', '\0', '\x80', '\xB0'};
+  int accepted = 0, refused = 0;
+  for (std::size_t size = 6; size <= 18; ++size) {
+    for (std::size_t point = 0; point <= size; ++point) {  // size: no point
+      for (const char* sign : {"", "-", "+"}) {
+        for (std::size_t stray = 0; stray <= size; ++stray) {  // size: none
+          std::string text = sign;
+          while (text.size() < size) text += static_cast<char>('0' + random() % 10);
+          if (point < size) text[point] = '.';
+          if (stray < size) text[stray] = strays[random() % std::size(strays)];
+          // Blanks lead, then a sign.
+          std::string rest = text.substr(std::min(text.find_first_not_of(' '), text.size()));
+          if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) rest.erase(0, 1);
+          const bool valid = rest.find_first_not_of("0123456789.") == std::string::npos &&
+                             rest.find('.') == rest.rfind('.') &&
+                             rest.find_first_of("0123456789") != std::string::npos;
+          float value = 99;
+          ASSERT_EQ(parse_dxf_number(text, value), valid) << '"' << text << '"';
+          if (!valid) {
+            ++refused;
+            continue;
+          }
+          ++accepted;
+          const float expected = static_cast<float>(std::strtod(text.c_str(), nullptr));
+          std::uint32_t got, want;
+          std::memcpy(&got, &value, 4), std::memcpy(&want, &expected, 4);
+          ASSERT_EQ(got, want) << '"' << text << '"';
+        }
+      }
+    }
+  }
+  EXPECT_GT(accepted, 500);
+  EXPECT_GT(refused, 500);
 }
 
 TEST(DxfReader, MergesCornersThatAreEqualAs32BitFloats) {

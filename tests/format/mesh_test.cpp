@@ -117,6 +117,93 @@ TEST(ObjectFile, MeshesThatCannotBeStoredAreRefusedNotWrapped) {
   EXPECT_THROW(encode_object_file(bad_index), std::out_of_range);
 }
 
+// The sections are written four components at a time where they can be, one at a time
+// otherwise: random meshes of every length against round_to_int16 component by component, and
+// a value that does not fit at each place of a short mesh, in vertices and in normals.
+TEST(ObjectFile, EveryComponentRoundedAsRoundToInt16) {
+  std::mt19937 random(9);
+  // Within -limit..limit, a quarter of them whole quarters (halves to round to even), and
+  // now and then a value at the ends of the range.
+  const float ends[] = {32767.4f, -32768.5f, -0.0f, 32767.0f, -32768.0f};
+  auto component = [&](double limit) {
+    if (random() % 16 == 0) return static_cast<float>(ends[random() % 5] * limit / 32767);
+    const double x = (static_cast<double>(random() % 2000001) / 1000000.0 - 1) * limit;
+    return static_cast<float>(random() % 4 == 0 ? std::trunc(4 * x) / 4 : x);
+  };
+  for (std::size_t size = 0; size < 40; ++size) {
+    converter_mesh mesh;
+    mesh.corners_per_face = size % 2 == 0 ? 3 : 4;
+    for (std::size_t v = 0; v < size + 1; ++v)
+      mesh.mesh_vertices.push_back({component(32767), component(32767), component(32767)});
+    for (std::size_t f = 0; f < size; ++f) {
+      std::array<std::uint16_t, 4> face;
+      for (auto& i : face) i = static_cast<std::uint16_t>(random() % (size + 1));
+      mesh.mesh_faces.push_back(face);
+      mesh.mesh_normals.push_back({component(2.2), component(2.2), component(2.2)});
+    }
+    zm_object object;
+    ASSERT_EQ(read_zm_object(encode_object_file(mesh), object), zm_read_result::ok);
+    for (std::size_t v = 0; v < mesh.mesh_vertices.size(); ++v) {
+      for (int k = 0; k < 3; ++k) {
+        std::int16_t want;
+        ASSERT_TRUE(round_to_int16(mesh.mesh_vertices[v][k], want));
+        ASSERT_EQ(object.vertices[v][k], want) << size << " " << v << " " << k;
+      }
+    }
+    for (std::size_t f = 0; f < mesh.mesh_faces.size(); ++f) {
+      EXPECT_EQ(object.face_normals[f], stored_normal(mesh.mesh_normals[f])) << size << " " << f;
+      for (int c = 0; c < mesh.corners_per_face; ++c)
+        EXPECT_EQ(object.face_indices[f * mesh.corners_per_face + c], mesh.mesh_faces[f][c]);
+    }
+  }
+  for (float bad : {32767.5f, -32768.6f, 70000.0f, float(INFINITY), float(NAN)}) {
+    for (int at = 0; at < 15; ++at) {
+      converter_mesh mesh;
+      mesh.mesh_vertices.assign(5, {1, 2, 3});
+      mesh.mesh_vertices[at / 3][at % 3] = bad;
+      EXPECT_THROW(encode_object_file(mesh), std::out_of_range) << bad << " at " << at;
+      mesh.mesh_vertices.assign(5, {1, 2, 3});
+      mesh.mesh_faces.assign(5, {0, 1, 2, 2});
+      mesh.mesh_normals.assign(5, {0, 0, 1});
+      mesh.mesh_normals[at / 3][at % 3] = bad / 256;
+      EXPECT_THROW(encode_object_file(mesh), std::out_of_range) << bad << " at " << at;
+    }
+  }
+}
+
+// Faces go four at a time where their indices are sound: a bad index anywhere in a group
+// still leaves every face before it with its normal and those from it on zero, and warnings
+// come in face order.
+TEST(FaceNormals, ABadIndexStopsWhereFaceByFaceWould) {
+  converter_mesh good;
+  good.corners_per_face = 4;
+  good.mesh_vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}, {2, 3, 5}};
+  for (int f = 0; f < 11; ++f) {
+    good.mesh_faces.push_back(
+        {static_cast<std::uint16_t>(f % 5), static_cast<std::uint16_t>((f + 1) % 5),
+         static_cast<std::uint16_t>((f + 3) % 5), static_cast<std::uint16_t>((f + f % 2) % 5)});
+  }
+  good.mesh_faces[2] = {0, 0, 0, 0};  // degenerate, with a warning
+  compute_face_normals(good, degenerate_faces::quiet);
+  const std::string warning = "Could not normalize normal vector.\n";
+  for (std::size_t bad = 0; bad < good.mesh_faces.size(); ++bad) {
+    converter_mesh mesh = good;
+    mesh.mesh_faces[bad][bad % 4] = 5;
+    mesh.mesh_normals.assign(3, float_triple{7, 7, 7});
+    console_open(console_mode::capture);
+    EXPECT_THROW(compute_face_normals(mesh), std::out_of_range) << bad;
+    std::string warnings;
+    for (std::size_t f = 0; f < bad; ++f)
+      if (good.mesh_normals[f] == float_triple{0, 0, 0}) warnings += warning;
+    EXPECT_EQ(console_output(), warnings) << bad;
+    ASSERT_EQ(mesh.mesh_normals.size(), good.mesh_faces.size());
+    for (std::size_t f = 0; f < mesh.mesh_faces.size(); ++f) {
+      const float_triple expected = f < bad ? good.mesh_normals[f] : float_triple{0, 0, 0};
+      EXPECT_EQ(mesh.mesh_normals[f], expected) << bad << " " << f;
+    }
+  }
+}
+
 TEST(FaceNormals, CornerProductsAndTheirAverage) {
   struct normal_case {
     const char* what;
