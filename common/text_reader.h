@@ -63,6 +63,16 @@ class text_reader {
   // Passes over the rest of the current line and its line end.
   void skip_line();
 
+  // The bytes in the buffer not yet read, for a caller that reads lines in place.
+  std::string_view buffered() const {
+    return {reinterpret_cast<const char*>(next_), static_cast<std::size_t>(last_ - next_)};
+  }
+  // Passes over a line of buffered() whose line end is at end, and the LF after a CR there.
+  void pass_line(const char* end) {
+    next_ = reinterpret_cast<const unsigned char*>(end) + 1;
+    if (*end == '\r' && next_ != last_ && *next_ == '\n') ++next_;
+  }
+
  private:
   bool refill();
   bool next_line_across(std::string_view& line);

@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/console.h"
 #include "common/runtime_error.h"
@@ -51,8 +54,56 @@ namespace {
                              "group code " + shown_token(token) + " is outside -32768 to 32767"));
 }
 
+// The usual pair read in place from the buffer: a code line of blanks and one to three digits,
+// then a value line, both ending in the first 32 bytes of the buffer and not at its end (where
+// a CR LF could be cut). The pair then reads as next_pair reads it; false, with nothing read,
+// for any other shape.
+[[gnu::always_inline]] inline bool usual_pair(text_reader& in, dxf_pair& pair) {
+#if defined(__SSE2__)
+  const std::string_view rest = in.buffered();
+  if (rest.size() < 32) return false;
+  const char* const p = rest.data();
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+  const unsigned crs = mask(_mm_cmpeq_epi8(first, cr)), lfs = mask(_mm_cmpeq_epi8(first, lf));
+  const unsigned code_end = static_cast<unsigned>(std::countr_zero(crs | lfs | 0x8000u));
+  if (code_end > 14) return false;
+  const unsigned start = static_cast<unsigned>(
+      std::countr_one(mask(_mm_cmpeq_epi8(first, _mm_set1_epi8(' ')))));
+  const unsigned digits = mask(_mm_and_si128(_mm_cmpgt_epi8(first, _mm_set1_epi8('0' - 1)),
+                                             _mm_cmplt_epi8(first, _mm_set1_epi8('9' + 1))));
+  const unsigned count = code_end - start;  // a line end is no blank: start <= code_end
+  const unsigned run = ((1u << count) - 1) << start;
+  if (count == 0 || count > 3 || (digits & run) != run) return false;
+  // The value line starts after the code line's LF, CR or CR LF.
+  const unsigned value_start = code_end + 1 + (crs >> code_end & lfs >> (code_end + 1) & 1);
+  const std::uint32_t ends =
+      (crs | lfs | mask(_mm_or_si128(_mm_cmpeq_epi8(second, cr), _mm_cmpeq_epi8(second, lf)))
+                       << 16) >>
+      value_start;
+  if (ends == 0) return false;
+  const unsigned value_end = value_start + static_cast<unsigned>(std::countr_zero(ends));
+  if (p[value_end] == '\r' && value_end + 1 == rest.size()) return false;
+  int code = 0;
+  for (unsigned at = start; at < code_end; ++at)
+    code = code * 10 + static_cast<int>(digit_value(p[at]));
+  pair.code = static_cast<std::int16_t>(code);
+  pair.code_line = pair.lines_passed + 1;
+  pair.lines_passed += 2;
+  pair.value = std::string_view(p + value_start, value_end - value_start);
+  in.pass_line(p + value_end);
+  return true;
+#else
+  (void)in, (void)pair;
+  return false;
+#endif
+}
+
 // read_pair, inlined into the readers' loops: a call per pair costs more than a short pair.
 [[gnu::always_inline]] inline void next_pair(text_reader& in, dxf_pair& pair) {
+  if (usual_pair(in, pair)) return;
   // Blank lines before the code count as lines; CR, LF and CR LF each end one. Blanks and
   // control bytes before the code on its own line are passed over too.
   std::string_view line;
