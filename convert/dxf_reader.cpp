@@ -265,12 +265,19 @@ void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
 bool parse_dxf_number(std::string_view text, float& value) { return dxf_number(text, value); }
 
 void read_face(dxf_reader& reader) {
-  std::uint16_t corners[4];
-  float_triple last{};
-  for (int c = 0; c < 4; ++c) {
-    float_triple corner{};
-    for (int k = 0; k < 3; ++k) {
-      bool coordinate, converted = false;
+  // All twelve coordinates first, then the four lookups, so that the conversions do not wait
+  // on the lookups between them. A lookup reports the limit at the line its corner ended on,
+  // and the corners read before an end or a failed conversion are looked up before either.
+  float_triple read[4];
+  long lines[4];
+  int corners_read = 0;
+  bool converted = true;
+  for (; corners_read < 4 && converted; ++corners_read) {
+    float_triple& corner = read[corners_read];
+    corner = {};
+    for (int k = 0; k < 3 && converted; ++k) {
+      bool coordinate;
+      converted = false;
       do {
         next_pair(reader.in, reader.pair);
         coordinate = reader.pair.code >= 10 && reader.pair.code <= 59;
@@ -279,13 +286,19 @@ void read_face(dxf_reader& reader) {
       } while (!coordinate && !reader.in.at_end());
       if (reader.in.at_end()) {
         reader.end_of_input = true;
-        return;
+        break;
       }
-      if (!converted) stop_with_message("Could not convert vertex.");
     }
+    if (reader.end_of_input || !converted) break;
+    lines[corners_read] = reader.pair.code_line;
+  }
+  std::uint16_t corners[4];
+  for (int c = 0; c < corners_read; ++c) {
+    const float_triple& corner = read[c];
     // A triangle repeats its third corner as the fourth: that one is known without a lookup.
     std::optional<std::size_t> found;
-    if (c != 0 && corner[0] == last[0] && corner[1] == last[1] && corner[2] == last[2])
+    if (c != 0 && corner[0] == read[c - 1][0] && corner[1] == read[c - 1][1] &&
+        corner[2] == read[c - 1][2])
       found = corners[c - 1];
     else
       found = find_vertex(reader.index, reader.mesh.mesh_vertices, corner);
@@ -293,14 +306,15 @@ void read_face(dxf_reader& reader) {
       if (reader.mesh.mesh_vertices.size() == DXF_TABLE_SIZE) {
         console_warning("The drawing needs more than 5001 vertices, the most FACECONV holds.");
         runtime_error(201, VERTEX_LIMIT_SITE,
-                      failure_line(reader.pair.source, reader.pair.code_line,
+                      failure_line(reader.pair.source, lines[c],
                                    "the corner read here would be vertex 5002"));
       }
       found = add_vertex(reader.index, reader.mesh.mesh_vertices, corner);
     }
     corners[c] = static_cast<std::uint16_t>(*found);
-    last = corner;
   }
+  if (reader.end_of_input) return;
+  if (!converted) stop_with_message("Could not convert vertex.");
   if (reader.mesh.mesh_faces.size() == DXF_TABLE_SIZE) {
     console_warning("The drawing needs more than 5001 faces, the most FACECONV holds.");
     runtime_error(201, FACE_LIMIT_SITE,
