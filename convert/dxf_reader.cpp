@@ -55,13 +55,13 @@ namespace {
 }
 
 // The usual pair read in place from the buffer: a code line of blanks and one to three digits,
-// then a value line, both ending in the first 32 bytes of the buffer and not at its end (where
-// a CR LF could be cut). The pair then reads as next_pair reads it; false, with nothing read,
-// for any other shape.
+// then a value line, both ending in the first 32 bytes of the buffer and so before its last
+// byte (where a CR LF could be cut). The pair then reads as next_pair reads it; false, with
+// nothing read, for any other shape.
 [[gnu::always_inline]] inline bool usual_pair(text_reader& in, dxf_pair& pair) {
 #if defined(__SSE2__)
   const std::string_view rest = in.buffered();
-  if (rest.size() < 32) return false;
+  if (rest.size() <= 32) return false;
   const char* const p = rest.data();
   const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
@@ -85,7 +85,6 @@ namespace {
       value_start;
   if (ends == 0) return false;
   const unsigned value_end = value_start + static_cast<unsigned>(std::countr_zero(ends));
-  if (p[value_end] == '\r' && value_end + 1 == rest.size()) return false;
   int code = 0;
   for (unsigned at = start; at < code_end; ++at)
     code = code * 10 + static_cast<int>(digit_value(p[at]));
@@ -257,9 +256,16 @@ constexpr std::uint64_t eight_digits(std::uint64_t v) {
 void read_pair(text_reader& in, dxf_pair& pair) { next_pair(in, pair); }
 
 void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
+  // Compared byte by byte: the values are short, and a call to memcmp costs more.
+  auto same = [text](std::string_view value) {
+    if (value.size() != text.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (value[i] != text[i]) return false;
+    return true;
+  };
   do {
     next_pair(in, pair);
-  } while (pair.value != text && !in.at_end());
+  } while (!same(pair.value) && !in.at_end());
 }
 
 bool parse_dxf_number(std::string_view text, float& value) { return dxf_number(text, value); }
