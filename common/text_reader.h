@@ -70,7 +70,8 @@ class text_reader {
     return std::string_view(reinterpret_cast<const char*>(next_),
                             static_cast<std::size_t>(last_ - next_));
   }
-  // Passes over the next line, whose line end (a CR or LF) is at end within buffered().
+  // Passes over the next line, whose line end (a CR or LF) is at end within buffered(). A CR
+  // that is the buffer's last byte refills it to look for its LF, which ends the views of it.
   void pass_line(const char* end) {
     next_ = reinterpret_cast<const unsigned char*>(end) + 1;
     if (*end == '\r' && peek() == '\n') ++next_;

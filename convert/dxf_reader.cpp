@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/console.h"
 #include "common/runtime_error.h"
@@ -51,8 +54,55 @@ namespace {
                              "group code " + shown_token(token) + " is outside -32768 to 32767"));
 }
 
+// The usual pair read in place from the buffer: a code line of blanks and one to three digits,
+// then a value line, both ending in the first 32 bytes of the buffer and so before its last
+// byte (where a CR LF could be cut). The pair then reads as next_pair reads it; false, with
+// nothing read, for any other shape.
+[[gnu::always_inline]] inline bool usual_pair(text_reader& in, dxf_pair& pair) {
+#if defined(__SSE2__)
+  const std::string_view rest = in.buffered();
+  if (rest.size() <= 32) return false;
+  const char* const p = rest.data();
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  auto mask = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+  const unsigned crs = mask(_mm_cmpeq_epi8(first, cr)), lfs = mask(_mm_cmpeq_epi8(first, lf));
+  const unsigned code_end = static_cast<unsigned>(std::countr_zero(crs | lfs | 0x8000u));
+  if (code_end > 14) return false;
+  const unsigned start = static_cast<unsigned>(
+      std::countr_one(mask(_mm_cmpeq_epi8(first, _mm_set1_epi8(' ')))));
+  const unsigned digits = mask(_mm_and_si128(_mm_cmpgt_epi8(first, _mm_set1_epi8('0' - 1)),
+                                             _mm_cmplt_epi8(first, _mm_set1_epi8('9' + 1))));
+  const unsigned count = code_end - start;  // a line end is no blank: start <= code_end
+  const unsigned run = ((1u << count) - 1) << start;
+  if (count == 0 || count > 3 || (digits & run) != run) return false;
+  // The value line starts after the code line's LF, CR or CR LF.
+  const unsigned value_start = code_end + 1 + (crs >> code_end & lfs >> (code_end + 1) & 1);
+  const std::uint32_t ends =
+      (crs | lfs | mask(_mm_or_si128(_mm_cmpeq_epi8(second, cr), _mm_cmpeq_epi8(second, lf)))
+                       << 16) >>
+      value_start;
+  if (ends == 0) return false;
+  const unsigned value_end = value_start + static_cast<unsigned>(std::countr_zero(ends));
+  int code = 0;
+  for (unsigned at = start; at < code_end; ++at)
+    code = code * 10 + static_cast<int>(digit_value(p[at]));
+  pair.code = static_cast<std::int16_t>(code);
+  pair.code_line = pair.lines_passed + 1;
+  pair.lines_passed += 2;
+  pair.value = std::string_view(p + value_start, value_end - value_start);
+  in.pass_line(p + value_end);
+  return true;
+#else
+  (void)in, (void)pair;
+  return false;
+#endif
+}
+
 // read_pair, inlined into the readers' loops: a call per pair costs more than a short pair.
 [[gnu::always_inline]] inline void next_pair(text_reader& in, dxf_pair& pair) {
+  if (usual_pair(in, pair)) return;
   // Blank lines before the code count as lines; CR, LF and CR LF each end one. Blanks and
   // control bytes before the code on its own line are passed over too.
   std::string_view line;
@@ -206,20 +256,34 @@ constexpr std::uint64_t eight_digits(std::uint64_t v) {
 void read_pair(text_reader& in, dxf_pair& pair) { next_pair(in, pair); }
 
 void skip_to_value(text_reader& in, dxf_pair& pair, std::string_view text) {
+  // Compared byte by byte: the values are short, and a call to memcmp costs more.
+  auto same = [text](std::string_view value) {
+    if (value.size() != text.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (value[i] != text[i]) return false;
+    return true;
+  };
   do {
     next_pair(in, pair);
-  } while (pair.value != text && !in.at_end());
+  } while (!same(pair.value) && !in.at_end());
 }
 
 bool parse_dxf_number(std::string_view text, float& value) { return dxf_number(text, value); }
 
 void read_face(dxf_reader& reader) {
-  std::uint16_t corners[4];
-  float_triple last{};
-  for (int c = 0; c < 4; ++c) {
-    float_triple corner{};
-    for (int k = 0; k < 3; ++k) {
-      bool coordinate, converted = false;
+  // All twelve coordinates first, then the four lookups, so that the conversions do not wait
+  // on the lookups between them. A lookup reports the limit at the line its corner ended on,
+  // and the corners read before an end or a failed conversion are looked up before either.
+  float_triple read[4];
+  long lines[4];
+  int corners_read = 0;
+  bool converted = true;
+  for (; corners_read < 4 && converted; ++corners_read) {
+    float_triple& corner = read[corners_read];
+    corner = {};
+    for (int k = 0; k < 3 && converted; ++k) {
+      bool coordinate;
+      converted = false;
       do {
         next_pair(reader.in, reader.pair);
         coordinate = reader.pair.code >= 10 && reader.pair.code <= 59;
@@ -228,13 +292,19 @@ void read_face(dxf_reader& reader) {
       } while (!coordinate && !reader.in.at_end());
       if (reader.in.at_end()) {
         reader.end_of_input = true;
-        return;
+        break;
       }
-      if (!converted) stop_with_message("Could not convert vertex.");
     }
+    if (reader.end_of_input || !converted) break;
+    lines[corners_read] = reader.pair.code_line;
+  }
+  std::uint16_t corners[4];
+  for (int c = 0; c < corners_read; ++c) {
+    const float_triple& corner = read[c];
     // A triangle repeats its third corner as the fourth: that one is known without a lookup.
     std::optional<std::size_t> found;
-    if (c != 0 && corner[0] == last[0] && corner[1] == last[1] && corner[2] == last[2])
+    if (c != 0 && corner[0] == read[c - 1][0] && corner[1] == read[c - 1][1] &&
+        corner[2] == read[c - 1][2])
       found = corners[c - 1];
     else
       found = find_vertex(reader.index, reader.mesh.mesh_vertices, corner);
@@ -242,14 +312,15 @@ void read_face(dxf_reader& reader) {
       if (reader.mesh.mesh_vertices.size() == DXF_TABLE_SIZE) {
         console_warning("The drawing needs more than 5001 vertices, the most FACECONV holds.");
         runtime_error(201, VERTEX_LIMIT_SITE,
-                      failure_line(reader.pair.source, reader.pair.code_line,
+                      failure_line(reader.pair.source, lines[c],
                                    "the corner read here would be vertex 5002"));
       }
       found = add_vertex(reader.index, reader.mesh.mesh_vertices, corner);
     }
     corners[c] = static_cast<std::uint16_t>(*found);
-    last = corner;
   }
+  if (reader.end_of_input) return;
+  if (!converted) stop_with_message("Could not convert vertex.");
   if (reader.mesh.mesh_faces.size() == DXF_TABLE_SIZE) {
     console_warning("The drawing needs more than 5001 faces, the most FACECONV holds.");
     runtime_error(201, FACE_LIMIT_SITE,

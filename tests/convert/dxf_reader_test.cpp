@@ -119,6 +119,67 @@ TEST(DxfReader, GroupCodeTokens) {
   }
 }
 
+namespace {
+
+// The pairs of a text as read_pair gives them, to the end and one past it, then the status
+// and line of an error that stopped the reading.
+std::string pair_trace(text_reader& in) {
+  stops_as_exception stops;
+  std::string trace;
+  dxf_pair pair;
+  try {
+    for (bool past = false; !past;) {
+      past = in.at_end();
+      read_pair(in, pair);
+      trace += std::to_string(pair.code) + " [" + std::string(pair.value) + "] " +
+               std::to_string(pair.code_line) + " " + std::to_string(pair.lines_passed) + "\n";
+    }
+  } catch (const program_stopped& stop) {
+    trace += "stop " + std::to_string(stop.status) + " " + stop.line;
+  }
+  return trace;
+}
+
+}  // namespace
+
+// A pair read in place from the buffer reads as line by line: random texts of odd code lines,
+// blank lines, long values, every line end and cuts at any byte, from memory (mostly in place)
+// and from a file through buffers of 1 byte (never in place) and of each size from 32 to 80
+// (refilled at every place of a pair).
+TEST(DxfReader, PairsReadInPlaceMatchLineByLine) {
+  const std::string codes[] = {"  0",  " 10",  "10",      "999",       "1000",
+                               "  62", "\t8",  " +5",     "-1",        "007 x",
+                               " 10 ", "0\x01", "0000010", "        20", "\x80"};
+  const std::string blanks[] = {"", "   ", "\t"};
+  // 26 characters: after a code of 3 and CR LF, a CR as the 32nd byte.
+  const std::string values[] = {"",    "3DFACE",          "-300.250000", "1.5",
+                                " 10", "  0",             std::string(26, 'v'),
+                                "x y", std::string(40, 'w'), "\x1a"};
+  const std::string ends[] = {"\r\n", "\n", "\r"};
+  auto pick = [](std::mt19937& random, const auto& table) {
+    return table[random() % std::size(table)];
+  };
+  std::mt19937 random(5);
+  temp_dir dir;
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int pair = random() % 16; pair > 0; --pair) {
+      if (random() % 4 == 0) text += pick(random, blanks) + pick(random, ends);
+      text += pick(random, codes) + pick(random, ends) + pick(random, values) + pick(random, ends);
+    }
+    if (random() % 3 == 0) text.resize(random() % (text.size() + 1));
+    text_reader memory(text);
+    const std::string reference = pair_trace(memory);
+    dir.write("d.dxf", text);
+    for (std::size_t buffer = 1; buffer <= 80; buffer += buffer == 1 ? 31 : 1) {
+      input_file file(open(dir.file("d.dxf").c_str(), O_RDONLY));
+      ASSERT_TRUE(file.is_open());
+      text_reader in(file, buffer, error_site{0, 0});
+      EXPECT_EQ(pair_trace(in), reference) << "buffer " << buffer << " round " << round;
+    }
+  }
+}
+
 TEST(DxfReader, NumberSyntax) {
   const std::pair<const char*, float> good[] = {
       {"1", 1.0f},          {"1.000", 1.0f},    {"+1.5", 1.5f},        {"-0.25", -0.25f},

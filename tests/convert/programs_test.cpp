@@ -287,12 +287,22 @@ TEST(Programs, FaceconvHoldsAtMost5001VerticesAndFaces) {
   const std::string flattened =
       "1667 faces lose their shape when the coordinates are rounded to whole units: scale the "
       "model up.\n";
+  const std::string vertex_limit =
+      "The drawing needs more than 5001 vertices, the most FACECONV holds.\n"
+      "Runtime error 201 at 0004:0214.\n"
+      "BIG.DXF:43361: the corner read here would be vertex 5002\n";
+  // The third corner is the 5002nd vertex; the fourth fails to convert, or the text ends in it:
+  // the limit is met first. A corner that fails to convert is not looked up.
+  const std::string over = dxf_triangle("0", "1", "9999");
+  const std::string fourth = "13\n9999\n";
+  const std::string unconverted = over.substr(0, over.rfind(fourth)) + "13\nx\n";
   const limit_case cases[] = {
       {distinct, 0, flattened},
-      {distinct + dxf_triangle("0", "1", "9999"), 201,
-       "The drawing needs more than 5001 vertices, the most FACECONV holds.\n"
-       "Runtime error 201 at 0004:0214.\n"
-       "BIG.DXF:43361: the corner read here would be vertex 5002\n"},
+      {distinct + over, 201, vertex_limit},
+      {distinct + unconverted + over.substr(over.rfind(fourth) + fourth.size()), 201,
+       vertex_limit},
+      {distinct + over.substr(0, over.rfind(fourth) + fourth.size()), 201, vertex_limit},
+      {distinct + dxf_triangle("0", "1", "x"), 1, "Could not convert vertex.\n"},
       {repeated, 0, ""},
       {repeated + dxf_triangle("0", "10", "0"), 201,
        "The drawing needs more than 5001 faces, the most FACECONV holds.\n"
