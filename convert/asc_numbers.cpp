@@ -155,15 +155,6 @@ inline constexpr std::uint64_t LAST_BYTES[] = {0,
                                                0xFFFFFFFFFFFFFF00,
                                                0xFFFFFFFFFFFFFFFF};
 
-// The value of eight digits in the bytes of w, the first byte (the lowest) holding the highest.
-[[gnu::always_inline]] inline std::uint64_t eight_digits(std::uint64_t w) {
-  w = w * 10 + (w >> 8);  // each pair of digits in its lower byte
-  w = ((w & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
-       ((w >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >>
-      32;
-  return w & 0xFFFFFFFF;
-}
-
 // The value of the count digits (1 to 8) just before end; the 8 bytes before end are read.
 // Eight at a time where the machine keeps the lowest byte first in memory: the bytes before
 // the digits then become leading zeros.
@@ -171,7 +162,7 @@ inline constexpr std::uint64_t LAST_BYTES[] = {0,
   if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t w;
     std::memcpy(&w, end - 8, 8);
-    return eight_digits((w ^ 0x3030303030303030) & LAST_BYTES[count]);  // no borrows
+    return eight_digit_value((w ^ 0x3030303030303030) & LAST_BYTES[count]);  // no borrows
   } else {
     std::uint64_t sum = 0;
     for (const char* p = end - count; p != end; ++p) sum = sum * 10 + digit_value(*p);
@@ -184,7 +175,7 @@ inline constexpr std::uint64_t LAST_BYTES[] = {0,
   if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
-    return eight_digits((w ^ 0x3030303030303030) << (64 - 8 * count));
+    return eight_digit_value((w ^ 0x3030303030303030) << (64 - 8 * count));
   } else {
     return digits_before(p + count, count);
   }

@@ -23,6 +23,15 @@ inline constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1
 // to 1e22, so one multiplication or division rounds the decimal correctly.
 inline constexpr std::uint64_t EXACT_MANTISSA = 1000000000000000;
 
+// The value of eight digits held one a byte as their values 0 to 9, the first (the highest)
+// in the lowest byte: pairs, then fours, then the eight summed by multiplications.
+inline constexpr std::uint64_t eight_digit_value(std::uint64_t w) {
+  w = w * 10 + (w >> 8);  // each pair of digits in its lower byte
+  return ((w & 0x000000FF000000FF) * (100 + (1000000ull << 32)) +
+          ((w >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >>
+         32;
+}
+
 // The front of a number: an optional sign, digits, and optionally a point and digits.
 struct decimal_digits {
   const char* end;         // the first character after them

@@ -156,14 +156,6 @@ constexpr std::uint64_t low_bytes(std::size_t count) {
   return count == 0 ? 0 : count >= 8 ? ~std::uint64_t{0} : ~std::uint64_t{0} >> (64 - 8 * count);
 }
 
-// The value of eight digit values, one a byte, the first in the lowest byte.
-constexpr std::uint64_t eight_digits(std::uint64_t v) {
-  v = (v * 10) + (v >> 8);
-  return (((v & 0x000000FF000000FF) * (100 + (1000000ull << 32))) +
-          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32)))) >>
-         32;
-}
-
 // The usual coordinate, 8 to 16 characters of an optional sign, then digits with at most one
 // point and at most 15 digits in all: its value as exact_decimal gives it, from two words of
 // the text rather than a loop over its characters. False (value untouched) for any other
@@ -217,7 +209,7 @@ constexpr std::uint64_t eight_digits(std::uint64_t v) {
     hi = hi << (8 * shift) | lo >> 1 >> (63 - 8 * shift);
     lo <<= 8 * shift;
   }
-  double v = static_cast<double>(eight_digits(lo) * 100000000 + eight_digits(hi));
+  double v = static_cast<double>(eight_digit_value(lo) * 100000000 + eight_digit_value(hi));
   if (decimals > 0) v /= POWERS_OF_TEN[decimals];
   value = static_cast<float>(negative ? -v : v);
   return true;
