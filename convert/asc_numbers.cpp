@@ -181,13 +181,12 @@ inline constexpr std::uint64_t LAST_BYTES[] = {0,
   }
 }
 
-// The number right after the colon at place colon of the line at p, where it is of the fast
-// path: a run of number characters made of a sign or none, 1 to 8 digits, and optionally a
-// point and up to 7 digits. Its value is then exact_decimal's, as
-// find_numbers_after takes it. False where the run has another shape. The line's end is no
-// digit, so each run of digits looked at ends before it.
-[[gnu::always_inline]] inline bool number_in_place(const char* p, std::uint64_t digit_bits,
-                                                   unsigned colon, float& value) {
+// The places of the number right after the colon at place colon of the line at p, where it
+// is of the fast path: a run of number characters made of a sign or none, 1 to 8 digits, and
+// optionally a point and up to 7 digits. False where the run has another shape. The line's end
+// is no digit, so each run of digits looked at ends before it.
+[[gnu::always_inline]] inline bool number_place(const char* p, std::uint64_t digit_bits,
+                                                unsigned colon, line_shape::number& n) {
   const unsigned start = colon + 1;
   const char* const run = p + start;
   const unsigned sign = run[0] == '-' || run[0] == '+';
@@ -202,17 +201,60 @@ inline constexpr std::uint64_t LAST_BYTES[] = {0,
   const char after = run[end];
   const unsigned odd = static_cast<unsigned>(static_cast<unsigned char>(after)) - '+';
   if ((odd < 4 && odd != 1) || ((whole - 1) | decimals) > 7) return false;  // + - . but not ,
-  const std::uint64_t whole_value = digits_before(run + sign + whole, whole);
+  n = {start + sign + whole, start + end, whole, decimals, run[0] == '-'};
+  return true;
+}
+
+// The value of the number at the places n of the line at p: exact_decimal's, as
+// find_numbers_after takes it.
+[[gnu::always_inline]] inline float number_value(const char* p, const line_shape::number& n) {
+  const std::uint64_t whole_value = digits_before(p + n.whole_end, n.whole);
   double v;
-  if (decimals == 0) {
+  if (n.decimals == 0) {
     v = static_cast<double>(static_cast<std::int64_t>(whole_value));
   } else {
-    const std::uint64_t mantissa =
-        whole_value * INTEGER_POWERS_OF_TEN[decimals] + digits_before(run + end, decimals);
-    v = static_cast<double>(static_cast<std::int64_t>(mantissa)) / POWERS_OF_TEN[decimals];
+    const std::uint64_t mantissa = whole_value * INTEGER_POWERS_OF_TEN[n.decimals] +
+                                   digits_before(p + n.fraction_end, n.decimals);
+    v = static_cast<double>(static_cast<std::int64_t>(mantissa)) / POWERS_OF_TEN[n.decimals];
   }
-  value = static_cast<float>(run[0] == '-' ? -v : v);
+  return static_cast<float>(n.negative ? -v : v);
+}
+
+// A byte as the shape keeps it: each digit as '0'.
+inline unsigned char shape_byte(char c) {
+  return static_cast<unsigned char>(is_digit(c) ? '0' : c);
+}
+
+// Notes the bytes of the line at p, size bytes long before its end, as the shape's.
+inline void note_shape(const char* p, unsigned size, line_shape& shape) {
+  for (unsigned i = 0; i < IN_PLACE; ++i) {
+    shape.canon[i] = i <= size ? shape_byte(p[i]) : 0;
+    shape.past[i] = i <= size ? 0 : 255;
+  }
+  shape.size = size;
+}
+
+// Whether the line at p has the bytes of the shape's line, its end included, but for other
+// digits in the places of its digits.
+[[gnu::always_inline]] inline bool same_shape(const char* p, const line_shape& shape) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), low = _mm_set1_epi8(15);
+  __m128i same = _mm_set1_epi8(-1);
+  for (unsigned at = 0; at < IN_PLACE; at += 16) {
+    const __m128i b = load_16(p + at);
+    const __m128i value = _mm_sub_epi8(b, zero);
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(value, nine), value);  // value <= 9
+    const __m128i canon = _mm_andnot_si128(_mm_and_si128(digit, low), b);   // a digit as '0'
+    const __m128i equal = _mm_cmpeq_epi8(canon, load_16(reinterpret_cast<const char*>(shape.canon + at)));
+    same = _mm_and_si128(same, _mm_or_si128(equal, load_16(reinterpret_cast<const char*>(shape.past + at))));
+  }
+  return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+  for (unsigned i = 0; i <= shape.size; ++i) {
+    if (shape_byte(p[i]) != shape.canon[i]) return false;
+  }
   return true;
+#endif
 }
 
 }  // namespace
@@ -274,7 +316,7 @@ int find_numbers_after(const char (&letters)[4], std::string_view line, float (&
 }
 
 std::size_t read_numbered_line(std::string_view text, const counted_name& name,
-                               const char (&letters)[4], float (&values)[3]) {
+                               const char (&letters)[4], line_shape& shape, float (&values)[3]) {
   const char* p = text.data();
   const char* const last = p + text.size();
   const char first = name.text[0];
@@ -285,6 +327,12 @@ std::size_t read_numbered_line(std::string_view text, const counted_name& name,
     std::memcpy(&head, p, 8);
     unsigned size;
     if (((head ^ name.start) & name.start_mask) == 0) {
+      // The last line's shape again: its checks all hold, only the digits are read.
+      if (shape.name_digits == name.digits && same_shape(p, shape) &&
+          digits_at(p + name.prefix, name.digits) == name.count) {
+        for (int k = 0; k < 3; ++k) values[k] = number_value(p, shape.numbers[k]);
+        return static_cast<std::size_t>(p - text.data()) + shape.size;
+      }
       line_masks m;
       find_all(p, first, m);
       const std::uint64_t marks = m.marks & ~1ull;
@@ -301,13 +349,18 @@ std::size_t read_numbered_line(std::string_view text, const counted_name& name,
             std::countr_zero(colons) != static_cast<int>(name.size))
           return 0;
         // The next three colons after the letters in order, each key's first occurrence.
+        line_shape::number numbers[3];
         for (int k = 0; k < 3; ++k) {
           colons &= colons - 1;
           if (colons == 0) return 0;
           const unsigned colon = static_cast<unsigned>(std::countr_zero(colons));
-          if (p[colon - 1] != letters[k] || !number_in_place(p, m.digits, colon, values[k]))
+          if (p[colon - 1] != letters[k] || !number_place(p, m.digits, colon, numbers[k]))
             return 0;
+          values[k] = number_value(p, numbers[k]);
         }
+        note_shape(p, size, shape);
+        std::copy(numbers, numbers + 3, shape.numbers);
+        shape.name_digits = name.digits;
         return static_cast<std::size_t>(p - text.data()) + size;
       }
     } else {

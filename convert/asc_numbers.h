@@ -61,6 +61,23 @@ struct counted_name {
   }
 };
 
+// Where read_numbered_line found the numbers of the last line it read in place, and that
+// line's bytes with each digit as '0': a later line for a name of the same prefix and digit
+// count whose bytes are the same but for other digits in the same places has the same shape,
+// and its numbers are taken from the places noted without looking at the line any further.
+struct line_shape {
+  struct number {
+    unsigned whole_end = 0, fraction_end = 0;  // the ends of the digits before and after a point
+    unsigned whole = 0, decimals = 0;          // their counts
+    bool negative = false;
+  };
+  unsigned char canon[64] = {};  // the bytes to the line end, the digits as '0'
+  unsigned char past[64] = {};   // 255 for each byte past the line end: not compared
+  unsigned size = 0;             // the line's, without its end; 0 for no line yet
+  std::uint32_t name_digits = 0;
+  number numbers[3];
+};
+
 // The line for name read in place, from the line at the start of text on: lines without the
 // name's first character are passed over (no search for the name finds them), and the line
 // that begins with the name is read in one pass where it has the common shape: the line's first
@@ -70,6 +87,7 @@ struct counted_name {
 // the line, and no search for a name with the same prefix and other digits finds the line.
 // text holds the bytes from a line's start on, as many as can be read. Returns the place of the
 // read line's end (its CR or LF) in text, or 0 where a line has another shape or does not end
-// within the 64 bytes looked at (values then unspecified).
+// within the 64 bytes looked at (values then unspecified). shape is the last line read in place
+// with a name of this prefix (or none), updated for the next call.
 std::size_t read_numbered_line(std::string_view text, const counted_name& name,
-                               const char (&letters)[4], float (&values)[3]);
+                               const char (&letters)[4], line_shape& shape, float (&values)[3]);

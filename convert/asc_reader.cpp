@@ -67,13 +67,13 @@ bool holds(std::string_view line, std::string_view text) {
 // find_numbers_after.
 [[gnu::always_inline]] inline int numbered_line(text_reader& in, std::string_view& line,
                                                 bool& current, const counted_name& name,
-                                                const char (&letters)[4], float (&values)[3],
-                                                bool pass_over) {
+                                                const char (&letters)[4], line_shape& shape,
+                                                float (&values)[3], bool pass_over) {
   if (!current || !holds(line, name.name())) {
     for (;;) {
       if (pass_over) {
         const std::string_view text = in.buffered();
-        if (const std::size_t end = read_numbered_line(text, name, letters, values)) {
+        if (const std::size_t end = read_numbered_line(text, name, letters, shape, values)) {
           in.pass_line(text.data() + end);
           current = false;
           return 3;
@@ -136,9 +136,11 @@ void read_mesh(text_reader& in, converter_mesh& mesh) {
   mesh.mesh_vertices.assign(static_cast<std::size_t>(vertex_count), float_triple{});
   bool current = true;
   counted_name vertex_name("Vertex ");
+  line_shape vertex_shape;
   for (int i = 0; i < vertex_count; ++i, vertex_name.count_up()) {
     float xyz[3];
-    if (numbered_line(in, line, current, vertex_name, "XYZ", xyz, i + 1 < vertex_count) != 3)
+    if (numbered_line(in, line, current, vertex_name, "XYZ", vertex_shape, xyz,
+                      i + 1 < vertex_count) != 3)
       stop_with_message(READ_ERROR);
     mesh.mesh_vertices[static_cast<std::size_t>(i)] = {xyz[0], xyz[1], xyz[2]};
   }
@@ -147,12 +149,13 @@ void read_mesh(text_reader& in, converter_mesh& mesh) {
   mesh.mesh_normals.assign(static_cast<std::size_t>(face_count), float_triple{});
   mesh.mesh_faces.assign(static_cast<std::size_t>(face_count), {});
   counted_name face_name("Face ");
+  line_shape face_shape;
   for (int i = 0; i < face_count; ++i, face_name.count_up()) {
     std::array<std::uint16_t, 4>& face = mesh.mesh_faces[static_cast<std::size_t>(i)];
     // Each index is checked before the next number is looked at, so a bad index is named
     // even where a later number of the line does not convert.
     float abc[3];
-    const int converted = numbered_line(in, line, current, face_name, "ABC", abc, true);
+    const int converted = numbered_line(in, line, current, face_name, "ABC", face_shape, abc, true);
     for (int k = 0; k < 3; ++k) {
       if (k == converted) stop_with_message(READ_ERROR);
       face[static_cast<std::size_t>(k)] = checked_index(abc[k], i, mesh.mesh_vertices.size());

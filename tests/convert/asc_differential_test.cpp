@@ -508,6 +508,7 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
       const std::string prefix = faces ? "Face " : "Vertex ";
       const char(&letters)[4] = faces ? "ABC" : "XYZ";
       counted_name name(prefix);
+      line_shape shape;
       for (int n = 0; n < 20000; ++n, ++cases) {
         for (long step = random() % (n % 50 == 0 ? 2000 : 3); step > 0 && name.count < 40000; --step)
           name.count_up();
@@ -529,7 +530,7 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
         const std::string_view buffered = std::string_view(text).substr(0, text.size() - random() % 8);
 
         float values[3] = {99, 99, 99};
-        const std::size_t end = read_numbered_line(buffered, name, letters, values);
+        const std::size_t end = read_numbered_line(buffered, name, letters, shape, values);
         if (end == 0) continue;
         ++read_in_place;
         const auto lines = lines_with_ends(text);
@@ -547,4 +548,89 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
     }
   }
   EXPECT_GT(read_in_place, cases / 20);  // lines of the common shape are many among them
+}
+
+// The line with each digit outside the name replaced at random, and now and then one byte
+// changed (a digit to another byte, another byte to a digit, a blank, a sign or a line end)
+// or the line made longer.
+std::string other_digits(std::mt19937_64& random, std::string line, std::size_t name_end) {
+  for (std::size_t i = name_end; i < line.size(); ++i) {
+    if (line[i] >= '0' && line[i] <= '9' && random() % 2 == 0) line[i] = static_cast<char>('0' + random() % 10);
+  }
+  if (random() % 4 == 0 && !line.empty()) {
+    const char changes[] = {'5', 'X', ' ', '-', '.', '\r', '\n', ':', 'V', 'F'};
+    line[random() % line.size()] = changes[random() % std::size(changes)];
+  }
+  if (random() % 6 == 0) line += random() % 2 ? "5" : " ";
+  return line;
+}
+
+TEST(AscDifferential, LinesOfTheLastShapeReadInPlaceAsOnFirstSight) {
+  // A line read in place, then lines of its shape for the same or the next name with other
+  // digits, some with a byte changed: each is read as a first line of its shape is, with no
+  // shape noted before.
+  std::mt19937_64 random(67);
+  long same_shape = 0;
+  for (int round = 0; round < rounds(); ++round) {
+    for (const bool faces : {false, true}) {
+      const std::string prefix = faces ? "Face " : "Vertex ";
+      const char(&letters)[4] = faces ? "ABC" : "XYZ";
+      counted_name name(prefix);
+      line_shape shape;
+      for (int n = 0; n < 4000; ++n) {
+        for (long step = random() % (n % 50 == 0 ? 2000 : 2); step > 0; --step) name.count_up();
+        std::string line = near_common_line(random, std::string(name.name()), letters);
+        for (int variant = 0; variant < 6; ++variant) {
+          if (variant > 0) {
+            const std::size_t digits = name.digits;
+            if (random() % 2 == 0) name.count_up();
+            if (name.digits == digits) line.replace(name.prefix, digits, name.name().substr(name.prefix));
+            line = other_digits(random, line, name.size);
+          }
+          const std::string text =
+              line + line_end(random) + scrambled_line(random) + line_end(random) +
+              std::string(64, ' ');
+          float values[3] = {99, 99, 99}, expected[3] = {98, 98, 98};
+          line_shape first_sight;
+          const std::size_t expected_end = read_numbered_line(text, name, letters, first_sight, expected);
+          const std::size_t end = read_numbered_line(text, name, letters, shape, values);
+          ASSERT_EQ(end, expected_end) << text;
+          if (end == 0) continue;
+          same_shape += variant > 0;
+          for (int k = 0; k < 3; ++k) expect_same_bits(values[k], expected[k], line);
+        }
+      }
+    }
+  }
+  EXPECT_GT(same_shape, 5000 * rounds());
+}
+
+TEST(AscDifferential, ALineOfTheLastShapeButAnotherNameOrEndIsReadAsOnFirstSight) {
+  // The noted line, its name's count, then the line looked at and its name's count.
+  struct shape_case {
+    const char* noted;
+    std::uint32_t noted_count;
+    const char* line;
+    std::uint32_t count;
+  };
+  const shape_case cases[] = {
+      {"Vertex 99:  X:1 Y:2 Z:3", 99, "Vertex 09:  X:1 Y:2 Z:3", 100},  // 3 digits wanted
+      {"Vertex 5:  X:1 Y:2 Z:3", 5, "Vertex 6:  X:1 Y:2 Z:34", 6},      // ends later
+      {"Vertex 5:  X:1 Y:2 Z:3", 5, "Vertex 5:  X:1 Y:2 Z:3", 6},       // another name
+      {"Vertex 5:  X:1 Y:2 Z:3", 5, "Vertex 6:  X:1 Y:2 Z:3", 6},       // read by the shape
+  };
+  for (const shape_case& c : cases) {
+    counted_name name("Vertex ");
+    while (name.count < c.noted_count) name.count_up();
+    line_shape shape;
+    float values[3], expected[3] = {98, 98, 98};
+    const std::string tail = "\r\n" + std::string(70, ' ') + "\r\n";
+    ASSERT_NE(read_numbered_line(c.noted + tail, name, "XYZ", shape, values), 0u) << c.noted;
+    while (name.count < c.count) name.count_up();
+    line_shape first_sight;
+    const std::string text = c.line + tail;
+    const std::size_t end = read_numbered_line(text, name, "XYZ", first_sight, expected);
+    ASSERT_EQ(read_numbered_line(text, name, "XYZ", shape, values), end) << c.line;
+    for (int k = 0; k < 3 && end != 0; ++k) expect_same_bits(values[k], expected[k], c.line);
+  }
 }
