@@ -181,12 +181,19 @@ inline constexpr std::uint64_t LAST_BYTES[] = {0,
   }
 }
 
+// The places of a number read in place: the ends of its digits before and after the point,
+// their counts, its sign.
+struct number_places {
+  unsigned whole_end, fraction_end, whole, decimals;
+  bool negative;
+};
+
 // The places of the number right after the colon at place colon of the line at p, where it
 // is of the fast path: a run of number characters made of a sign or none, 1 to 8 digits, and
 // optionally a point and up to 7 digits. False where the run has another shape. The line's end
 // is no digit, so each run of digits looked at ends before it.
 [[gnu::always_inline]] inline bool number_place(const char* p, std::uint64_t digit_bits,
-                                                unsigned colon, line_shape::number& n) {
+                                                unsigned colon, number_places& n) {
   const unsigned start = colon + 1;
   const char* const run = p + start;
   const unsigned sign = run[0] == '-' || run[0] == '+';
@@ -205,55 +212,96 @@ inline constexpr std::uint64_t LAST_BYTES[] = {0,
   return true;
 }
 
-// The value of the number at the places n of the line at p: exact_decimal's, as
-// find_numbers_after takes it.
-[[gnu::always_inline]] inline float number_value(const char* p, const line_shape::number& n) {
-  const std::uint64_t whole_value = digits_before(p + n.whole_end, n.whole);
-  double v;
-  if (n.decimals == 0) {
-    v = static_cast<double>(static_cast<std::int64_t>(whole_value));
-  } else {
-    const std::uint64_t mantissa = whole_value * INTEGER_POWERS_OF_TEN[n.decimals] +
-                                   digits_before(p + n.fraction_end, n.decimals);
-    v = static_cast<double>(static_cast<std::int64_t>(mantissa)) / POWERS_OF_TEN[n.decimals];
-  }
-  return static_cast<float>(n.negative ? -v : v);
-}
-
-// A byte as the shape keeps it: each digit as '0'.
-inline unsigned char shape_byte(char c) {
-  return static_cast<unsigned char>(is_digit(c) ? '0' : c);
-}
-
-// Notes the bytes of the line at p, size bytes long before its end, as the shape's.
-inline void note_shape(const char* p, unsigned size, line_shape& shape) {
+// Notes the line at p, size bytes long before its end, and the places of its numbers as the
+// shape's.
+void note_shape(const char* p, unsigned size, const number_places (&numbers)[3],
+                line_shape& shape) {
   for (unsigned i = 0; i < IN_PLACE; ++i) {
-    shape.canon[i] = i <= size ? shape_byte(p[i]) : 0;
-    shape.past[i] = i <= size ? 0 : 255;
+    const bool digit = is_digit(p[i]), in_line = i <= size;
+    shape.low[i] = static_cast<unsigned char>(!in_line ? 0 : digit ? '0' : p[i]);
+    shape.high[i] = static_cast<unsigned char>(!in_line ? 255 : digit ? '9' : p[i]);
   }
   shape.size = size;
+  for (int k = 0; k < 3; ++k) {
+    const number_places& n = numbers[k];
+    const int whole = k < 2 ? k : 4, fraction = k < 2 ? k + 2 : 5;
+    shape.ends[whole] = n.whole_end, shape.counts[whole] = n.whole;
+    shape.ends[fraction] = n.fraction_end, shape.counts[fraction] = n.decimals;
+    shape.scales[k] = POWERS_OF_TEN[n.decimals];
+    shape.signs[k] = n.negative ? 1ull << 63 : 0;
+  }
+  for (int g = 0; g < 6; ++g) shape.masks[g] = LAST_BYTES[shape.counts[g]];
 }
 
 // Whether the line at p has the bytes of the shape's line, its end included, but for other
-// digits in the places of its digits.
+// digits in the places of its digits: each byte within the range noted for its place.
 [[gnu::always_inline]] inline bool same_shape(const char* p, const line_shape& shape) {
 #if defined(__SSE2__)
-  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), low = _mm_set1_epi8(15);
   __m128i same = _mm_set1_epi8(-1);
   for (unsigned at = 0; at < IN_PLACE; at += 16) {
     const __m128i b = load_16(p + at);
-    const __m128i value = _mm_sub_epi8(b, zero);
-    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(value, nine), value);  // value <= 9
-    const __m128i canon = _mm_andnot_si128(_mm_and_si128(digit, low), b);   // a digit as '0'
-    const __m128i equal = _mm_cmpeq_epi8(canon, load_16(reinterpret_cast<const char*>(shape.canon + at)));
-    same = _mm_and_si128(same, _mm_or_si128(equal, load_16(reinterpret_cast<const char*>(shape.past + at))));
+    const __m128i low = load_16(reinterpret_cast<const char*>(shape.low + at));
+    const __m128i high = load_16(reinterpret_cast<const char*>(shape.high + at));
+    same = _mm_and_si128(same, _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(b, low), high), b));
   }
   return _mm_movemask_epi8(same) == 0xFFFF;
 #else
   for (unsigned i = 0; i <= shape.size; ++i) {
-    if (shape_byte(p[i]) != shape.canon[i]) return false;
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c < shape.low[i] || c > shape.high[i]) return false;
   }
   return true;
+#endif
+}
+
+// The three numbers of the line at p from the places the shape notes: exact_decimal's values,
+// as find_numbers_after takes them. Each mantissa is below 1e15, so its sum and product in
+// double are exact.
+[[gnu::always_inline]] inline void shape_values(const char* p, const line_shape& shape,
+                                                float (&values)[3]) {
+#if defined(__SSE2__)
+  // Two groups of eight digits a vector, the first digit of each in its lowest byte.
+  auto pair = [&](int g) {
+    const __m128i bytes = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + shape.ends[g] - 8)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + shape.ends[g + 1] - 8)));
+    return _mm_and_si128(_mm_xor_si128(bytes, _mm_set1_epi8('0')),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.masks + g)));
+  };
+  // The sums of each four digits: pairs, then fours, as 32-bit lanes.
+  auto fours = [](__m128i d) {
+    const __m128i zero = _mm_setzero_si128(), tens = _mm_set1_epi32(0x0001000A);
+    const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(d, zero), tens);
+    const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), tens);
+    return _mm_madd_epi16(_mm_packs_epi32(low, high), _mm_set1_epi32(0x00010064));
+  };
+  const __m128i eights = _mm_set1_epi32(0x00012710);  // 10000 and 1
+  const __m128i wholes = fours(pair(0)), fractions = fours(pair(2)), last = fours(pair(4));
+  const __m128i first = _mm_madd_epi16(_mm_packs_epi32(wholes, last), eights);  // w0 w1 w2 f2
+  const __m128i second = _mm_madd_epi16(_mm_packs_epi32(fractions, fractions), eights);  // f0 f1
+  const __m128d scales = _mm_loadu_pd(shape.scales);
+  const __m128d mantissas =
+      _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(first), scales), _mm_cvtepi32_pd(second));
+  const __m128d signs = _mm_castsi128_pd(load_16(reinterpret_cast<const char*>(shape.signs)));
+  _mm_storel_pi(reinterpret_cast<__m64*>(values),
+                _mm_cvtpd_ps(_mm_xor_pd(_mm_div_pd(mantissas, scales), signs)));
+  const __m128d pair_2 = _mm_cvtepi32_pd(_mm_shuffle_epi32(first, 0xEE));  // w2 f2
+  const __m128d scale_2 = _mm_load_sd(shape.scales + 2);
+  const __m128d mantissa_2 =
+      _mm_add_sd(_mm_mul_sd(pair_2, scale_2), _mm_unpackhi_pd(pair_2, pair_2));
+  const __m128d sign_2 =
+      _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shape.signs + 2)));
+  _mm_store_ss(values + 2,
+               _mm_cvtsd_ss(_mm_setzero_ps(), _mm_xor_pd(_mm_div_sd(mantissa_2, scale_2), sign_2)));
+#else
+  for (int k = 0; k < 3; ++k) {
+    const int whole = k < 2 ? k : 4, fraction = k < 2 ? k + 2 : 5;
+    const std::uint64_t mantissa = digits_before(p + shape.ends[whole], shape.counts[whole]) *
+                                       INTEGER_POWERS_OF_TEN[shape.counts[fraction]] +
+                                   digits_before(p + shape.ends[fraction], shape.counts[fraction]);
+    const double v = static_cast<double>(static_cast<std::int64_t>(mantissa)) / shape.scales[k];
+    values[k] = static_cast<float>(shape.signs[k] != 0 ? -v : v);
+  }
 #endif
 }
 
@@ -330,7 +378,7 @@ std::size_t read_numbered_line(std::string_view text, const counted_name& name,
       // The last line's shape again: its checks all hold, only the digits are read.
       if (shape.name_digits == name.digits && same_shape(p, shape) &&
           digits_at(p + name.prefix, name.digits) == name.count) {
-        for (int k = 0; k < 3; ++k) values[k] = number_value(p, shape.numbers[k]);
+        shape_values(p, shape, values);
         return static_cast<std::size_t>(p - text.data()) + shape.size;
       }
       line_masks m;
@@ -349,18 +397,16 @@ std::size_t read_numbered_line(std::string_view text, const counted_name& name,
             std::countr_zero(colons) != static_cast<int>(name.size))
           return 0;
         // The next three colons after the letters in order, each key's first occurrence.
-        line_shape::number numbers[3];
+        number_places numbers[3];
         for (int k = 0; k < 3; ++k) {
           colons &= colons - 1;
           if (colons == 0) return 0;
           const unsigned colon = static_cast<unsigned>(std::countr_zero(colons));
-          if (p[colon - 1] != letters[k] || !number_place(p, m.digits, colon, numbers[k]))
-            return 0;
-          values[k] = number_value(p, numbers[k]);
+          if (p[colon - 1] != letters[k] || !number_place(p, m.digits, colon, numbers[k])) return 0;
         }
-        note_shape(p, size, shape);
-        std::copy(numbers, numbers + 3, shape.numbers);
+        note_shape(p, size, numbers, shape);
         shape.name_digits = name.digits;
+        shape_values(p, shape, values);
         return static_cast<std::size_t>(p - text.data()) + size;
       }
     } else {

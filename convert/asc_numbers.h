@@ -61,21 +61,22 @@ struct counted_name {
   }
 };
 
-// Where read_numbered_line found the numbers of the last line it read in place, and that
-// line's bytes with each digit as '0': a later line for a name of the same prefix and digit
-// count whose bytes are the same but for other digits in the same places has the same shape,
-// and its numbers are taken from the places noted without looking at the line any further.
+// The last line read in place for a name, as read_numbered_line notes it: a later line of the
+// same prefix and digit count whose bytes are the same but for other digits in the same places
+// has the same shape, and its numbers are read from the places noted with no further checks.
 struct line_shape {
-  struct number {
-    unsigned whole_end = 0, fraction_end = 0;  // the ends of the digits before and after a point
-    unsigned whole = 0, decimals = 0;          // their counts
-    bool negative = false;
-  };
-  unsigned char canon[64] = {};  // the bytes to the line end, the digits as '0'
-  unsigned char past[64] = {};   // 255 for each byte past the line end: not compared
-  unsigned size = 0;             // the line's, without its end; 0 for no line yet
-  std::uint32_t name_digits = 0;
-  number numbers[3];
+  // Each byte's range to the line's end: '0' to '9' where a digit is, else the byte itself;
+  // past the end any byte.
+  unsigned char low[64] = {}, high[64] = {};
+  unsigned size = 0;              // the line's, without its end
+  std::uint32_t name_digits = 0;  // 0 for no line yet
+  // The numbers' digits in groups of 8 bytes ending at ends[g], counts[g] of them, masks[g] the
+  // bits of those bytes: the digits before the point of numbers 0 and 1, their decimals, then
+  // those of number 2. Each number's power of ten for its decimals, and its sign bit.
+  unsigned ends[6] = {}, counts[6] = {};
+  std::uint64_t masks[6] = {};
+  double scales[3] = {};
+  std::uint64_t signs[3] = {};
 };
 
 // The line for name read in place, from the line at the start of text on: lines without the
