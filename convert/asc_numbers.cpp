@@ -216,11 +216,30 @@ struct number_places {
 // shape's.
 void note_shape(const char* p, unsigned size, const number_places (&numbers)[3],
                 line_shape& shape) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), ends = _mm_set1_epi8('9' - '0');
+  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i after = _mm_set1_epi8(static_cast<char>(size + 1));
+  for (unsigned at = 0; at < IN_PLACE; at += 16) {
+    const __m128i b = load_16(p + at);
+    const __m128i value = _mm_sub_epi8(b, zero);
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(value, nine), value);  // value <= 9
+    const __m128i in_line =
+        _mm_cmplt_epi8(_mm_add_epi8(places, _mm_set1_epi8(static_cast<char>(at))), after);
+    // A digit's place: '0' and '0' + 9; another byte's: the byte; past the end: 0 and 255.
+    const __m128i low = _mm_or_si128(_mm_and_si128(digit, zero), _mm_andnot_si128(digit, b));
+    const __m128i high = _mm_add_epi8(low, _mm_and_si128(digit, ends));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shape.low + at), _mm_and_si128(low, in_line));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shape.high + at),
+                     _mm_or_si128(high, _mm_andnot_si128(in_line, _mm_set1_epi8(-1))));
+  }
+#else
   for (unsigned i = 0; i < IN_PLACE; ++i) {
     const bool digit = is_digit(p[i]), in_line = i <= size;
     shape.low[i] = static_cast<unsigned char>(!in_line ? 0 : digit ? '0' : p[i]);
     shape.high[i] = static_cast<unsigned char>(!in_line ? 255 : digit ? '9' : p[i]);
   }
+#endif
   shape.size = size;
   for (int k = 0; k < 3; ++k) {
     const number_places& n = numbers[k];
