@@ -382,14 +382,16 @@ int find_numbers_after(const char (&letters)[4], std::string_view line, float (&
   return 3;
 }
 
-std::size_t read_numbered_line(std::string_view text, const counted_name& name,
-                               const char (&letters)[4], line_shape& shape, float (&values)[3]) {
-  const char* p = text.data();
-  const char* const last = p + text.size();
+namespace {
+
+// The next line for name read in place, from the line at p on, the text ending at last: the
+// place of the read line's end, or null.
+inline const char* line_in_place(const char* p, const char* const last, const counted_name& name,
+                                 const char (&letters)[4], line_shape& shape, float (&values)[3]) {
   const char first = name.text[0];
   for (;;) {
     // The four blocks readable, and the byte after them: the LF of a CR LF at the last.
-    if (last - p <= static_cast<std::ptrdiff_t>(IN_PLACE)) return 0;
+    if (last - p <= static_cast<std::ptrdiff_t>(IN_PLACE)) return nullptr;
     std::uint64_t head;
     std::memcpy(&head, p, 8);
     unsigned size;
@@ -398,14 +400,14 @@ std::size_t read_numbered_line(std::string_view text, const counted_name& name,
       if (shape.name_digits == name.digits && same_shape(p, shape) &&
           digits_at(p + name.prefix, name.digits) == name.count) {
         shape_values(p, shape, values);
-        return static_cast<std::size_t>(p - text.data()) + shape.size;
+        return p + shape.size;
       }
       line_masks m;
       find_all(p, first, m);
       const std::uint64_t marks = m.marks & ~1ull;
       size = static_cast<unsigned>(std::countr_zero(marks | 1ull << 63));
       // Where the name's first character is found past the start, a search may find the line.
-      if (!is_line_end(p[size])) return 0;
+      if (!is_line_end(p[size])) return nullptr;
       // The name: the prefix and the count's digits (more digits may follow).
       const int digits = std::countr_one(m.digits >> name.prefix);
       if (digits >= static_cast<int>(name.digits) &&
@@ -414,26 +416,47 @@ std::size_t read_numbered_line(std::string_view text, const counted_name& name,
         std::uint64_t colons = m.colons & ((1ull << size) - 1);
         if (digits != static_cast<int>(name.digits) ||
             std::countr_zero(colons) != static_cast<int>(name.size))
-          return 0;
+          return nullptr;
         // The next three colons after the letters in order, each key's first occurrence.
         number_places numbers[3];
         for (int k = 0; k < 3; ++k) {
           colons &= colons - 1;
-          if (colons == 0) return 0;
+          if (colons == 0) return nullptr;
           const unsigned colon = static_cast<unsigned>(std::countr_zero(colons));
-          if (p[colon - 1] != letters[k] || !number_place(p, m.digits, colon, numbers[k])) return 0;
+          if (p[colon - 1] != letters[k] || !number_place(p, m.digits, colon, numbers[k]))
+            return nullptr;
         }
         note_shape(p, size, numbers, shape);
         shape.name_digits = name.digits;
         shape_values(p, shape, values);
-        return static_cast<std::size_t>(p - text.data()) + size;
+        return p + size;
       }
     } else {
       size = first_mark(p, first);
-      if (size == IN_PLACE || !is_line_end(p[size])) return 0;
+      if (size == IN_PLACE || !is_line_end(p[size])) return nullptr;
     }
     // A line without the name: passed over.
     p += size + 1;
     if (p[-1] == '\r' && *p == '\n') ++p;
   }
+}
+
+}  // namespace
+
+std::size_t read_numbered_lines(std::string_view text, counted_name& name, const char (&letters)[4],
+                                line_shape& shape, float (*values)[3], std::size_t count,
+                                std::size_t& end) {
+  const char* p = text.data();
+  const char* const last = p + text.size();
+  std::size_t read = 0;
+  for (; read < count; ++read) {
+    const char* const line_end = line_in_place(p, last, name, letters, shape, values[read]);
+    if (line_end == nullptr) break;
+    end = static_cast<std::size_t>(line_end - text.data());
+    name.count_up();
+    // The next line: a line read ends before the last byte of the text.
+    p = line_end + 1;
+    if (*line_end == '\r' && *p == '\n') ++p;
+  }
+  return read;
 }

@@ -480,6 +480,13 @@ std::string near_common_line(std::mt19937_64& random, const std::string& name,
   return line;
 }
 
+// The line for name read in place, as read_numbered_lines reads one: the place of its end, or 0.
+std::size_t read_one(std::string_view text, counted_name name, const char (&letters)[4],
+                     line_shape& shape, float (&values)[3]) {
+  std::size_t end = 0;
+  return read_numbered_lines(text, name, letters, shape, &values, 1, end) == 1 ? end : 0;
+}
+
 // The lines of text by the reader's rules, each with the place of its end (or of the text's).
 std::vector<std::pair<std::string, std::size_t>> lines_with_ends(const std::string& text) {
   std::vector<std::pair<std::string, std::size_t>> lines;
@@ -495,7 +502,7 @@ std::vector<std::pair<std::string, std::size_t>> lines_with_ends(const std::stri
 }
 
 TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
-  // Where read_numbered_line reads a line, it is the first line that holds the name, its
+  // Where read_numbered_lines reads a line, it is the first line that holds the name, its
   // numbers are find_numbers_after's, and it does not hold the next name; the names count
   // up across every change in their number of digits.
   const char* const others[] = {"Smoothing:  1", "Material:\"RED PLASTIC\"", "", "Vertex list:",
@@ -530,7 +537,7 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
         const std::string_view buffered = std::string_view(text).substr(0, text.size() - random() % 8);
 
         float values[3] = {99, 99, 99};
-        const std::size_t end = read_numbered_line(buffered, name, letters, shape, values);
+        const std::size_t end = read_one(buffered, name, letters, shape, values);
         if (end == 0) continue;
         ++read_in_place;
         const auto lines = lines_with_ends(text);
@@ -592,8 +599,8 @@ TEST(AscDifferential, LinesOfTheLastShapeReadInPlaceAsOnFirstSight) {
               std::string(64, ' ');
           float values[3] = {99, 99, 99}, expected[3] = {98, 98, 98};
           line_shape first_sight;
-          const std::size_t expected_end = read_numbered_line(text, name, letters, first_sight, expected);
-          const std::size_t end = read_numbered_line(text, name, letters, shape, values);
+          const std::size_t expected_end = read_one(text, name, letters, first_sight, expected);
+          const std::size_t end = read_one(text, name, letters, shape, values);
           ASSERT_EQ(end, expected_end) << text;
           if (end == 0) continue;
           same_shape += variant > 0;
@@ -625,12 +632,12 @@ TEST(AscDifferential, ALineOfTheLastShapeButAnotherNameOrEndIsReadAsOnFirstSight
     line_shape shape;
     float values[3], expected[3] = {98, 98, 98};
     const std::string tail = "\r\n" + std::string(70, ' ') + "\r\n";
-    ASSERT_NE(read_numbered_line(c.noted + tail, name, "XYZ", shape, values), 0u) << c.noted;
+    ASSERT_NE(read_one(c.noted + tail, name, "XYZ", shape, values), 0u) << c.noted;
     while (name.count < c.count) name.count_up();
     line_shape first_sight;
     const std::string text = c.line + tail;
-    const std::size_t end = read_numbered_line(text, name, "XYZ", first_sight, expected);
-    ASSERT_EQ(read_numbered_line(text, name, "XYZ", shape, values), end) << c.line;
+    const std::size_t end = read_one(text, name, "XYZ", first_sight, expected);
+    ASSERT_EQ(read_one(text, name, "XYZ", shape, values), end) << c.line;
     for (int k = 0; k < 3 && end != 0; ++k) expect_same_bits(values[k], expected[k], c.line);
   }
 }
