@@ -248,7 +248,9 @@ void note_shape(const char* p, unsigned size, const number_places (&numbers)[3],
     shape.ends[fraction] = n.fraction_end, shape.counts[fraction] = n.decimals;
     shape.scales[k] = POWERS_OF_TEN[n.decimals];
     shape.signs[k] = n.negative ? 1ull << 63 : 0;
+    shape.float_signs[k] = n.negative ? 1u << 31 : 0;
   }
+  shape.integers = (numbers[0].decimals | numbers[1].decimals | numbers[2].decimals) == 0;
   for (int g = 0; g < 6; ++g) shape.masks[g] = LAST_BYTES[shape.counts[g]];
 }
 
@@ -295,8 +297,18 @@ void note_shape(const char* p, unsigned size, const number_places (&numbers)[3],
     return _mm_madd_epi16(_mm_packs_epi32(low, high), _mm_set1_epi32(0x00010064));
   };
   const __m128i eights = _mm_set1_epi32(0x00012710);  // 10000 and 1
-  const __m128i wholes = fours(pair(0)), fractions = fours(pair(2)), last = fours(pair(4));
+  const __m128i wholes = fours(pair(0)), last = fours(pair(4));
   const __m128i first = _mm_madd_epi16(_mm_packs_epi32(wholes, last), eights);  // w0 w1 w2 f2
+  if (shape.integers) {
+    // Below 1e8 each converts to the nearest float at once, as through its exact double.
+    const __m128 v =
+        _mm_xor_ps(_mm_cvtepi32_ps(first),
+                   _mm_castsi128_ps(load_16(reinterpret_cast<const char*>(shape.float_signs))));
+    _mm_storel_pi(reinterpret_cast<__m64*>(values), v);
+    _mm_store_ss(values + 2, _mm_movehl_ps(v, v));
+    return;
+  }
+  const __m128i fractions = fours(pair(2));
   const __m128i second = _mm_madd_epi16(_mm_packs_epi32(fractions, fractions), eights);  // f0 f1
   const __m128d scales = _mm_loadu_pd(shape.scales);
   const __m128d mantissas =

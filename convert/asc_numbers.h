@@ -77,6 +77,8 @@ struct line_shape {
   std::uint64_t masks[6] = {};
   double scales[3] = {};
   std::uint64_t signs[3] = {};
+  std::uint32_t float_signs[4] = {};  // each sign bit as a float's
+  bool integers = false;              // no decimals in any of the three
 };
 
 // Lines for name read in place, one after another from the line at the start of text on, at

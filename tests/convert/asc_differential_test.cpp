@@ -641,3 +641,30 @@ TEST(AscDifferential, ALineOfTheLastShapeButAnotherNameOrEndIsReadAsOnFirstSight
     for (int k = 0; k < 3 && end != 0; ++k) expect_same_bits(values[k], expected[k], c.line);
   }
 }
+
+TEST(AscDifferential, NumbersReadInPlaceKeepTheirSignsAndRounding) {
+  // Zeros with a sign, and whole numbers past 2^24 that round to an even float, in lines with
+  // and without decimals; each line read at first sight and then as a line of its shape.
+  const char* const lines[] = {
+      "Face 3:  A:-0 B:+0 C:-7",
+      "Face 3:  A:16777217 B:99999999 C:-16777219 AB:1",
+      "Vertex 3:  X:-0 Y:-0.0 Z:+0.000",
+      "Vertex 3:  X:16777217 Y:-33554435 Z:12345678.5",
+      "Vertex 3:  X:-0.0000001 Y:99999999.9999999 Z:0.3000001",
+  };
+  for (const std::string line : lines) {
+    const bool face = line[0] == 'F';
+    const char(&letters)[4] = face ? "ABC" : "XYZ";
+    counted_name name(face ? "Face " : "Vertex ");
+    while (name.count < 3) name.count_up();
+    float expected[3];
+    ASSERT_EQ(find_numbers_after(letters, line, expected), 3) << line;
+    line_shape shape;
+    const std::string text = line + "\r\n" + std::string(70, ' ');
+    for (int sight = 0; sight < 2; ++sight) {
+      float values[3] = {99, 99, 99};
+      ASSERT_EQ(read_one(text, name, letters, shape, values), line.size()) << line;
+      for (int k = 0; k < 3; ++k) expect_same_bits(values[k], expected[k], line);
+    }
+  }
+}
