@@ -275,6 +275,16 @@ void note_shape(const char* p, unsigned size, const number_places (&numbers)[3],
 #endif
 }
 
+// Whether the digits of the line at p after the name's prefix, in the places of the shape's, are
+// the name's.
+[[gnu::always_inline]] inline bool same_name_digits(const char* p, const counted_name& name,
+                                                    const line_shape& shape) {
+  std::uint64_t line_digits, name_digits;
+  std::memcpy(&line_digits, p + name.prefix, 8);
+  std::memcpy(&name_digits, name.text + name.prefix, 8);
+  return ((line_digits ^ name_digits) & shape.name_mask) == 0;
+}
+
 // The three numbers of the line at p from the places the shape notes: exact_decimal's values,
 // as find_numbers_after takes them. Each mantissa is below 1e15, so its sum and product in
 // double are exact.
@@ -410,7 +420,7 @@ inline const char* line_in_place(const char* p, const char* const last, const co
     if (((head ^ name.start) & name.start_mask) == 0) {
       // The last line's shape again: its checks all hold, only the digits are read.
       if (shape.name_digits == name.digits && same_shape(p, shape) &&
-          digits_at(p + name.prefix, name.digits) == name.count) {
+          same_name_digits(p, name, shape)) {
         shape_values(p, shape, values);
         return p + shape.size;
       }
@@ -440,6 +450,9 @@ inline const char* line_in_place(const char* p, const char* const last, const co
         }
         note_shape(p, size, numbers, shape);
         shape.name_digits = name.digits;
+        unsigned char name_bytes[8] = {};  // the count has at most 8 digits
+        std::memset(name_bytes, 255, name.digits);
+        std::memcpy(&shape.name_mask, name_bytes, 8);
         shape_values(p, shape, values);
         return p + size;
       }
