@@ -408,8 +408,10 @@ namespace {
 
 // The next line for name read in place, from the line at p on, the text ending at last: the
 // place of the read line's end, or null.
-inline const char* line_in_place(const char* p, const char* const last, const counted_name& name,
-                                 const char (&letters)[4], line_shape& shape, float (&values)[3]) {
+[[gnu::always_inline]] inline const char* line_in_place(const char* p, const char* const last,
+                                                        const counted_name& name,
+                                                        const char (&letters)[4], line_shape& shape,
+                                                        float (&values)[3]) {
   const char first = name.text[0];
   for (;;) {
     // The four blocks readable, and the byte after them: the LF of a CR LF at the last.
