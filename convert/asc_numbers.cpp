@@ -212,10 +212,10 @@ struct number_places {
   return true;
 }
 
-// Notes the line at p, size bytes long before its end, and the places of its numbers as the
-// shape's.
-void note_shape(const char* p, unsigned size, const number_places (&numbers)[3],
-                line_shape& shape) {
+// Notes the line at p for name, size bytes long before its end, and the places of its numbers
+// as the shape's.
+void note_shape(const char* p, unsigned size, const counted_name& name,
+                const number_places (&numbers)[3], line_shape& shape) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), ends = _mm_set1_epi8('9' - '0');
   const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -241,6 +241,10 @@ void note_shape(const char* p, unsigned size, const number_places (&numbers)[3],
   }
 #endif
   shape.size = size;
+  shape.name_digits = name.digits;
+  unsigned char name_bytes[8] = {};  // the count has at most 8 digits
+  std::memset(name_bytes, 255, name.digits);
+  std::memcpy(&shape.name_mask, name_bytes, 8);
   for (int k = 0; k < 3; ++k) {
     const number_places& n = numbers[k];
     const int whole = k < 2 ? k : 4, fraction = k < 2 ? k + 2 : 5;
@@ -346,6 +350,64 @@ void note_shape(const char* p, unsigned size, const number_places (&numbers)[3],
 #endif
 }
 
+// The next line for name read in place, from the line at p on, the text ending at last: the
+// place of the read line's end, or null.
+[[gnu::always_inline]] inline const char* line_in_place(const char* p, const char* const last,
+                                                        const counted_name& name,
+                                                        const char (&letters)[4], line_shape& shape,
+                                                        float (&values)[3]) {
+  const char first = name.text[0];
+  for (;;) {
+    // The four blocks readable, and the byte after them: the LF of a CR LF at the last.
+    if (last - p <= static_cast<std::ptrdiff_t>(IN_PLACE)) return nullptr;
+    std::uint64_t head;
+    std::memcpy(&head, p, 8);
+    unsigned size;
+    if (((head ^ name.start) & name.start_mask) == 0) {
+      // The last line's shape again: its checks all hold, only the digits are read.
+      if (shape.name_digits == name.digits && same_shape(p, shape) &&
+          same_name_digits(p, name, shape)) {
+        shape_values(p, shape, values);
+        return p + shape.size;
+      }
+      line_masks m;
+      find_all(p, first, m);
+      const std::uint64_t marks = m.marks & ~1ull;
+      size = static_cast<unsigned>(std::countr_zero(marks | 1ull << 63));
+      // Where the name's first character is found past the start, a search may find the line.
+      if (!is_line_end(p[size])) return nullptr;
+      // The name: the prefix and the count's digits (more digits may follow).
+      const int digits = std::countr_one(m.digits >> name.prefix);
+      if (digits >= static_cast<int>(name.digits) &&
+          digits_at(p + name.prefix, name.digits) == name.count) {
+        // Its colon: the line's first, right after the name.
+        std::uint64_t colons = m.colons & ((1ull << size) - 1);
+        if (digits != static_cast<int>(name.digits) ||
+            std::countr_zero(colons) != static_cast<int>(name.size))
+          return nullptr;
+        // The next three colons after the letters in order, each key's first occurrence.
+        number_places numbers[3];
+        for (int k = 0; k < 3; ++k) {
+          colons &= colons - 1;
+          if (colons == 0) return nullptr;
+          const unsigned colon = static_cast<unsigned>(std::countr_zero(colons));
+          if (p[colon - 1] != letters[k] || !number_place(p, m.digits, colon, numbers[k]))
+            return nullptr;
+        }
+        note_shape(p, size, name, numbers, shape);
+        shape_values(p, shape, values);
+        return p + size;
+      }
+    } else {
+      size = first_mark(p, first);
+      if (size == IN_PLACE || !is_line_end(p[size])) return nullptr;
+    }
+    // A line without the name: passed over.
+    p += size + 1;
+    if (p[-1] == '\r' && *p == '\n') ++p;
+  }
+}
+
 }  // namespace
 
 std::size_t find_text(std::string_view line, std::string_view text) {
@@ -403,72 +465,6 @@ int find_numbers_after(const char (&letters)[4], std::string_view line, float (&
   }
   return 3;
 }
-
-namespace {
-
-// The next line for name read in place, from the line at p on, the text ending at last: the
-// place of the read line's end, or null.
-[[gnu::always_inline]] inline const char* line_in_place(const char* p, const char* const last,
-                                                        const counted_name& name,
-                                                        const char (&letters)[4], line_shape& shape,
-                                                        float (&values)[3]) {
-  const char first = name.text[0];
-  for (;;) {
-    // The four blocks readable, and the byte after them: the LF of a CR LF at the last.
-    if (last - p <= static_cast<std::ptrdiff_t>(IN_PLACE)) return nullptr;
-    std::uint64_t head;
-    std::memcpy(&head, p, 8);
-    unsigned size;
-    if (((head ^ name.start) & name.start_mask) == 0) {
-      // The last line's shape again: its checks all hold, only the digits are read.
-      if (shape.name_digits == name.digits && same_shape(p, shape) &&
-          same_name_digits(p, name, shape)) {
-        shape_values(p, shape, values);
-        return p + shape.size;
-      }
-      line_masks m;
-      find_all(p, first, m);
-      const std::uint64_t marks = m.marks & ~1ull;
-      size = static_cast<unsigned>(std::countr_zero(marks | 1ull << 63));
-      // Where the name's first character is found past the start, a search may find the line.
-      if (!is_line_end(p[size])) return nullptr;
-      // The name: the prefix and the count's digits (more digits may follow).
-      const int digits = std::countr_one(m.digits >> name.prefix);
-      if (digits >= static_cast<int>(name.digits) &&
-          digits_at(p + name.prefix, name.digits) == name.count) {
-        // Its colon: the line's first, right after the name.
-        std::uint64_t colons = m.colons & ((1ull << size) - 1);
-        if (digits != static_cast<int>(name.digits) ||
-            std::countr_zero(colons) != static_cast<int>(name.size))
-          return nullptr;
-        // The next three colons after the letters in order, each key's first occurrence.
-        number_places numbers[3];
-        for (int k = 0; k < 3; ++k) {
-          colons &= colons - 1;
-          if (colons == 0) return nullptr;
-          const unsigned colon = static_cast<unsigned>(std::countr_zero(colons));
-          if (p[colon - 1] != letters[k] || !number_place(p, m.digits, colon, numbers[k]))
-            return nullptr;
-        }
-        note_shape(p, size, numbers, shape);
-        shape.name_digits = name.digits;
-        unsigned char name_bytes[8] = {};  // the count has at most 8 digits
-        std::memset(name_bytes, 255, name.digits);
-        std::memcpy(&shape.name_mask, name_bytes, 8);
-        shape_values(p, shape, values);
-        return p + size;
-      }
-    } else {
-      size = first_mark(p, first);
-      if (size == IN_PLACE || !is_line_end(p[size])) return nullptr;
-    }
-    // A line without the name: passed over.
-    p += size + 1;
-    if (p[-1] == '\r' && *p == '\n') ++p;
-  }
-}
-
-}  // namespace
 
 std::size_t read_numbered_lines(std::string_view text, counted_name& name, const char (&letters)[4],
                                 line_shape& shape, float (*values)[3], std::size_t count,
