@@ -480,6 +480,13 @@ std::string near_common_line(std::mt19937_64& random, const std::string& name,
   return line;
 }
 
+// Calls run(prefix, letters) for the vertex lines' names and keys, then the face lines'.
+template <class Run>
+void each_kind(Run run) {
+  run("Vertex ", "XYZ");
+  run("Face ", "ABC");
+}
+
 // The line for name read in place, as read_numbered_lines reads one: the place of its end, or 0.
 std::size_t read_one(std::string_view text, counted_name name, const char (&letters)[4],
                      line_shape& shape, float (&values)[3]) {
@@ -511,9 +518,7 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
   std::mt19937_64 random(61);
   long read_in_place = 0, cases = 0;
   for (int round = 0; round < rounds(); ++round) {
-    for (const bool faces : {false, true}) {
-      const std::string prefix = faces ? "Face " : "Vertex ";
-      const char(&letters)[4] = faces ? "ABC" : "XYZ";
+    each_kind([&](const std::string& prefix, const char(&letters)[4]) {
       counted_name name(prefix);
       line_shape shape;
       for (int n = 0; n < 20000; ++n, ++cases) {
@@ -526,7 +531,9 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
         for (long i = random() % 3; i > 0; --i) {
           switch (random() % 4) {
             case 0: text += scrambled_line(random); break;
-            case 1: text += near_common_line(random, random() % 2 ? next : wanted.substr(0, 2), letters); break;
+            case 1:
+              text += near_common_line(random, random() % 2 ? next : wanted.substr(0, 2), letters);
+              break;
             default: text += others[random() % std::size(others)]; break;
           }
           text += line_end(random);
@@ -552,7 +559,7 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
         for (int k = 0; k < 3; ++k) expect_same_bits(values[k], expected[k], taken->first);
         if (name.count >= 40000) name = counted_name(prefix);
       }
-    }
+    });
   }
   EXPECT_GT(read_in_place, cases / 20);  // lines of the common shape are many among them
 }
@@ -579,9 +586,7 @@ TEST(AscDifferential, LinesOfTheLastShapeReadInPlaceAsOnFirstSight) {
   std::mt19937_64 random(67);
   long same_shape = 0;
   for (int round = 0; round < rounds(); ++round) {
-    for (const bool faces : {false, true}) {
-      const std::string prefix = faces ? "Face " : "Vertex ";
-      const char(&letters)[4] = faces ? "ABC" : "XYZ";
+    each_kind([&](const std::string& prefix, const char(&letters)[4]) {
       counted_name name(prefix);
       line_shape shape;
       for (int n = 0; n < 4000; ++n) {
@@ -591,7 +596,8 @@ TEST(AscDifferential, LinesOfTheLastShapeReadInPlaceAsOnFirstSight) {
           if (variant > 0) {
             const std::size_t digits = name.digits;
             if (random() % 2 == 0) name.count_up();
-            if (name.digits == digits) line.replace(name.prefix, digits, name.name().substr(name.prefix));
+            if (name.digits == digits)
+              line.replace(name.prefix, digits, name.name().substr(name.prefix));
             line = other_digits(random, line, name.size);
           }
           const std::string text =
@@ -607,7 +613,7 @@ TEST(AscDifferential, LinesOfTheLastShapeReadInPlaceAsOnFirstSight) {
           for (int k = 0; k < 3; ++k) expect_same_bits(values[k], expected[k], line);
         }
       }
-    }
+    });
   }
   EXPECT_GT(same_shape, 5000 * rounds());
 }
