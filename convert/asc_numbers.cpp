@@ -242,9 +242,6 @@ void note_shape(const char* p, unsigned size, const counted_name& name,
 #endif
   shape.size = size;
   shape.name_digits = name.digits;
-  unsigned char name_bytes[8] = {};  // the count has at most 8 digits
-  std::memset(name_bytes, 255, name.digits);
-  std::memcpy(&shape.name_mask, name_bytes, 8);
   for (int k = 0; k < 3; ++k) {
     const number_places& n = numbers[k];
     const int whole = k < 2 ? k : 4, fraction = k < 2 ? k + 2 : 5;
@@ -277,16 +274,6 @@ void note_shape(const char* p, unsigned size, const counted_name& name,
   }
   return true;
 #endif
-}
-
-// Whether the digits of the line at p after the name's prefix, in the places of the shape's, are
-// the name's.
-[[gnu::always_inline]] inline bool same_name_digits(const char* p, const counted_name& name,
-                                                    const line_shape& shape) {
-  std::uint64_t line_digits, name_digits;
-  std::memcpy(&line_digits, p + name.prefix, 8);
-  std::memcpy(&name_digits, name.text + name.prefix, 8);
-  return ((line_digits ^ name_digits) & shape.name_mask) == 0;
 }
 
 // The three numbers of the line at p from the places the shape notes: exact_decimal's values,
@@ -366,7 +353,7 @@ void note_shape(const char* p, unsigned size, const counted_name& name,
     if (((head ^ name.start) & name.start_mask) == 0) {
       // The last line's shape again: its checks all hold, only the digits are read.
       if (shape.name_digits == name.digits && same_shape(p, shape) &&
-          same_name_digits(p, name, shape)) {
+          digits_at(p + name.prefix, name.digits) == name.count) {
         shape_values(p, shape, values);
         return p + shape.size;
       }

@@ -70,7 +70,6 @@ struct line_shape {
   unsigned char low[64] = {}, high[64] = {};
   unsigned size = 0;              // the line's, without its end
   std::uint32_t name_digits = 0;  // 0 for no line yet
-  std::uint64_t name_mask = 0;    // the bits of those digits' bytes, as 8 read from memory
   // The numbers' digits in groups of 8 bytes ending at ends[g], counts[g] of them, masks[g] the
   // bits of those bytes: the digits before the point of numbers 0 and 1, their decimals, then
   // those of number 2. Each number's power of ten for its decimals, and its sign bit.
