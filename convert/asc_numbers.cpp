@@ -181,13 +181,19 @@ inline constexpr std::uint64_t LAST_BYTES[] = {0,
   }
 }
 
-// The number right after the colon at place colon of the line at p, where it is of the fast
-// path: a run of number characters made of a sign or none, 1 to 8 digits, and optionally a
-// point and up to 7 digits. Its value is then exact_decimal's, as
-// find_numbers_after takes it. False where the run has another shape. The line's end is no
-// digit, so each run of digits looked at ends before it.
-[[gnu::always_inline]] inline bool number_in_place(const char* p, std::uint64_t digit_bits,
-                                                   unsigned colon, float& value) {
+// The places of a number read in place: the ends of its digits before and after the point,
+// their counts, its sign.
+struct number_places {
+  unsigned whole_end, fraction_end, whole, decimals;
+  bool negative;
+};
+
+// The places of the number right after the colon at place colon of the line at p, where it
+// is of the fast path: a run of number characters made of a sign or none, 1 to 8 digits, and
+// optionally a point and up to 7 digits. False where the run has another shape. The line's end
+// is no digit, so each run of digits looked at ends before it.
+[[gnu::always_inline]] inline bool number_place(const char* p, std::uint64_t digit_bits,
+                                                unsigned colon, number_places& n) {
   const unsigned start = colon + 1;
   const char* const run = p + start;
   const unsigned sign = run[0] == '-' || run[0] == '+';
@@ -202,17 +208,191 @@ inline constexpr std::uint64_t LAST_BYTES[] = {0,
   const char after = run[end];
   const unsigned odd = static_cast<unsigned>(static_cast<unsigned char>(after)) - '+';
   if ((odd < 4 && odd != 1) || ((whole - 1) | decimals) > 7) return false;  // + - . but not ,
-  const std::uint64_t whole_value = digits_before(run + sign + whole, whole);
-  double v;
-  if (decimals == 0) {
-    v = static_cast<double>(static_cast<std::int64_t>(whole_value));
-  } else {
-    const std::uint64_t mantissa =
-        whole_value * INTEGER_POWERS_OF_TEN[decimals] + digits_before(run + end, decimals);
-    v = static_cast<double>(static_cast<std::int64_t>(mantissa)) / POWERS_OF_TEN[decimals];
-  }
-  value = static_cast<float>(run[0] == '-' ? -v : v);
+  n = {start + sign + whole, start + end, whole, decimals, run[0] == '-'};
   return true;
+}
+
+// Notes the line at p for name, size bytes long before its end, and the places of its numbers
+// as the shape's.
+void note_shape(const char* p, unsigned size, const counted_name& name,
+                const number_places (&numbers)[3], line_shape& shape) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), ends = _mm_set1_epi8('9' - '0');
+  const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i after = _mm_set1_epi8(static_cast<char>(size + 1));
+  for (unsigned at = 0; at < IN_PLACE; at += 16) {
+    const __m128i b = load_16(p + at);
+    const __m128i value = _mm_sub_epi8(b, zero);
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(value, nine), value);  // value <= 9
+    const __m128i in_line =
+        _mm_cmplt_epi8(_mm_add_epi8(places, _mm_set1_epi8(static_cast<char>(at))), after);
+    // A digit's place: '0' and '0' + 9; another byte's: the byte; past the end: 0 and 255.
+    const __m128i low = _mm_or_si128(_mm_and_si128(digit, zero), _mm_andnot_si128(digit, b));
+    const __m128i high = _mm_add_epi8(low, _mm_and_si128(digit, ends));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shape.low + at), _mm_and_si128(low, in_line));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(shape.high + at),
+                     _mm_or_si128(high, _mm_andnot_si128(in_line, _mm_set1_epi8(-1))));
+  }
+#else
+  for (unsigned i = 0; i < IN_PLACE; ++i) {
+    const bool digit = is_digit(p[i]), in_line = i <= size;
+    shape.low[i] = static_cast<unsigned char>(!in_line ? 0 : digit ? '0' : p[i]);
+    shape.high[i] = static_cast<unsigned char>(!in_line ? 255 : digit ? '9' : p[i]);
+  }
+#endif
+  shape.size = size;
+  shape.name_digits = name.digits;
+  for (int k = 0; k < 3; ++k) {
+    const number_places& n = numbers[k];
+    const int whole = k < 2 ? k : 4, fraction = k < 2 ? k + 2 : 5;
+    shape.ends[whole] = n.whole_end, shape.counts[whole] = n.whole;
+    shape.ends[fraction] = n.fraction_end, shape.counts[fraction] = n.decimals;
+    shape.scales[k] = POWERS_OF_TEN[n.decimals];
+    shape.signs[k] = n.negative ? 1ull << 63 : 0;
+    shape.float_signs[k] = n.negative ? 1u << 31 : 0;
+  }
+  shape.integers = (numbers[0].decimals | numbers[1].decimals | numbers[2].decimals) == 0;
+  for (int g = 0; g < 6; ++g) shape.masks[g] = LAST_BYTES[shape.counts[g]];
+}
+
+// Whether the line at p has the bytes of the shape's line, its end included, but for other
+// digits in the places of its digits: each byte within the range noted for its place.
+[[gnu::always_inline]] inline bool same_shape(const char* p, const line_shape& shape) {
+#if defined(__SSE2__)
+  __m128i same = _mm_set1_epi8(-1);
+  for (unsigned at = 0; at < IN_PLACE; at += 16) {
+    const __m128i b = load_16(p + at);
+    const __m128i low = load_16(reinterpret_cast<const char*>(shape.low + at));
+    const __m128i high = load_16(reinterpret_cast<const char*>(shape.high + at));
+    same = _mm_and_si128(same, _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(b, low), high), b));
+  }
+  return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+  for (unsigned i = 0; i <= shape.size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c < shape.low[i] || c > shape.high[i]) return false;
+  }
+  return true;
+#endif
+}
+
+// The three numbers of the line at p from the places the shape notes: exact_decimal's values,
+// as find_numbers_after takes them. Each mantissa is below 1e15, so its sum and product in
+// double are exact.
+[[gnu::always_inline]] inline void shape_values(const char* p, const line_shape& shape,
+                                                float (&values)[3]) {
+#if defined(__SSE2__)
+  // Two groups of eight digits a vector, the first digit of each in its lowest byte.
+  auto pair = [&](int g) {
+    const __m128i bytes = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + shape.ends[g] - 8)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + shape.ends[g + 1] - 8)));
+    return _mm_and_si128(_mm_xor_si128(bytes, _mm_set1_epi8('0')),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.masks + g)));
+  };
+  // The sums of each four digits: pairs, then fours, as 32-bit lanes.
+  auto fours = [](__m128i d) {
+    const __m128i zero = _mm_setzero_si128(), tens = _mm_set1_epi32(0x0001000A);
+    const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(d, zero), tens);
+    const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), tens);
+    return _mm_madd_epi16(_mm_packs_epi32(low, high), _mm_set1_epi32(0x00010064));
+  };
+  const __m128i eights = _mm_set1_epi32(0x00012710);  // 10000 and 1
+  const __m128i wholes = fours(pair(0)), last = fours(pair(4));
+  const __m128i first = _mm_madd_epi16(_mm_packs_epi32(wholes, last), eights);  // w0 w1 w2 f2
+  if (shape.integers) {
+    // Below 1e8 each converts to the nearest float at once, as through its exact double.
+    const __m128 v =
+        _mm_xor_ps(_mm_cvtepi32_ps(first),
+                   _mm_castsi128_ps(load_16(reinterpret_cast<const char*>(shape.float_signs))));
+    _mm_storel_pi(reinterpret_cast<__m64*>(values), v);
+    _mm_store_ss(values + 2, _mm_movehl_ps(v, v));
+    return;
+  }
+  const __m128i fractions = fours(pair(2));
+  const __m128i second = _mm_madd_epi16(_mm_packs_epi32(fractions, fractions), eights);  // f0 f1
+  const __m128d scales = _mm_loadu_pd(shape.scales);
+  const __m128d mantissas =
+      _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(first), scales), _mm_cvtepi32_pd(second));
+  const __m128d signs = _mm_castsi128_pd(load_16(reinterpret_cast<const char*>(shape.signs)));
+  _mm_storel_pi(reinterpret_cast<__m64*>(values),
+                _mm_cvtpd_ps(_mm_xor_pd(_mm_div_pd(mantissas, scales), signs)));
+  const __m128d pair_2 = _mm_cvtepi32_pd(_mm_shuffle_epi32(first, 0xEE));  // w2 f2
+  const __m128d scale_2 = _mm_load_sd(shape.scales + 2);
+  const __m128d mantissa_2 =
+      _mm_add_sd(_mm_mul_sd(pair_2, scale_2), _mm_unpackhi_pd(pair_2, pair_2));
+  const __m128d sign_2 =
+      _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shape.signs + 2)));
+  _mm_store_ss(values + 2,
+               _mm_cvtsd_ss(_mm_setzero_ps(), _mm_xor_pd(_mm_div_sd(mantissa_2, scale_2), sign_2)));
+#else
+  for (int k = 0; k < 3; ++k) {
+    const int whole = k < 2 ? k : 4, fraction = k < 2 ? k + 2 : 5;
+    const std::uint64_t mantissa = digits_before(p + shape.ends[whole], shape.counts[whole]) *
+                                       INTEGER_POWERS_OF_TEN[shape.counts[fraction]] +
+                                   digits_before(p + shape.ends[fraction], shape.counts[fraction]);
+    const double v = static_cast<double>(static_cast<std::int64_t>(mantissa)) / shape.scales[k];
+    values[k] = static_cast<float>(shape.signs[k] != 0 ? -v : v);
+  }
+#endif
+}
+
+// The next line for name read in place, from the line at p on, the text ending at last: the
+// place of the read line's end, or null.
+[[gnu::always_inline]] inline const char* line_in_place(const char* p, const char* const last,
+                                                        const counted_name& name,
+                                                        const char (&letters)[4], line_shape& shape,
+                                                        float (&values)[3]) {
+  const char first = name.text[0];
+  for (;;) {
+    // The four blocks readable, and the byte after them: the LF of a CR LF at the last.
+    if (last - p <= static_cast<std::ptrdiff_t>(IN_PLACE)) return nullptr;
+    std::uint64_t head;
+    std::memcpy(&head, p, 8);
+    unsigned size;
+    if (((head ^ name.start) & name.start_mask) == 0) {
+      // The last line's shape again: its checks all hold, only the digits are read.
+      if (shape.name_digits == name.digits && same_shape(p, shape) &&
+          digits_at(p + name.prefix, name.digits) == name.count) {
+        shape_values(p, shape, values);
+        return p + shape.size;
+      }
+      line_masks m;
+      find_all(p, first, m);
+      const std::uint64_t marks = m.marks & ~1ull;
+      size = static_cast<unsigned>(std::countr_zero(marks | 1ull << 63));
+      // Where the name's first character is found past the start, a search may find the line.
+      if (!is_line_end(p[size])) return nullptr;
+      // The name: the prefix and the count's digits (more digits may follow).
+      const int digits = std::countr_one(m.digits >> name.prefix);
+      if (digits >= static_cast<int>(name.digits) &&
+          digits_at(p + name.prefix, name.digits) == name.count) {
+        // Its colon: the line's first, right after the name.
+        std::uint64_t colons = m.colons & ((1ull << size) - 1);
+        if (digits != static_cast<int>(name.digits) ||
+            std::countr_zero(colons) != static_cast<int>(name.size))
+          return nullptr;
+        // The next three colons after the letters in order, each key's first occurrence.
+        number_places numbers[3];
+        for (int k = 0; k < 3; ++k) {
+          colons &= colons - 1;
+          if (colons == 0) return nullptr;
+          const unsigned colon = static_cast<unsigned>(std::countr_zero(colons));
+          if (p[colon - 1] != letters[k] || !number_place(p, m.digits, colon, numbers[k]))
+            return nullptr;
+        }
+        note_shape(p, size, name, numbers, shape);
+        shape_values(p, shape, values);
+        return p + size;
+      }
+    } else {
+      size = first_mark(p, first);
+      if (size == IN_PLACE || !is_line_end(p[size])) return nullptr;
+    }
+    // A line without the name: passed over.
+    p += size + 1;
+    if (p[-1] == '\r' && *p == '\n') ++p;
+  }
 }
 
 }  // namespace
@@ -273,49 +453,20 @@ int find_numbers_after(const char (&letters)[4], std::string_view line, float (&
   return 3;
 }
 
-std::size_t read_numbered_line(std::string_view text, const counted_name& name,
-                               const char (&letters)[4], float (&values)[3]) {
+std::size_t read_numbered_lines(std::string_view text, counted_name& name, const char (&letters)[4],
+                                line_shape& shape, float (*values)[3], std::size_t count,
+                                std::size_t& end) {
   const char* p = text.data();
   const char* const last = p + text.size();
-  const char first = name.text[0];
-  for (;;) {
-    // The four blocks readable, and the byte after them: the LF of a CR LF at the last.
-    if (last - p <= static_cast<std::ptrdiff_t>(IN_PLACE)) return 0;
-    std::uint64_t head;
-    std::memcpy(&head, p, 8);
-    unsigned size;
-    if (((head ^ name.start) & name.start_mask) == 0) {
-      line_masks m;
-      find_all(p, first, m);
-      const std::uint64_t marks = m.marks & ~1ull;
-      size = static_cast<unsigned>(std::countr_zero(marks | 1ull << 63));
-      // Where the name's first character is found past the start, a search may find the line.
-      if (!is_line_end(p[size])) return 0;
-      // The name: the prefix and the count's digits (more digits may follow).
-      const int digits = std::countr_one(m.digits >> name.prefix);
-      if (digits >= static_cast<int>(name.digits) &&
-          digits_at(p + name.prefix, name.digits) == name.count) {
-        // Its colon: the line's first, right after the name.
-        std::uint64_t colons = m.colons & ((1ull << size) - 1);
-        if (digits != static_cast<int>(name.digits) ||
-            std::countr_zero(colons) != static_cast<int>(name.size))
-          return 0;
-        // The next three colons after the letters in order, each key's first occurrence.
-        for (int k = 0; k < 3; ++k) {
-          colons &= colons - 1;
-          if (colons == 0) return 0;
-          const unsigned colon = static_cast<unsigned>(std::countr_zero(colons));
-          if (p[colon - 1] != letters[k] || !number_in_place(p, m.digits, colon, values[k]))
-            return 0;
-        }
-        return static_cast<std::size_t>(p - text.data()) + size;
-      }
-    } else {
-      size = first_mark(p, first);
-      if (size == IN_PLACE || !is_line_end(p[size])) return 0;
-    }
-    // A line without the name: passed over.
-    p += size + 1;
-    if (p[-1] == '\r' && *p == '\n') ++p;
+  std::size_t read = 0;
+  for (; read < count; ++read) {
+    const char* const line_end = line_in_place(p, last, name, letters, shape, values[read]);
+    if (line_end == nullptr) break;
+    end = static_cast<std::size_t>(line_end - text.data());
+    name.count_up();
+    // The next line: a line read ends before the last byte of the text.
+    p = line_end + 1;
+    if (*line_end == '\r' && *p == '\n') ++p;
   }
+  return read;
 }

@@ -61,15 +61,39 @@ struct counted_name {
   }
 };
 
-// The line for name read in place, from the line at the start of text on: lines without the
-// name's first character are passed over (no search for the name finds them), and the line
-// that begins with the name is read in one pass where it has the common shape: the line's first
-// colon right after the name, the next three after the three letters in order, right after each
-// a number (a sign or none, 1 to 8 digits, and optionally a point and up to 7 digits), and the
-// name's first character nowhere else. The numbers are then those find_numbers_after gives for
-// the line, and no search for a name with the same prefix and other digits finds the line.
-// text holds the bytes from a line's start on, as many as can be read. Returns the place of the
-// read line's end (its CR or LF) in text, or 0 where a line has another shape or does not end
-// within the 64 bytes looked at (values then unspecified).
-std::size_t read_numbered_line(std::string_view text, const counted_name& name,
-                               const char (&letters)[4], float (&values)[3]);
+// The last line read in place for a name, as read_numbered_lines notes it: a later line of the
+// same prefix and digit count whose bytes are the same but for other digits in the same places
+// has the same shape, and its numbers are read from the places noted with no further checks.
+struct line_shape {
+  // Each byte's range to the line's end: '0' to '9' where a digit is, else the byte itself;
+  // past the end any byte.
+  unsigned char low[64] = {}, high[64] = {};
+  unsigned size = 0;              // the line's, without its end
+  std::uint32_t name_digits = 0;  // 0 for no line yet
+  // The numbers' digits in groups of 8 bytes ending at ends[g], counts[g] of them, masks[g] the
+  // bits of those bytes: the digits before the point of numbers 0 and 1, their decimals, then
+  // those of number 2. Each number's power of ten for its decimals, and its sign bit.
+  unsigned ends[6] = {}, counts[6] = {};
+  std::uint64_t masks[6] = {};
+  double scales[3] = {};
+  std::uint64_t signs[3] = {};
+  std::uint32_t float_signs[4] = {};  // each sign bit as a float's
+  bool integers = false;              // no decimals in any of the three
+};
+
+// Lines for name read in place, one after another from the line at the start of text on, at
+// most count of them: the numbers of the i-th in values[i], name counted up after each. Lines
+// without the name's first character are passed over (no search for the name finds them), and
+// a line that begins with the name is read in one pass where it has the common shape: the
+// line's first colon right after the name, the next three after the three letters in order,
+// right after each a number (a sign or none, 1 to 8 digits, and optionally a point and up to 7
+// digits), and the name's first character nowhere else. The numbers are then those
+// find_numbers_after gives for the line, and no search for a name with the same prefix and
+// other digits finds the line. text holds the bytes from a line's start on, as many as can be
+// read. Reading stops at a line of another shape or one that does not end within the 64 bytes
+// looked at. Returns how many were read; end is then the place of the last one's line end (its
+// CR or LF) in text. shape is the last line read in place with a name of this prefix (or
+// none), updated for the next call.
+std::size_t read_numbered_lines(std::string_view text, counted_name& name, const char (&letters)[4],
+                                line_shape& shape, float (*values)[3], std::size_t count,
+                                std::size_t& end);

@@ -1,5 +1,6 @@
 #include "convert/asc_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr std::string_view READ_ERROR = "Error reading ASC file.";
+
+// Lines read in place by one call at most.
+constexpr std::size_t LINES_AT_ONCE = 64;
 
 // Whether line begins with text: for 4 to 16 bytes two overlapping loads each, compared
 // without a call or a loop.
@@ -59,30 +63,35 @@ bool holds(std::string_view line, std::string_view text) {
   }
 }
 
-// The line for name, from the current one onward, and its three numbers: how many converted,
-// as find_numbers_after gives it. A line of the common shape is read in place and passed over
-// at once, as no search for the next name of the kind finds it (where pass_over allows: the
-// last vertex line is kept for the search of "Face 0"); current is then false, for a line
-// already passed over. Any other line becomes the current one and is read by
-// find_numbers_after.
-[[gnu::always_inline]] inline int numbered_line(text_reader& in, std::string_view& line,
-                                                bool& current, const counted_name& name,
-                                                const char (&letters)[4], float (&values)[3],
-                                                bool pass_over) {
+// Lines for name of the common shape read in place and passed over at once, up to count of
+// them, while the current line is not the name's: no search for the next name of the kind
+// finds them. Their numbers are in values, name counted up after each; current is false after
+// any, for a line already passed over. Returns how many were read.
+[[gnu::always_inline]] inline std::size_t lines_in_place(text_reader& in, std::string_view line,
+                                                         bool& current, counted_name& name,
+                                                         const char (&letters)[4],
+                                                         line_shape& shape, float (*values)[3],
+                                                         std::size_t count) {
+  if (count == 0 || (current && holds(line, name.name()))) return 0;
+  const std::string_view text = in.buffered();
+  std::size_t end = 0;
+  const std::size_t read = read_numbered_lines(text, name, letters, shape, values, count, end);
+  if (read > 0) {
+    in.pass_line(text.data() + end);
+    current = false;
+  }
+  return read;
+}
+
+// The line for name, from the current one onward, made the current one, and its three
+// numbers: how many converted, as find_numbers_after gives it.
+int numbered_line(text_reader& in, std::string_view& line, bool& current, const counted_name& name,
+                  const char (&letters)[4], float (&values)[3]) {
   if (!current || !holds(line, name.name())) {
-    for (;;) {
-      if (pass_over) {
-        const std::string_view text = in.buffered();
-        if (const std::size_t end = read_numbered_line(text, name, letters, values)) {
-          in.pass_line(text.data() + end);
-          current = false;
-          return 3;
-        }
-      }
+    do {
       if (!in.next_line(line)) stop_with_message(READ_ERROR);
       line = line.substr(0, MAX_TEXT);
-      if (holds(line, name.name())) break;
-    }
+    } while (!holds(line, name.name()));
   }
   current = true;
   return find_numbers_after(letters, line, values);
@@ -136,27 +145,49 @@ void read_mesh(text_reader& in, converter_mesh& mesh) {
   mesh.mesh_vertices.assign(static_cast<std::size_t>(vertex_count), float_triple{});
   bool current = true;
   counted_name vertex_name("Vertex ");
-  for (int i = 0; i < vertex_count; ++i, vertex_name.count_up()) {
-    float xyz[3];
-    if (numbered_line(in, line, current, vertex_name, "XYZ", xyz, i + 1 < vertex_count) != 3)
-      stop_with_message(READ_ERROR);
-    mesh.mesh_vertices[static_cast<std::size_t>(i)] = {xyz[0], xyz[1], xyz[2]};
+  line_shape vertex_shape;
+  for (int i = 0; i < vertex_count;) {
+    float xyz[LINES_AT_ONCE][3];
+    // The last vertex line is kept for the search of "Face 0".
+    const std::size_t left = static_cast<std::size_t>(vertex_count - 1 - i);
+    std::size_t read = lines_in_place(in, line, current, vertex_name, "XYZ", vertex_shape, xyz,
+                                      std::min(left, LINES_AT_ONCE));
+    if (read == 0) {
+      if (numbered_line(in, line, current, vertex_name, "XYZ", xyz[0]) != 3)
+        stop_with_message(READ_ERROR);
+      vertex_name.count_up();
+      read = 1;
+    }
+    for (std::size_t k = 0; k < read; ++k)
+      mesh.mesh_vertices[static_cast<std::size_t>(i) + k] = {xyz[k][0], xyz[k][1], xyz[k][2]};
+    i += static_cast<int>(read);
   }
   console_line("Reading Facets");
 
   mesh.mesh_normals.assign(static_cast<std::size_t>(face_count), float_triple{});
   mesh.mesh_faces.assign(static_cast<std::size_t>(face_count), {});
   counted_name face_name("Face ");
-  for (int i = 0; i < face_count; ++i, face_name.count_up()) {
-    std::array<std::uint16_t, 4>& face = mesh.mesh_faces[static_cast<std::size_t>(i)];
+  line_shape face_shape;
+  for (int i = 0; i < face_count;) {
+    float abc[LINES_AT_ONCE][3];
+    const std::size_t left = static_cast<std::size_t>(face_count - i);
+    std::size_t read = lines_in_place(in, line, current, face_name, "ABC", face_shape, abc,
+                                      std::min(left, LINES_AT_ONCE));
+    int converted = 3;
+    if (read == 0) {
+      converted = numbered_line(in, line, current, face_name, "ABC", abc[0]);
+      face_name.count_up();
+      read = 1;
+    }
     // Each index is checked before the next number is looked at, so a bad index is named
     // even where a later number of the line does not convert.
-    float abc[3];
-    const int converted = numbered_line(in, line, current, face_name, "ABC", abc, true);
-    for (int k = 0; k < 3; ++k) {
-      if (k == converted) stop_with_message(READ_ERROR);
-      face[static_cast<std::size_t>(k)] = checked_index(abc[k], i, mesh.mesh_vertices.size());
+    for (std::size_t f = 0; f < read; ++f, ++i) {
+      std::array<std::uint16_t, 4>& face = mesh.mesh_faces[static_cast<std::size_t>(i)];
+      for (int k = 0; k < 3; ++k) {
+        if (k == converted) stop_with_message(READ_ERROR);
+        face[static_cast<std::size_t>(k)] = checked_index(abc[f][k], i, mesh.mesh_vertices.size());
+      }
+      face[3] = face[2];
     }
-    face[3] = face[2];
   }
 }

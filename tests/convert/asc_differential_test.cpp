@@ -480,6 +480,20 @@ std::string near_common_line(std::mt19937_64& random, const std::string& name,
   return line;
 }
 
+// Calls run(prefix, letters) for the vertex lines' names and keys, then the face lines'.
+template <class Run>
+void each_kind(Run run) {
+  run("Vertex ", "XYZ");
+  run("Face ", "ABC");
+}
+
+// The line for name read in place, as read_numbered_lines reads one: the place of its end, or 0.
+std::size_t read_one(std::string_view text, counted_name name, const char (&letters)[4],
+                     line_shape& shape, float (&values)[3]) {
+  std::size_t end = 0;
+  return read_numbered_lines(text, name, letters, shape, &values, 1, end) == 1 ? end : 0;
+}
+
 // The lines of text by the reader's rules, each with the place of its end (or of the text's).
 std::vector<std::pair<std::string, std::size_t>> lines_with_ends(const std::string& text) {
   std::vector<std::pair<std::string, std::size_t>> lines;
@@ -495,7 +509,7 @@ std::vector<std::pair<std::string, std::size_t>> lines_with_ends(const std::stri
 }
 
 TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
-  // Where read_numbered_line reads a line, it is the first line that holds the name, its
+  // Where read_numbered_lines reads a line, it is the first line that holds the name, its
   // numbers are find_numbers_after's, and it does not hold the next name; the names count
   // up across every change in their number of digits.
   const char* const others[] = {"Smoothing:  1", "Material:\"RED PLASTIC\"", "", "Vertex list:",
@@ -504,10 +518,9 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
   std::mt19937_64 random(61);
   long read_in_place = 0, cases = 0;
   for (int round = 0; round < rounds(); ++round) {
-    for (const bool faces : {false, true}) {
-      const std::string prefix = faces ? "Face " : "Vertex ";
-      const char(&letters)[4] = faces ? "ABC" : "XYZ";
+    each_kind([&](const std::string& prefix, const char(&letters)[4]) {
       counted_name name(prefix);
+      line_shape shape;
       for (int n = 0; n < 20000; ++n, ++cases) {
         for (long step = random() % (n % 50 == 0 ? 2000 : 3); step > 0 && name.count < 40000; --step)
           name.count_up();
@@ -518,7 +531,9 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
         for (long i = random() % 3; i > 0; --i) {
           switch (random() % 4) {
             case 0: text += scrambled_line(random); break;
-            case 1: text += near_common_line(random, random() % 2 ? next : wanted.substr(0, 2), letters); break;
+            case 1:
+              text += near_common_line(random, random() % 2 ? next : wanted.substr(0, 2), letters);
+              break;
             default: text += others[random() % std::size(others)]; break;
           }
           text += line_end(random);
@@ -529,7 +544,7 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
         const std::string_view buffered = std::string_view(text).substr(0, text.size() - random() % 8);
 
         float values[3] = {99, 99, 99};
-        const std::size_t end = read_numbered_line(buffered, name, letters, values);
+        const std::size_t end = read_one(buffered, name, letters, shape, values);
         if (end == 0) continue;
         ++read_in_place;
         const auto lines = lines_with_ends(text);
@@ -544,7 +559,118 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
         for (int k = 0; k < 3; ++k) expect_same_bits(values[k], expected[k], taken->first);
         if (name.count >= 40000) name = counted_name(prefix);
       }
-    }
+    });
   }
   EXPECT_GT(read_in_place, cases / 20);  // lines of the common shape are many among them
+}
+
+// The line with each digit outside the name replaced at random, and now and then one byte
+// changed (a digit to another byte, another byte to a digit, a blank, a sign or a line end)
+// or the line made longer.
+std::string other_digits(std::mt19937_64& random, std::string line, std::size_t name_end) {
+  for (std::size_t i = name_end; i < line.size(); ++i) {
+    if (line[i] >= '0' && line[i] <= '9' && random() % 2 == 0) line[i] = static_cast<char>('0' + random() % 10);
+  }
+  if (random() % 4 == 0 && !line.empty()) {
+    const char changes[] = {'5', 'X', ' ', '-', '.', '\r', '\n', ':', 'V', 'F'};
+    line[random() % line.size()] = changes[random() % std::size(changes)];
+  }
+  if (random() % 6 == 0) line += random() % 2 ? "5" : " ";
+  return line;
+}
+
+TEST(AscDifferential, LinesOfTheLastShapeReadInPlaceAsOnFirstSight) {
+  // A line read in place, then lines of its shape for the same or the next name with other
+  // digits, some with a byte changed: each is read as a first line of its shape is, with no
+  // shape noted before.
+  std::mt19937_64 random(67);
+  long same_shape = 0;
+  for (int round = 0; round < rounds(); ++round) {
+    each_kind([&](const std::string& prefix, const char(&letters)[4]) {
+      counted_name name(prefix);
+      line_shape shape;
+      for (int n = 0; n < 4000; ++n) {
+        for (long step = random() % (n % 50 == 0 ? 2000 : 2); step > 0; --step) name.count_up();
+        std::string line = near_common_line(random, std::string(name.name()), letters);
+        for (int variant = 0; variant < 6; ++variant) {
+          if (variant > 0) {
+            const std::size_t digits = name.digits;
+            if (random() % 2 == 0) name.count_up();
+            if (name.digits == digits)
+              line.replace(name.prefix, digits, name.name().substr(name.prefix));
+            line = other_digits(random, line, name.size);
+          }
+          const std::string text =
+              line + line_end(random) + scrambled_line(random) + line_end(random) +
+              std::string(64, ' ');
+          float values[3] = {99, 99, 99}, expected[3] = {98, 98, 98};
+          line_shape first_sight;
+          const std::size_t expected_end = read_one(text, name, letters, first_sight, expected);
+          const std::size_t end = read_one(text, name, letters, shape, values);
+          ASSERT_EQ(end, expected_end) << text;
+          if (end == 0) continue;
+          same_shape += variant > 0;
+          for (int k = 0; k < 3; ++k) expect_same_bits(values[k], expected[k], line);
+        }
+      }
+    });
+  }
+  EXPECT_GT(same_shape, 5000 * rounds());
+}
+
+TEST(AscDifferential, ALineOfTheLastShapeButAnotherNameOrEndIsReadAsOnFirstSight) {
+  // The noted line, its name's count, then the line looked at and its name's count.
+  struct shape_case {
+    const char* noted;
+    std::uint32_t noted_count;
+    const char* line;
+    std::uint32_t count;
+  };
+  const shape_case cases[] = {
+      {"Vertex 99:  X:1 Y:2 Z:3", 99, "Vertex 09:  X:1 Y:2 Z:3", 100},  // 3 digits wanted
+      {"Vertex 5:  X:1 Y:2 Z:3", 5, "Vertex 6:  X:1 Y:2 Z:34", 6},      // ends later
+      {"Vertex 5:  X:1 Y:2 Z:3", 5, "Vertex 5:  X:1 Y:2 Z:3", 6},       // another name
+      {"Vertex 5:  X:1 Y:2 Z:3", 5, "Vertex 6:  X:1 Y:2 Z:3", 6},       // read by the shape
+  };
+  for (const shape_case& c : cases) {
+    counted_name name("Vertex ");
+    while (name.count < c.noted_count) name.count_up();
+    line_shape shape;
+    float values[3], expected[3] = {98, 98, 98};
+    const std::string tail = "\r\n" + std::string(70, ' ') + "\r\n";
+    ASSERT_NE(read_one(c.noted + tail, name, "XYZ", shape, values), 0u) << c.noted;
+    while (name.count < c.count) name.count_up();
+    line_shape first_sight;
+    const std::string text = c.line + tail;
+    const std::size_t end = read_one(text, name, "XYZ", first_sight, expected);
+    ASSERT_EQ(read_one(text, name, "XYZ", shape, values), end) << c.line;
+    for (int k = 0; k < 3 && end != 0; ++k) expect_same_bits(values[k], expected[k], c.line);
+  }
+}
+
+TEST(AscDifferential, NumbersReadInPlaceKeepTheirSignsAndRounding) {
+  // Zeros with a sign, and whole numbers past 2^24 that round to an even float, in lines with
+  // and without decimals; each line read at first sight and then as a line of its shape.
+  const char* const lines[] = {
+      "Face 3:  A:-0 B:+0 C:-7",
+      "Face 3:  A:16777217 B:99999999 C:-16777219 AB:1",
+      "Vertex 3:  X:-0 Y:-0.0 Z:+0.000",
+      "Vertex 3:  X:16777217 Y:-33554435 Z:12345678.5",
+      "Vertex 3:  X:-0.0000001 Y:99999999.9999999 Z:0.3000001",
+  };
+  for (const std::string line : lines) {
+    const bool face = line[0] == 'F';
+    const char(&letters)[4] = face ? "ABC" : "XYZ";
+    counted_name name(face ? "Face " : "Vertex ");
+    while (name.count < 3) name.count_up();
+    float expected[3];
+    ASSERT_EQ(find_numbers_after(letters, line, expected), 3) << line;
+    line_shape shape;
+    const std::string text = line + "\r\n" + std::string(70, ' ');
+    for (int sight = 0; sight < 2; ++sight) {
+      float values[3] = {99, 99, 99};
+      ASSERT_EQ(read_one(text, name, letters, shape, values), line.size()) << line;
+      for (int k = 0; k < 3; ++k) expect_same_bits(values[k], expected[k], line);
+    }
+  }
 }
