@@ -29,9 +29,15 @@ __attribute__((always_inline)) inline span_triangle lane_of(const render_target&
   span_triangle s;
   for (int p = 0; p < 2; ++p) {
     const four_spans::part_fields& in = f.parts[p];
-    s.parts[p] = {target.pixels + in.row[k], in.rows[k], in.xL[k], in.sxL[k], in.xR[k],
-                  in.sxR[k], static_cast<std::uint32_t>(in.u[k]),
-                  static_cast<std::uint32_t>(in.su[k]), static_cast<std::uint32_t>(in.v[k]),
+    s.parts[p] = {target.pixels + in.row[k],
+                  in.rows[k],
+                  in.xL[k],
+                  in.sxL[k],
+                  in.xR[k],
+                  in.sxR[k],
+                  static_cast<std::uint32_t>(in.u[k]),
+                  static_cast<std::uint32_t>(in.su[k]),
+                  static_cast<std::uint32_t>(in.v[k]),
                   static_cast<std::uint32_t>(in.sv[k])};
   }
   s.du = static_cast<std::uint32_t>(f.du[k]);
@@ -59,7 +65,9 @@ inline corner select(__m128i mask, const corner& yes, const corner& no) {
 // Corner j of the four triangles, each value widened to 32 bits; out_of_rect gains the
 // 16-bit lanes (x of triangles 0-3, then y) whose value lies outside the drawable rectangle.
 inline corner load_corner(const triangle_corners* const t[4], int j, __m128i& out_of_rect) {
-  const auto at = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&(*t[k])[j])); };
+  const auto at = [&](int k) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&(*t[k])[j]));
+  };
   const __m128i first = _mm_unpacklo_epi64(at(0), at(1));   // x0 y0 u0 v0 x1 y1 u1 v1
   const __m128i second = _mm_unpacklo_epi64(at(2), at(3));  // x2 y2 u2 v2 x3 y3 u3 v3
   const __m128i even = _mm_unpacklo_epi16(first, second);   // x0 x2 y0 y2 u0 u2 v0 v2
@@ -67,8 +75,8 @@ inline corner load_corner(const triangle_corners* const t[4], int j, __m128i& ou
   const __m128i xy = _mm_unpacklo_epi16(even, odd);         // x0 x1 x2 x3 y0 y1 y2 y3
   const __m128i uv = _mm_unpackhi_epi16(even, odd);
   // As unsigned 16-bit values, x <= 255 and y <= 199 inside.
-  const __m128i limits = _mm_setr_epi16(CLIP_RIGHT, CLIP_RIGHT, CLIP_RIGHT, CLIP_RIGHT,
-                                        CLIP_BOTTOM, CLIP_BOTTOM, CLIP_BOTTOM, CLIP_BOTTOM);
+  const __m128i limits = _mm_setr_epi16(CLIP_RIGHT, CLIP_RIGHT, CLIP_RIGHT, CLIP_RIGHT, CLIP_BOTTOM,
+                                        CLIP_BOTTOM, CLIP_BOTTOM, CLIP_BOTTOM);
   out_of_rect = _mm_or_si128(out_of_rect, _mm_subs_epu16(xy, limits));
   return {_mm_srai_epi32(_mm_unpacklo_epi16(xy, xy), 16),
           _mm_srai_epi32(_mm_unpackhi_epi16(xy, xy), 16),
@@ -113,12 +121,12 @@ __attribute__((always_inline)) inline unsigned set_up_four(const triangle_corner
   const corner k0 = load_corner(t, 0, out_of_rect);
   const corner k1 = load_corner(t, 1, out_of_rect);
   const corner k2 = load_corner(t, 2, out_of_rect);
-  const auto out_bits = static_cast<unsigned>(
-      ~_mm_movemask_epi8(_mm_cmpeq_epi16(out_of_rect, _mm_setzero_si128())));
+  const auto out_bits =
+      static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi16(out_of_rect, _mm_setzero_si128())));
   // Bits 2k and 2k + 8 are lane k's x and y tests; either set puts the triangle outside.
   const unsigned out_pairs = (out_bits | out_bits >> 8) & 0x55u;
-  const unsigned outside = (out_pairs & 1) | (out_pairs >> 1 & 2) | (out_pairs >> 2 & 4) |
-                           (out_pairs >> 3 & 8);
+  const unsigned outside =
+      (out_pairs & 1) | (out_pairs >> 1 & 2) | (out_pairs >> 2 & 4) | (out_pairs >> 3 & 8);
 
   // Top A, bottom B and middle C, ties as in set_up_spans.
   const __m128i first_on_top = _mm_cmplt_epi32(k0.y, k1.y);
@@ -129,29 +137,35 @@ __attribute__((always_inline)) inline unsigned set_up_four(const triangle_corner
   const corner a = select(above, k2, top);
   const corner b = select(below, k2, bottom);
   const __m128i flat = _mm_cmpeq_epi32(b.y, a.y);
-  const unsigned drawn = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(flat))) &
-                         ~outside & 0xFu;
+  const unsigned drawn =
+      ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(flat))) & ~outside & 0xFu;
 
   const __m128i one = _mm_set1_epi32(1);
   const __m128i back = _mm_sub_epi32(c.y, a.y);  // upper rows - 1
   // A flat triangle divides by 1 instead of 0; its lane is not drawn.
   const __m128i height = _mm_sub_epi32(b.y, a.y);
-  const __m128i t256 = quotient(_mm_slli_epi32(back, 8), _mm_or_si128(height, _mm_and_si128(flat, one)));
+  const __m128i t256 =
+      quotient(_mm_slli_epi32(back, 8), _mm_or_si128(height, _mm_and_si128(flat, one)));
   const __m128i dx = _mm_add_epi32(a.x, _mm_srai_epi32(product(_mm_sub_epi32(b.x, a.x), t256), 8));
-  const __m128i du_d = _mm_add_epi32(a.u, _mm_srai_epi32(product(_mm_sub_epi32(b.u, a.u), t256), 8));
-  const __m128i dv_d = _mm_add_epi32(a.v, _mm_srai_epi32(product(_mm_sub_epi32(b.v, a.v), t256), 8));
+  const __m128i du_d =
+      _mm_add_epi32(a.u, _mm_srai_epi32(product(_mm_sub_epi32(b.u, a.u), t256), 8));
+  const __m128i dv_d =
+      _mm_add_epi32(a.v, _mm_srai_epi32(product(_mm_sub_epi32(b.v, a.v), t256), 8));
   const __m128i middle_left = _mm_cmplt_epi32(c.x, dx);
   // |D.x - C.x| + 1, and the differences at D taken from the left end to the right end.
   const __m128i gap = _mm_sub_epi32(dx, c.x);
   const __m128i gap_sign = _mm_srai_epi32(gap, 31);
-  const __m128 width = as_float(_mm_add_epi32(_mm_sub_epi32(_mm_xor_si128(gap, gap_sign), gap_sign), one));
+  const __m128 width =
+      as_float(_mm_add_epi32(_mm_sub_epi32(_mm_xor_si128(gap, gap_sign), gap_sign), one));
   const __m128i flip = _mm_andnot_si128(middle_left, _mm_set1_epi32(-1));
   const auto left_to_right = [&](__m128i at_d, __m128i at_c) {
     const __m128i d = _mm_sub_epi32(at_d, at_c);
     return _mm_sub_epi32(_mm_xor_si128(d, flip), flip);
   };
-  const __m128i du = _mm_cvttps_epi32(_mm_div_ps(as_float(_mm_slli_epi32(left_to_right(du_d, c.u), 8)), width));
-  const __m128i dv = _mm_cvttps_epi32(_mm_div_ps(as_float(_mm_slli_epi32(left_to_right(dv_d, c.v), 8)), width));
+  const __m128i du =
+      _mm_cvttps_epi32(_mm_div_ps(as_float(_mm_slli_epi32(left_to_right(du_d, c.u), 8)), width));
+  const __m128i dv =
+      _mm_cvttps_epi32(_mm_div_ps(as_float(_mm_slli_epi32(left_to_right(dv_d, c.v), 8)), width));
 
   const __m128i upper_rows = _mm_add_epi32(back, one);
   const __m128i lower_rows = _mm_add_epi32(_mm_sub_epi32(b.y, c.y), one);
@@ -166,7 +180,8 @@ __attribute__((always_inline)) inline unsigned set_up_four(const triangle_corner
   const __m128i lower_x = edge_step(b.x, c.x, lower_f);
   const __m128i lower_u = edge_step(b.u, c.u, lower_f);
   const __m128i lower_v = edge_step(b.v, c.v, lower_f);
-  const __m128i ax = _mm_slli_epi32(a.x, 8), au = _mm_slli_epi32(a.u, 8), av = _mm_slli_epi32(a.v, 8);
+  const __m128i ax = _mm_slli_epi32(a.x, 8), au = _mm_slli_epi32(a.u, 8),
+                av = _mm_slli_epi32(a.v, 8);
   const __m128i long_x_at_c = _mm_add_epi32(ax, product(back, long_x));
   const auto row_of = [](__m128i y) {  // y x 320
     return _mm_add_epi32(_mm_slli_epi32(y, 8), _mm_slli_epi32(y, 6));
@@ -190,12 +205,15 @@ __attribute__((always_inline)) inline unsigned set_up_four(const triangle_corner
   store(lower.row, row_of(c.y));
   store(lower.rows, lower_rows);
   store(lower.xL, select(middle_left, _mm_slli_epi32(c.x, 8), long_x_at_c));
-  store(lower.u, select(middle_left, _mm_slli_epi32(c.u, 8), _mm_add_epi32(au, product(back, long_u))));
-  store(lower.v, select(middle_left, _mm_slli_epi32(c.v, 8), _mm_add_epi32(av, product(back, long_v))));
+  store(lower.u,
+        select(middle_left, _mm_slli_epi32(c.u, 8), _mm_add_epi32(au, product(back, long_u))));
+  store(lower.v,
+        select(middle_left, _mm_slli_epi32(c.v, 8), _mm_add_epi32(av, product(back, long_v))));
   store(lower.sxL, select(middle_left, lower_x, long_x));
   store(lower.su, select(middle_left, lower_u, long_u));
   store(lower.sv, select(middle_left, lower_v, long_v));
-  store(lower.xR, select(middle_left, long_x_at_c, _mm_add_epi32(ax, product(upper_rows, upper_x))));
+  store(lower.xR,
+        select(middle_left, long_x_at_c, _mm_add_epi32(ax, product(upper_rows, upper_x))));
   store(lower.sxR, select(middle_left, long_x, lower_x));
   return drawn | outside << 4;
 }

@@ -22,7 +22,8 @@ struct pixel_steps {
 // The 4 cells of lanes first to first + 3 as one word in memory order.
 inline std::uint32_t four_cells(const std::uint8_t* map, const lanes& cell, int first) {
   std::uint32_t pixels = 0;
-  for (int k = 0; k < 4; ++k) pixels |= std::uint32_t{map[cell[first + k]]} << pixel_shift_in<std::uint32_t>(k);
+  for (int k = 0; k < 4; ++k)
+    pixels |= std::uint32_t{map[cell[first + k]]} << pixel_shift_in<std::uint32_t>(k);
   return pixels;
 }
 

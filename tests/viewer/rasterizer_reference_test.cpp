@@ -213,7 +213,8 @@ void draw_list(std::vector<std::uint8_t>& mine, std::vector<std::uint8_t>& their
                         {t.x[2], t.y[2], t.u[2], t.v[2]}}});
   draw_triangles({mine.data(), map}, corners.data(), order.data(), count);
   for (int n = 0; n < count; ++n)
-    draw_reference(theirs.data(), map, list[static_cast<std::size_t>(order[static_cast<std::size_t>(n)])], false);
+    draw_reference(theirs.data(), map,
+                   list[static_cast<std::size_t>(order[static_cast<std::size_t>(n)])], false);
 }
 
 // Lists of every length up to 67 (so every remainder after the groups of four), drawn in a
@@ -230,7 +231,8 @@ void compare_random_lists() {
     std::vector<tri> list;
     std::vector<std::int32_t> order;
     for (int n = 0; n < count; ++n) list.push_back(source.next());
-    for (int n = 0; n < count; ++n) order.push_back(static_cast<std::int32_t>(random() % static_cast<unsigned>(count)));
+    for (int n = 0; n < count; ++n)
+      order.push_back(static_cast<std::int32_t>(random() % static_cast<unsigned>(count)));
     done += count;
     const std::vector<std::uint8_t> start = mine;
     draw_list(mine, theirs, map.data(), list, order, count);
@@ -239,8 +241,9 @@ void compare_random_lists() {
     for (int part = 1; part <= count; ++part) {
       std::vector<std::uint8_t> a = start, b = start;
       draw_list(a, b, map.data(), list, order, part);
-      ASSERT_EQ(a, b) << "triangle " << part - 1 << " of a list of " << count << ": "
-                      << describe(list[static_cast<std::size_t>(order[static_cast<std::size_t>(part - 1)])]);
+      ASSERT_EQ(a, b)
+          << "triangle " << part - 1 << " of a list of " << count << ": "
+          << describe(list[static_cast<std::size_t>(order[static_cast<std::size_t>(part - 1)])]);
     }
     FAIL() << "the list differs, but none of its beginnings";
   }
