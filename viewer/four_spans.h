@@ -95,13 +95,14 @@ inline __m128i product(__m128i a, __m128i b) {
   return _mm_cvttps_epi32(_mm_mul_ps(as_float(a), as_float(b)));
 }
 
-inline __m128i quotient(__m128i n, __m128i d) {
-  return _mm_cvttps_epi32(_mm_div_ps(as_float(n), as_float(d)));
+// n x 256 / d.
+inline __m128i scaled_quotient(__m128i n, __m128 d) {
+  return _mm_cvttps_epi32(_mm_div_ps(as_float(_mm_slli_epi32(n, 8)), d));
 }
 
 // (to - from) x 256 / rows, as inside_edge_step.
 inline __m128i edge_step(__m128i to, __m128i from, __m128 rows) {
-  return _mm_cvttps_epi32(_mm_div_ps(as_float(_mm_slli_epi32(_mm_sub_epi32(to, from), 8)), rows));
+  return scaled_quotient(_mm_sub_epi32(to, from), rows);
 }
 
 inline void store(std::int32_t* to, __m128i value) {
@@ -145,7 +146,7 @@ __attribute__((always_inline)) inline unsigned set_up_four(const triangle_corner
   // A flat triangle divides by 1 instead of 0; its lane is not drawn.
   const __m128i height = _mm_sub_epi32(b.y, a.y);
   const __m128i t256 =
-      quotient(_mm_slli_epi32(back, 8), _mm_or_si128(height, _mm_and_si128(flat, one)));
+      scaled_quotient(back, as_float(_mm_or_si128(height, _mm_and_si128(flat, one))));
   const __m128i dx = _mm_add_epi32(a.x, _mm_srai_epi32(product(_mm_sub_epi32(b.x, a.x), t256), 8));
   const __m128i du_d =
       _mm_add_epi32(a.u, _mm_srai_epi32(product(_mm_sub_epi32(b.u, a.u), t256), 8));
@@ -162,10 +163,8 @@ __attribute__((always_inline)) inline unsigned set_up_four(const triangle_corner
     const __m128i d = _mm_sub_epi32(at_d, at_c);
     return _mm_sub_epi32(_mm_xor_si128(d, flip), flip);
   };
-  const __m128i du =
-      _mm_cvttps_epi32(_mm_div_ps(as_float(_mm_slli_epi32(left_to_right(du_d, c.u), 8)), width));
-  const __m128i dv =
-      _mm_cvttps_epi32(_mm_div_ps(as_float(_mm_slli_epi32(left_to_right(dv_d, c.v), 8)), width));
+  const __m128i du = scaled_quotient(left_to_right(du_d, c.u), width);
+  const __m128i dv = scaled_quotient(left_to_right(dv_d, c.v), width);
 
   const __m128i upper_rows = _mm_add_epi32(back, one);
   const __m128i lower_rows = _mm_add_epi32(_mm_sub_epi32(b.y, c.y), one);
