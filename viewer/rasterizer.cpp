@@ -9,6 +9,8 @@
 namespace {
 
 using fill_function = void (*)(const render_target&, const triangle_corners&);
+using list_function = void (*)(const render_target&, const triangle_corners*, const std::int32_t*,
+                               int);
 
 bool processor_has(span_writer writer) {
 #if defined(ZM_AVX2_WRITER)
@@ -24,12 +26,20 @@ fill_function fill_of([[maybe_unused]] span_writer writer) {
   return fill_inside_plain;
 }
 
+list_function list_of([[maybe_unused]] span_writer writer) {
+#if defined(ZM_AVX2_WRITER)
+  if (writer == span_writer::avx2) return draw_triangles_avx2;
+#endif
+  return draw_triangles_plain;
+}
+
 // The plain writer is the default: on the processors measured so far its scalar lookups beat
 // AVX2's gathers at every span length. AVX2 stays for use_span_writer.
 span_writer best_writer() { return span_writer::plain; }
 
 span_writer chosen_writer = best_writer();
 fill_function fill_inside = fill_of(chosen_writer);
+list_function draw_list = list_of(chosen_writer);
 
 inline bool in_rect(const triangle_corner& c) {
   return static_cast<std::uint16_t>(c.x) <= CLIP_RIGHT &&
@@ -44,6 +54,7 @@ bool use_span_writer(span_writer writer) {
   if (!processor_has(writer)) return false;
   chosen_writer = writer;
   fill_inside = fill_of(writer);
+  draw_list = list_of(writer);
   return true;
 }
 
@@ -52,6 +63,11 @@ void fill_triangle(const render_target& target, const triangle_corners& corners)
     fill_inside(target, corners);
   else
     fill_any_corners(target.pixels, target.map, corners[0], corners[1], corners[2]);
+}
+
+void draw_triangles(const render_target& target, const triangle_corners* corners,
+                    const std::int32_t* order, int count) {
+  draw_list(target, corners, order, count);
 }
 
 namespace {

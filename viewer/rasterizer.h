@@ -29,6 +29,11 @@ void draw_clipped_triangle(const render_target& target, const triangle_corners& 
 // below row 199 draws nothing, a scan line is cut at columns 0 and 255.
 void fill_triangle(const render_target& target, const triangle_corners& corners);
 
+// Draws corners[order[n]] for n from 0 to count - 1, in that order, as draw_clipped_triangle
+// would draw each.
+void draw_triangles(const render_target& target, const triangle_corners* corners,
+                    const std::int32_t* order, int count);
+
 // The ways of writing a triangle's spans: plain C++ on every machine, and where the processor
 // has them, AVX2's gathers (the map cells of 8 pixels in one instruction). All write the same
 // pixels; the plain one is used unless another is chosen.

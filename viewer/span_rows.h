@@ -125,6 +125,14 @@ void fill_inside_plain(const render_target& target, const triangle_corners& corn
 void fill_inside_avx2(const render_target& target, const triangle_corners& corners);
 #endif
 
+// draw_triangles with each writer (four_spans.h sets up four inside triangles at a time).
+void draw_triangles_plain(const render_target& target, const triangle_corners* corners,
+                          const std::int32_t* order, int count);
+#if defined(ZM_AVX2_WRITER)
+void draw_triangles_avx2(const render_target& target, const triangle_corners* corners,
+                         const std::int32_t* order, int count);
+#endif
+
 // Bit position of the k-th pixel in a word of pixels loaded from memory.
 template <class Word>
 constexpr int pixel_shift_in(int k) {
@@ -132,22 +140,28 @@ constexpr int pixel_shift_in(int k) {
   return std::endian::native == std::endian::little ? 8 * k : last - 8 * k;
 }
 
-// masks[n]: the first n pixels of a word.
+// Span lengths as a writer meets them: with both ends in columns 0 to 255, never below -254.
+inline constexpr int LEAST_SPAN_COUNT = -254;
+
+// masks[n - LEAST_SPAN_COUNT]: the first n pixels of a word (none for n <= 0), for n up to the
+// word's width.
 template <class Word>
-inline constexpr std::array<Word, sizeof(Word) + 1> first_pixels_masks = [] {
-  std::array<Word, sizeof(Word) + 1> masks{};
+inline constexpr std::array<Word, sizeof(Word) + 1 - LEAST_SPAN_COUNT> first_pixels_masks = [] {
+  std::array<Word, sizeof(Word) + 1 - LEAST_SPAN_COUNT> masks{};
   for (std::size_t n = 1; n <= sizeof(Word); ++n)
-    masks[n] = static_cast<Word>(masks[n - 1] |
-                                 Word{0xFF} << pixel_shift_in<Word>(static_cast<int>(n) - 1));
+    masks[n - LEAST_SPAN_COUNT] =
+        static_cast<Word>(masks[n - 1 - LEAST_SPAN_COUNT] |
+                          Word{0xFF} << pixel_shift_in<Word>(static_cast<int>(n) - 1));
   return masks;
 }();
 
-// The word of pixels at p takes those of pixels where they are among the first count (any
-// count; none for count <= 0) and keeps its own elsewhere.
+// The word of pixels at p takes those of pixels where they are among the first count
+// (LEAST_SPAN_COUNT <= count; none for count <= 0) and keeps its own elsewhere.
 template <class Word>
 inline void merge_first_pixels(std::uint8_t* p, Word pixels, std::int32_t count) {
   constexpr std::int32_t width = sizeof(Word);
-  const Word mask = first_pixels_masks<Word>[static_cast<std::size_t>(std::clamp(count, 0, width))];
+  const Word mask =
+      first_pixels_masks<Word>[static_cast<std::size_t>(std::min(count, width) - LEAST_SPAN_COUNT)];
   Word old;
   std::memcpy(&old, p, sizeof old);
   old ^= (old ^ pixels) & mask;

@@ -4,6 +4,8 @@
 
 #include "viewer/span_rows.h"
 
+#include "viewer/four_spans.h"
+
 #include <immintrin.h>
 
 #include <cstdint>
@@ -79,4 +81,9 @@ ZM_AVX2 void write_spans_avx2(const std::uint8_t* map, const span_triangle& tria
 ZM_AVX2 void fill_inside_avx2(const render_target& target, const triangle_corners& corners) {
   span_triangle s;
   if (set_up_spans(target, corners, s)) write_spans_avx2(target.map, s);
+}
+
+ZM_AVX2 void draw_triangles_avx2(const render_target& target, const triangle_corners* corners,
+                                 const std::int32_t* order, int count) {
+  draw_in_fours<write_spans_avx2>(target, corners, order, count);
 }

@@ -6,6 +6,7 @@
 
 #include "viewer/display.h"
 #include "viewer/fixed_point.h"
+#include "viewer/four_spans.h"
 #include "viewer/span_rows.h"
 
 namespace {
@@ -14,27 +15,32 @@ namespace {
 // to 15 of u and v address a cell, so 16-bit sums keep every one exactly.
 using lanes = std::uint16_t __attribute__((vector_size(16)));
 struct pixel_steps {
-  lanes du, dv;
+  lanes du, dv;              // k du and k dv in lane k
+  lanes chunk_du, chunk_dv;  // 8 du and 8 dv in every lane
 };
 
 // The 4 cells of lanes first to first + 3 as one word in memory order.
 inline std::uint32_t four_cells(const std::uint8_t* map, const lanes& cell, int first) {
   std::uint32_t pixels = 0;
-  for (int k = 0; k < 4; ++k) pixels |= std::uint32_t{map[cell[first + k]]} << pixel_shift_in<std::uint32_t>(k);
+  for (int k = 0; k < 4; ++k)
+    pixels |= std::uint32_t{map[cell[first + k]]} << pixel_shift_in<std::uint32_t>(k);
   return pixels;
 }
 
-inline void write_part(const std::uint8_t* map, const span_rows& part, const pixel_steps& steps,
-                       std::uint16_t chunk_du, std::uint16_t chunk_dv) {
+inline void write_part(const std::uint8_t* map, const span_rows& part, const pixel_steps& steps) {
   std::uint8_t* row = part.row;
-  std::int32_t xL = part.xL, xR = part.xR;
+  std::uint8_t* const end = row + part.rows * SCREEN_WIDTH;
+  // Both ends with the half pixel of their rounding added once, the right one a whole pixel
+  // more, so that its column less the left one's is the span's length. With the corners
+  // inside the rectangle no end leaves 32 bits, so 64-bit sums step them as add32 would.
+  std::int64_t left = std::int64_t{part.xL} + 128, right = std::int64_t{part.xR} + 128 + 256;
   // The left end's coordinates for the 8 pixels from there, stepped row by row.
   lanes U = static_cast<std::uint16_t>(part.u) + steps.du;
   lanes V = static_cast<std::uint16_t>(part.v) + steps.dv;
   const auto su = static_cast<std::uint16_t>(part.su), sv = static_cast<std::uint16_t>(part.sv);
-  for (std::int32_t r = 0; r < part.rows; ++r, row += SCREEN_WIDTH) {
-    const std::int32_t first = add32(xL, 128) >> 8;
-    std::int32_t count = (add32(xR, 128) >> 8) - first + 1;
+  for (; row != end; row += SCREEN_WIDTH) {
+    const std::int64_t first = left >> 8;
+    auto count = static_cast<std::int32_t>((right >> 8) - first);
     std::uint8_t* p = row + first;
     lanes chunk_U = U, chunk_V = V;
     // Most spans are 4 pixels or fewer: their cells are looked up 4 at a time.
@@ -46,11 +52,11 @@ inline void write_part(const std::uint8_t* map, const span_rows& part, const pix
       if (count <= 8) break;
       count -= 8;
       p += 8;
-      chunk_U += chunk_du;
-      chunk_V += chunk_dv;
+      chunk_U += steps.chunk_du;
+      chunk_V += steps.chunk_dv;
     }
-    xL = add32(xL, part.sxL);
-    xR = add32(xR, part.sxR);
+    left += part.sxL;
+    right += part.sxR;
     U += su;
     V += sv;
   }
@@ -58,15 +64,14 @@ inline void write_part(const std::uint8_t* map, const span_rows& part, const pix
 
 __attribute__((always_inline)) inline void write_spans(const std::uint8_t* map,
                                                        const span_triangle& triangle) {
-  pixel_steps steps;
-  for (int k = 0; k < 8; ++k) {
-    steps.du[k] = static_cast<std::uint16_t>(triangle.du * static_cast<std::uint32_t>(k));
-    steps.dv[k] = static_cast<std::uint16_t>(triangle.dv * static_cast<std::uint32_t>(k));
-  }
-  const auto chunk_du = static_cast<std::uint16_t>(triangle.du * 8);
-  const auto chunk_dv = static_cast<std::uint16_t>(triangle.dv * 8);
-  write_part(map, triangle.parts[0], steps, chunk_du, chunk_dv);
-  write_part(map, triangle.parts[1], steps, chunk_du, chunk_dv);
+  // The low 16 bits of k du and k dv for k = 0 to 7, in lanes (not lane by lane in memory,
+  // which would stall the vector load after the 16-bit stores).
+  const lanes k = {0, 1, 2, 3, 4, 5, 6, 7};
+  const lanes du = static_cast<std::uint16_t>(triangle.du) + lanes{};
+  const lanes dv = static_cast<std::uint16_t>(triangle.dv) + lanes{};
+  const pixel_steps steps{du * k, dv * k, du << 3, dv << 3};
+  write_part(map, triangle.parts[0], steps);
+  write_part(map, triangle.parts[1], steps);
 }
 }  // namespace
 
@@ -77,4 +82,9 @@ void write_spans_plain(const std::uint8_t* map, const span_triangle& triangle) {
 void fill_inside_plain(const render_target& target, const triangle_corners& corners) {
   span_triangle s;
   if (set_up_spans(target, corners, s)) write_spans(target.map, s);
+}
+
+void draw_triangles_plain(const render_target& target, const triangle_corners* corners,
+                          const std::int32_t* order, int count) {
+  draw_in_fours<write_spans>(target, corners, order, count);
 }

@@ -286,8 +286,7 @@ void sort_by_depth(viewer_object& object, int count) {
 }
 
 void draw_faces(viewer_object& object, const render_target& target) {
-  const triangle_corners* corners = object.record_corners.data();
-  const std::int32_t* order = object.draw_order.data();
-  for (int n = 0; n < object.sorted_count; ++n) draw_clipped_triangle(target, corners[order[n]]);
+  draw_triangles(target, object.record_corners.data(), object.draw_order.data(),
+                 object.sorted_count);
   object.sorted_count = 0;
 }

@@ -1,6 +1,7 @@
 // The triangle filler alone on random triangles of about 1, 20 and 1,300 pixels inside the
-// drawable rectangle, with each span writer, beside a flat fill of the same triangles (the
-// same edges walked, each span one memset of a colour): ns per triangle and per pixel.
+// drawable rectangle, with each span writer one by one and as a list, beside a flat fill of
+// the same triangles (the same edges walked, each span one memset of a colour): ns per
+// triangle and per pixel.
 
 #include <benchmark/benchmark.h>
 
@@ -121,6 +122,25 @@ void BM_Filler(benchmark::State& bench) {
   report(bench, set);
 }
 
+// The same triangles handed over as one list, as a frame hands over its faces (four set up at
+// a time); the plain writer.
+void BM_FillerList(benchmark::State& bench) {
+  use_span_writer(span_writer::plain);
+  const triangle_set& set = triangles_of(static_cast<int>(bench.range(0)));
+  std::vector<std::uint8_t> map(MAP_BYTES), pixels(SCREEN_BYTES, 0);
+  std::mt19937 random(5);
+  for (std::uint8_t& cell : map) cell = static_cast<std::uint8_t>(random());
+  std::vector<std::int32_t> order(set.triangles.size());
+  for (std::size_t n = 0; n < order.size(); ++n) order[n] = static_cast<std::int32_t>(n);
+  for (auto _ : bench) {
+    draw_triangles({pixels.data(), map.data()}, set.triangles.data(), order.data(),
+                   static_cast<int>(order.size()));
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  report(bench, set);
+}
+
 void BM_FlatFill(benchmark::State& bench) {
   const triangle_set& set = triangles_of(static_cast<int>(bench.range(0)));
   std::vector<std::uint8_t> pixels(SCREEN_BYTES, 0);
@@ -137,3 +157,4 @@ void BM_FlatFill(benchmark::State& bench) {
 
 BENCHMARK(BM_FlatFill)->ArgName("area")->Arg(1)->Arg(20)->Arg(1300);
 BENCHMARK(BM_Filler)->ArgNames({"area", "writer"})->ArgsProduct({{1, 20, 1300}, {0, 1}});
+BENCHMARK(BM_FillerList)->ArgName("area")->Arg(1)->Arg(20)->Arg(1300);

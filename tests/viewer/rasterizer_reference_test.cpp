@@ -201,15 +201,65 @@ void compare_random_triangles() {
       ASSERT_EQ(mine[static_cast<std::size_t>(y * SCREEN_WIDTH + x)], 0);
 }
 
+// The pixels of corners[order[0]] to corners[order[count - 1]] drawn by draw_triangles (mine)
+// and by the reference one by one (theirs), from the same start.
+void draw_list(std::vector<std::uint8_t>& mine, std::vector<std::uint8_t>& theirs,
+               const std::uint8_t* map, const std::vector<tri>& list,
+               const std::vector<std::int32_t>& order, int count) {
+  std::vector<triangle_corners> corners;
+  for (const tri& t : list)
+    corners.push_back({{{t.x[0], t.y[0], t.u[0], t.v[0]},
+                        {t.x[1], t.y[1], t.u[1], t.v[1]},
+                        {t.x[2], t.y[2], t.u[2], t.v[2]}}});
+  draw_triangles({mine.data(), map}, corners.data(), order.data(), count);
+  for (int n = 0; n < count; ++n)
+    draw_reference(theirs.data(), map,
+                   list[static_cast<std::size_t>(order[static_cast<std::size_t>(n)])], false);
+}
+
+// Lists of every length up to 67 (so every remainder after the groups of four), drawn in a
+// random order that may repeat a triangle, as the viewer's depth order hands them over.
+void compare_random_lists() {
+  std::vector<std::uint8_t> map(MAP_BYTES);
+  std::mt19937 fill(11);
+  for (std::uint8_t& cell : map) cell = static_cast<std::uint8_t>(fill() % 63 + 1);
+  std::vector<std::uint8_t> mine(SCREEN_BYTES, 0), theirs(SCREEN_BYTES, 0);
+  triangle_source source(20261226);
+  std::mt19937 random(3);
+  for (long done = 0; done < triangle_count();) {
+    const int count = static_cast<int>(random() % 68);
+    std::vector<tri> list;
+    std::vector<std::int32_t> order;
+    for (int n = 0; n < count; ++n) list.push_back(source.next());
+    for (int n = 0; n < count; ++n)
+      order.push_back(static_cast<std::int32_t>(random() % static_cast<unsigned>(count)));
+    done += count;
+    const std::vector<std::uint8_t> start = mine;
+    draw_list(mine, theirs, map.data(), list, order, count);
+    if (mine == theirs) continue;
+    // The shortest part of the list that differs ends with the triangle at fault.
+    for (int part = 1; part <= count; ++part) {
+      std::vector<std::uint8_t> a = start, b = start;
+      draw_list(a, b, map.data(), list, order, part);
+      ASSERT_EQ(a, b)
+          << "triangle " << part - 1 << " of a list of " << count << ": "
+          << describe(list[static_cast<std::size_t>(order[static_cast<std::size_t>(part - 1)])]);
+    }
+    FAIL() << "the list differs, but none of its beginnings";
+  }
+}
+
 }  // namespace
 
-// Every span writer the processor has draws the same pixels as the reference.
+// Every span writer the processor has draws the same pixels as the reference, triangle by
+// triangle and as lists.
 TEST(RasterizerReference, RandomTrianglesDrawTheSamePixels) {
   const span_writer before = current_span_writer();
   for (span_writer writer : {span_writer::plain, span_writer::avx2}) {
     if (!use_span_writer(writer)) continue;
     SCOPED_TRACE(writer == span_writer::plain ? "plain writer" : "AVX2 writer");
     ASSERT_NO_FATAL_FAILURE(compare_random_triangles());
+    ASSERT_NO_FATAL_FAILURE(compare_random_lists());
   }
   use_span_writer(before);
 }

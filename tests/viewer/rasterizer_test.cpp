@@ -186,3 +186,31 @@ TEST(DivideInRange, EqualsTruncatingDivisionOverItsRange) {
         }
   }
 }
+
+// A list is drawn four triangles at a time, whichever of the four has a corner just inside or
+// just outside the drawable rectangle (on the edge of the 16-bit plane too), and a flat one.
+TEST(DrawTriangles, EachOfFourOnAndAcrossTheBoundariesAsOneByOne) {
+  const triangle_corner around[] = {{-1, 50, 0, 0},      {0, 50, 0, 0},      {255, 50, 0, 0},
+                                    {256, 50, 0, 0},     {100, -1, 0, 0},    {100, 0, 0, 0},
+                                    {100, 199, 0, 0},    {100, 200, 0, 0},   {255, 199, 0, 0},
+                                    {256, 200, 0, 0},    {-32768, 50, 0, 0}, {32767, 199, 0, 0},
+                                    {100, -32768, 0, 0}, {0, 32767, 0, 0}};
+  const triangle_corners plain = {{{20, 30, 10, 200}, {90, 70, 250, 20}, {40, 120, 128, 128}}};
+  const triangle_corners flat = {{{20, 30, 10, 200}, {90, 30, 250, 20}, {40, 30, 128, 128}}};
+  for (const triangle_corner& corner : around)
+    for (int lane = 0; lane < 4; ++lane)
+      for (int which = 0; which < 3; ++which) {
+        std::vector<triangle_corners> list(5, plain);
+        list[4] = flat;
+        triangle_corners& odd = list[static_cast<std::size_t>(lane)];
+        odd[static_cast<std::size_t>(which)] = corner;
+        odd[static_cast<std::size_t>((which + 1) % 3)].y = 199;
+        odd[static_cast<std::size_t>(which)].u = 255;
+        const std::vector<std::int32_t> order = {0, 1, 2, 3, 4, 1};
+        canvas a, b;
+        draw_triangles(a.target(), list.data(), order.data(), 6);
+        for (std::int32_t n : order)
+          draw_clipped_triangle(b.target(), list[static_cast<std::size_t>(n)]);
+        ASSERT_EQ(a.pixels, b.pixels) << corner.x << ", " << corner.y << " in lane " << lane;
+      }
+}
