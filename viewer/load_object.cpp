@@ -211,7 +211,6 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
   console_write(".");
 
   object.draw_records.assign(static_cast<std::size_t>(object.face_count), draw_record{});
-  object.vertex_used.assign(static_cast<std::size_t>(object.vertex_count), 0);
   object.vertex_depths.assign(static_cast<std::size_t>(object.vertex_count), 0);
   object.vertex_corners.assign(static_cast<std::size_t>(object.vertex_count), triangle_corner{});
   object.record_corners.assign(static_cast<std::size_t>(object.face_count), triangle_corners{});

@@ -43,7 +43,6 @@ struct viewer_object {
   std::vector<draw_record> draw_records;
   // Each record's triangle as the filler takes it, gathered beside its depth key.
   std::vector<triangle_corners> record_corners;
-  std::vector<std::uint8_t> vertex_used;
   std::vector<std::uint16_t> vertex_depths;  // the low 16 bits of each vertex's view z
   // Each vertex's screen point and phong-map coordinates as one filler corner, for the
   // gathering.

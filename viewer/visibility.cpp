@@ -80,11 +80,36 @@ __m128i divide_two(__m128i n, __m128i d) {
   return _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(n), _mm_cvtepi32_pd(d)));
 }
 
-// project_visible_vertices for the vertices of the first vertex_count / 4 * 4, four at a time,
-// as the loop below does one by one. The division of two doubles is the one of divide_pair;
-// its truncation to 32 bits gives 0x80000000 for the one quotient out of range, 2^31 (from
-// -2^31 / -1), which is also its low 32 bits. Entries of vertices out of use are written back
-// as they were.
+// The ones' complement magnitude of each lane: |n|, or |n| - 1 where n is negative.
+__m128i magnitude_bits(__m128i n) { return _mm_xor_si128(n, _mm_srai_epi32(n, 31)); }
+
+struct four_quotients {
+  __m128i x, y;
+};
+
+// nx / z and ny / z truncated in each lane, as divide_pair gives them, where z is not 0 (the
+// lanes where it is are the caller's). Where every |n| and |z| is at most 2^24 (as for any
+// object in view), the numbers are exact floats and one float division of four lanes does:
+// its quotient is off by less than 2^-24 |n / z| <= 1 / |z|, and a quotient that is not whole
+// lies at least 1 / |z| from every integer, so both truncate alike. Otherwise the doubles.
+four_quotients divide_four(__m128i nx, __m128i ny, __m128i z) {
+  const __m128i bits =
+      _mm_or_si128(_mm_or_si128(magnitude_bits(nx), magnitude_bits(ny)), magnitude_bits(z));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(bits, 24), _mm_setzero_si128())) ==
+      0xFFFF) {
+    const __m128 d = _mm_cvtepi32_ps(z);
+    return {_mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(nx), d)),
+            _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(ny), d))};
+  }
+  const __m128i z_high = _mm_unpackhi_epi64(z, z);
+  return {_mm_unpacklo_epi64(divide_two(nx, z), divide_two(_mm_unpackhi_epi64(nx, nx), z_high)),
+          _mm_unpacklo_epi64(divide_two(ny, z), divide_two(_mm_unpackhi_epi64(ny, ny), z_high))};
+}
+
+// project_vertices for the first vertex_count / 4 * 4 vertices, four at a time, as the loop
+// below does one by one. The division of two doubles is the one of divide_pair; its
+// truncation to 32 bits gives 0x80000000 for the one quotient out of range, 2^31 (from
+// -2^31 / -1), which is also its low 32 bits.
 void project_fours(const viewer_object& object, const rotation_matrix& m, const vec3& u,
                    const vec3& v, std::uint16_t* depths, triangle_corner* corners) {
   const __m128i m0 = _mm_set1_epi32(m[0]), m1 = _mm_set1_epi32(m[1]), m2 = _mm_set1_epi32(m[2]),
@@ -97,27 +122,19 @@ void project_fours(const viewer_object& object, const rotation_matrix& m, const 
                 centre_y = _mm_set1_epi32(SCREEN_CENTRE_Y);
   const __m128i map_centre = _mm_set1_epi32(MAP_CENTRE_U), byte = _mm_set1_epi32(0xFF);
   static_assert(MAP_CENTRE_U == MAP_CENTRE_V);
-  const std::uint8_t* used = object.vertex_used.data();
   const vec3* vertices = object.vertices.data();
   const vec3* normals = object.vertex_normals.data();
   for (int w = 0; w + 4 <= object.vertex_count; w += 4) {
-    std::uint32_t marks;
-    std::memcpy(&marks, used + w, sizeof marks);
-    if (marks == 0) continue;
     const four_vectors p = load_four(vertices + w);
     const __m128i x = _mm_srai_epi32(dot_four(p, m0, m1, m2), 12);
     const __m128i y = _mm_srai_epi32(dot_four(p, m3, m4, m5), 12);
     const __m128i z = _mm_add_epi32(_mm_srai_epi32(dot_four(p, m6, m7, m8), 12), depth);
     const __m128i nx = _mm_slli_epi32(x, 8), ny = _mm_slli_epi32(y, 8);
-    const __m128i z_high = _mm_unpackhi_epi64(z, z);
-    const __m128i qx =
-        _mm_unpacklo_epi64(divide_two(nx, z), divide_two(_mm_unpackhi_epi64(nx, nx), z_high));
-    const __m128i qy =
-        _mm_unpacklo_epi64(divide_two(ny, z), divide_two(_mm_unpackhi_epi64(ny, ny), z_high));
+    const four_quotients q = divide_four(nx, ny, z);
     // Where z is 0 there is no division: the numerators themselves.
     const __m128i flat = _mm_cmpeq_epi32(z, _mm_setzero_si128());
-    const __m128i sx = _mm_add_epi32(select(flat, nx, qx), centre_x);
-    const __m128i sy = _mm_sub_epi32(centre_y, select(flat, ny, qy));
+    const __m128i sx = _mm_add_epi32(select(flat, nx, q.x), centre_x);
+    const __m128i sy = _mm_sub_epi32(centre_y, select(flat, ny, q.y));
     const four_vectors n = load_four(normals + w);
     const __m128i map_u =
         _mm_and_si128(_mm_add_epi32(_mm_srai_epi32(dot_four(n, ux, uy, uz), 11), map_centre), byte);
@@ -128,26 +145,17 @@ void project_fours(const viewer_object& object, const rotation_matrix& m, const 
     const __m128i us_vs = _mm_packs_epi32(map_u, map_v);
     const __m128i xy = _mm_unpacklo_epi16(xs_ys, _mm_unpackhi_epi64(xs_ys, xs_ys));
     const __m128i uv = _mm_unpacklo_epi16(us_vs, _mm_unpackhi_epi64(us_vs, us_vs));
-    // The marks as a mask of 16 bits a vertex, then of 32 and of 64.
-    const __m128i in_use =
-        _mm_cmpeq_epi8(_mm_cvtsi32_si128(static_cast<int>(marks)), _mm_set1_epi8(1));
-    const __m128i use16 = _mm_unpacklo_epi8(in_use, in_use);
-    const __m128i use32 = _mm_unpacklo_epi16(use16, use16);
     auto* corner_at = reinterpret_cast<__m128i*>(corners + w);
-    _mm_storeu_si128(corner_at, select(_mm_unpacklo_epi32(use32, use32), _mm_unpacklo_epi32(xy, uv),
-                                       _mm_loadu_si128(corner_at)));
-    _mm_storeu_si128(corner_at + 1,
-                     select(_mm_unpackhi_epi32(use32, use32), _mm_unpackhi_epi32(xy, uv),
-                            _mm_loadu_si128(corner_at + 1)));
+    _mm_storeu_si128(corner_at, _mm_unpacklo_epi32(xy, uv));
+    _mm_storeu_si128(corner_at + 1, _mm_unpackhi_epi32(xy, uv));
     const __m128i zs = _mm_packs_epi32(low16_lanes(z), low16_lanes(z));
-    auto* depth_at = reinterpret_cast<__m128i*>(depths + w);
-    _mm_storel_epi64(depth_at, select(use16, zs, _mm_loadl_epi64(depth_at)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(depths + w), zs);
   }
 }
 #endif
 }  // namespace
 
-std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector) {
+std::int16_t cull_faces(viewer_object& object, const vec3& view_vector) {
   const int face_count = object.face_count;
   const vec3* normals = object.face_normals.data();
   // Every face is written to the next record and counted only when it faces the viewer: no
@@ -162,20 +170,11 @@ std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector) 
     records[k].face = static_cast<std::int16_t>(f);
     k += scaled_dot(normals[f], view_vector) > 0;
   }
-  std::uint8_t* used = object.vertex_used.data();
-  std::fill(object.vertex_used.begin(), object.vertex_used.end(), std::uint8_t{0});
-  const viewer_face* faces = object.faces.data();
-  for (int r = 0; r < k; ++r) {
-    const viewer_face& face = faces[records[r].face];
-    used[face[0]] = 1;
-    used[face[1]] = 1;
-    used[face[2]] = 1;
-  }
   return static_cast<std::int16_t>(k);
 }
 
-void project_visible_vertices(viewer_object& object, const rotation_matrix& rotation,
-                              const vec3& u_vector, const vec3& v_vector) {
+void project_vertices(viewer_object& object, const rotation_matrix& rotation,
+                      const vec3& u_vector, const vec3& v_vector) {
   // Copies, which the stores below cannot change.
   const rotation_matrix m = rotation;
   const vec3 u = u_vector, v = v_vector;
@@ -186,10 +185,8 @@ void project_visible_vertices(viewer_object& object, const rotation_matrix& rota
   project_fours(object, m, u, v, depths, corners);
   w = object.vertex_count / 4 * 4;
 #endif
-  const std::uint8_t* used = object.vertex_used.data();
   const vec3* normals = object.vertex_normals.data();
   for (; w < object.vertex_count; ++w) {
-    if (used[w] != 1) continue;
     const projected_vertex p =
         project_vertex(object.vertices[static_cast<std::size_t>(w)], m, 0, 0, object.depth_offset);
     depths[w] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(p.z));

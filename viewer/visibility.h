@@ -11,17 +11,16 @@
 inline constexpr std::int32_t MAP_CENTRE_U = 128;
 inline constexpr std::int32_t MAP_CENTRE_V = 128;
 
-// Culls back faces against view_vector, marks the vertices of the front faces in vertex_used
-// (the others 0) and fills one draw record per front face (in face order). Returns the number
-// of front faces (visible_count).
-std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector);
+// Culls back faces against view_vector and fills one draw record per front face (in face
+// order). Returns the number of front faces (visible_count).
+std::int16_t cull_faces(viewer_object& object, const vec3& view_vector);
 
-// For each vertex marked in vertex_used, from its view point (as transform_vertices gives it,
-// moved by depth_offset along z): the low 16 bits of its view z in vertex_depths, and in
-// vertex_corners its screen point with its map coordinates from the scaled dot products of its
-// normal with u_vector and v_vector. Other entries keep what they held.
-void project_visible_vertices(viewer_object& object, const rotation_matrix& rotation,
-                              const vec3& u_vector, const vec3& v_vector);
+// For every vertex, from its view point (as transform_vertices gives it, moved by
+// depth_offset along z): the low 16 bits of its view z in vertex_depths, and in vertex_corners
+// its screen point with its map coordinates from the scaled dot products of its normal with
+// u_vector and v_vector. A vertex no front face uses is projected all the same, and never read.
+void project_vertices(viewer_object& object, const rotation_matrix& rotation,
+                      const vec3& u_vector, const vec3& v_vector);
 
 // depth_key of the first count records, the low 16 bits of the sum of their corners' view z
 // (from vertex_depths),

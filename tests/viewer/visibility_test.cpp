@@ -40,23 +40,23 @@ std::vector<int> drawing_order(const viewer_object& object) {
 
 }  // namespace
 
-TEST(MarkVisibleFaces, CullsUnlessTheRawDotReaches512) {
+TEST(CullFaces, CullsUnlessTheRawDotReaches512) {
   // With view_vector (0, 0, 1) the raw dot product is the normal's z.
   const std::int32_t zs[] = {-512, 0, 1, 511, 512, 1024};
   const bool visible[] = {false, false, false, false, true, true};
   viewer_object object = blank_object(3, 6);
   for (int f = 0; f < 6; ++f) object.face_normals[static_cast<std::size_t>(f)] = {0, 0, zs[f]};
-  ASSERT_EQ(mark_visible_faces(object, VIEW), 2);
+  ASSERT_EQ(cull_faces(object, VIEW), 2);
   EXPECT_EQ(object.draw_records[0].face, 4);
   EXPECT_EQ(object.draw_records[1].face, 5);
   for (int f = 0; f < 6; ++f) {
     viewer_object one = blank_object(3, 1);
     one.face_normals[0] = {0, 0, zs[f]};
-    EXPECT_EQ(mark_visible_faces(one, VIEW), visible[f] ? 1 : 0) << zs[f];
+    EXPECT_EQ(cull_faces(one, VIEW), visible[f] ? 1 : 0) << zs[f];
   }
 }
 
-TEST(MarkVisibleFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
+TEST(CullFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
   // Faces are tested four at a time and the last count % 4 one by one: normals over the whole
   // 32-bit range, whose products and sums wrap, and (where view z is 1) raw dots of 511 and
   // 512.
@@ -74,7 +74,7 @@ TEST(MarkVisibleFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
         n.z = sub32(f % 2 ? 511 : 512, add32(mul32(n.x, view.x), mul32(n.y, view.y)));
       if (scaled_dot(n, view) > 0) expected.push_back(f);
     }
-    const int visible = mark_visible_faces(object, view);
+    const int visible = cull_faces(object, view);
     std::vector<int> faces;
     for (int r = 0; r < visible; ++r)
       faces.push_back(object.draw_records[static_cast<std::size_t>(r)].face);
@@ -82,18 +82,7 @@ TEST(MarkVisibleFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
   }
 }
 
-TEST(MarkVisibleFaces, MarksOnlyTheFirstThreeVerticesOfFrontFaces) {
-  viewer_object object = blank_object(8, 2);
-  object.faces[0] = {0, 1, 2, 3};  // four indices: vertex 3 is not part of the drawn triangle
-  object.faces[1] = {4, 5, 6, 7};  // culled
-  object.face_normals[0] = {0, 0, 512};
-  object.face_normals[1] = {0, 0, -512};
-  object.vertex_used.assign(8, 1);  // last frame's marks are cleared
-  ASSERT_EQ(mark_visible_faces(object, VIEW), 1);
-  EXPECT_EQ(object.vertex_used, (std::vector<std::uint8_t>{1, 1, 1, 0, 0, 0, 0, 0}));
-}
-
-TEST(ProjectVisibleVertices, MapCoordinatesFromTheVertexNormals) {
+TEST(ProjectVertices, MapCoordinatesFromTheVertexNormals) {
   struct example {
     std::int32_t product;  // the scaled dot with u_vector (512, 0, 0): the normal's x
     std::int16_t coordinate;
@@ -107,8 +96,8 @@ TEST(ProjectVisibleVertices, MapCoordinatesFromTheVertexNormals) {
     object.vertex_normals[0] = {e.product, 0, 0};
     object.vertex_normals[1] = {0, e.product, 0};
     object.vertex_normals[2] = {e.product, e.product, 0};
-    ASSERT_EQ(mark_visible_faces(object, VIEW), 1);
-    project_visible_vertices(object, build_rotation(0, 0, 0), U, V);
+    ASSERT_EQ(cull_faces(object, VIEW), 1);
+    project_vertices(object, build_rotation(0, 0, 0), U, V);
     const std::vector<triangle_corner>& c = object.vertex_corners;
     EXPECT_EQ(c[0].u, e.coordinate) << e.product;
     EXPECT_EQ(c[0].v, 128) << e.product;
@@ -119,26 +108,48 @@ TEST(ProjectVisibleVertices, MapCoordinatesFromTheVertexNormals) {
   }
 }
 
-TEST(ProjectVisibleVertices, AsTransformVerticesForMarkedVerticesAndKeepsTheOthers) {
+// Projects the object's vertices and checks each against transform_vertices, whose divisions
+// are the reference: depth, screen point and map coordinates.
+void expect_projected_as_transformed(viewer_object& object, const rotation_matrix& m,
+                                     const vec3& u, const vec3& v, int round) {
+  project_vertices(object, m, u, v);
+  const int count = object.vertex_count;
+  std::vector<vec3> view(static_cast<std::size_t>(count));
+  std::vector<screen_point> screen(static_cast<std::size_t>(count));
+  const std::vector<std::uint8_t> used(static_cast<std::size_t>(count), 1);
+  transform_vertices(object.vertices.data(), view.data(), screen.data(), used.data(), count, 0, 0,
+                     object.depth_offset, m);
+  for (int w = 0; w < count; ++w) {
+    const auto i = static_cast<std::size_t>(w);
+    const triangle_corner& c = object.vertex_corners[i];
+    const vec3& n = object.vertex_normals[i];
+    const auto map = [](std::int32_t dot) { return ((dot >> 2) + 128) & 0xFF; };
+    EXPECT_EQ(object.vertex_depths[i], static_cast<std::uint16_t>(view[i].z)) << round << " " << w;
+    EXPECT_EQ(c.x, screen[i].x) << round << " " << w;
+    EXPECT_EQ(c.y, screen[i].y) << round << " " << w;
+    EXPECT_EQ(c.u, map(scaled_dot(n, u))) << round << " " << w;
+    EXPECT_EQ(c.v, map(scaled_dot(n, v))) << round << " " << w;
+  }
+}
+
+TEST(ProjectVertices, AsTransformVerticesOverThe32BitRange) {
   // Vertices are projected four at a time and the last count % 4 one by one. Points, normals
   // and matrices over the whole 32-bit range (products wrap, and x 256 and the divisor take any
-  // value), view z of 0, and every fourth group of vertices wholly out of use.
+  // value), small ones as objects in view have, view z of 0, and groups of four mixing both.
   std::mt19937 random(9);
   const auto any = [&] { return static_cast<std::int32_t>(random()); };
   const auto small = [&] { return static_cast<std::int32_t>(random() % 2001) - 1000; };
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 60; ++round) {
     const int count = 4 * 6 + 3;
     viewer_object object = blank_object(count, 1);
     rotation_matrix m = build_rotation(any() & 511, any() & 511, any() & 511);
     if (round % 2) std::generate(m.begin(), m.end(), any);
     for (int w = 0; w < count; ++w) {
       const auto i = static_cast<std::size_t>(w);
-      object.vertices[i] = round % 2 ? vec3{any(), any(), any()} : vec3{small(), small(), small()};
+      const bool wide = round % 3 == 2 ? random() % 8 == 0 : round % 2 == 1;
+      object.vertices[i] = wide ? vec3{any(), any(), any()} : vec3{small(), small(), small()};
       if (w % 5 == 0) object.vertices[i] = {small(), small(), 0};  // view z 0 when unrotated
       object.vertex_normals[i] = {any(), any(), any()};
-      object.vertex_used[i] = (w / 4) % 4 != 3 && random() % 3 != 0;
-      object.vertex_depths[i] = static_cast<std::uint16_t>(w);
-      object.vertex_corners[i] = {1, 2, 3, static_cast<std::int16_t>(w)};
     }
     object.depth_offset = round % 3 ? small() : any();
     if (round % 4 == 2) {
@@ -146,27 +157,25 @@ TEST(ProjectVisibleVertices, AsTransformVerticesForMarkedVerticesAndKeepsTheOthe
       object.depth_offset = 0;
     }
     const vec3 u{any(), any(), any()}, v{small(), small(), small()};
-    const std::vector<triangle_corner> old_corners = object.vertex_corners;
-    project_visible_vertices(object, m, u, v);
-    std::vector<vec3> view(count);
-    std::vector<screen_point> screen(count);
-    transform_vertices(object.vertices.data(), view.data(), screen.data(),
-                       object.vertex_used.data(), count, 0, 0, object.depth_offset, m);
-    for (int w = 0; w < count; ++w) {
-      const auto i = static_cast<std::size_t>(w);
-      const triangle_corner& c = object.vertex_corners[i];
-      if (object.vertex_used[i] != 1) {
-        EXPECT_EQ(object.vertex_depths[i], w);
-        EXPECT_EQ(c.v, old_corners[i].v);
-        continue;
-      }
-      const vec3& n = object.vertex_normals[i];
-      const auto map = [](std::int32_t dot) { return ((dot >> 2) + 128) & 0xFF; };
-      EXPECT_EQ(object.vertex_depths[i], static_cast<std::uint16_t>(view[i].z)) << w;
-      EXPECT_EQ(c.x, screen[i].x) << round << " " << w;
-      EXPECT_EQ(c.y, screen[i].y) << round << " " << w;
-      EXPECT_EQ(c.u, map(scaled_dot(n, u))) << w;
-      EXPECT_EQ(c.v, map(scaled_dot(n, v))) << w;
+    expect_projected_as_transformed(object, m, u, v, round);
+  }
+}
+
+TEST(ProjectVertices, QuotientsAtTheEdgesOfExactFloats) {
+  // Unrotated, x 256 over the view z: numerators and divisors about 2^24, where a float
+  // division stops being exact, and 25166336 / 3 = 8388778.67, which a float rounds up to the
+  // next integer. Each in a group of four vertices, and alone in the last.
+  const vec3 points[] = {{65536, -65536, 1 << 24},    {-65536, 65536, -(1 << 24)},
+                         {65535, 65537, (1 << 24) - 1}, {65536, 1, (1 << 24) + 1},
+                         {98306, -98306, 3},          {-98306, 98306, -3},
+                         {65536, 65536, 1},           {1, -1, 1 << 24}};
+  for (int round = 0; round < 2; ++round) {
+    for (const vec3& p : points) {
+      const int count = round == 0 ? 4 : 5;
+      viewer_object object = blank_object(count, 1);
+      for (int w = 0; w < count; ++w) object.vertices[static_cast<std::size_t>(w)] = {1, 2, 300};
+      object.vertices[static_cast<std::size_t>(count - 1)] = p;
+      expect_projected_as_transformed(object, build_rotation(0, 0, 0), U, V, p.x);
     }
   }
 }
@@ -188,8 +197,8 @@ TEST(ComputeDepthKeys, KeepsTheLow16BitsOfTheSumOfTheViewZ) {
     object.vertices = {{0, 0, e.z0}, {0, 0, e.z1}, {0, 0, e.z2}};
     object.face_normals[0] = {0, 0, 512};
     object.depth_offset = e.offset;
-    ASSERT_EQ(mark_visible_faces(object, VIEW), 1);
-    project_visible_vertices(object, build_rotation(0, 0, 0), U, V);
+    ASSERT_EQ(cull_faces(object, VIEW), 1);
+    project_vertices(object, build_rotation(0, 0, 0), U, V);
     compute_depth_keys(object, 1);
     EXPECT_EQ(object.draw_records[0].depth_key, e.key) << e.z0 << " " << e.z1 << " " << e.z2;
   }
