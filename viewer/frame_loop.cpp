@@ -91,10 +91,9 @@ void prepare_frame(show_state& state) {
                 last - state.angle_z);
   rotate_vector(state.u_vector, last - state.angle_x, last - state.angle_y, last - state.angle_z);
   rotate_vector(state.v_vector, last - state.angle_x, last - state.angle_y, last - state.angle_z);
-  state.visible_count = cull_faces(object, state.view_vector);
   state.rotation = build_rotation(state.angle_x, state.angle_y, state.angle_z);
   project_vertices(object, state.rotation, state.u_vector, state.v_vector);
-  compute_depth_keys(object, state.visible_count);
+  state.visible_count = gather_front_faces(object, state.view_vector);
   sort_by_depth(object, state.visible_count);
 }
 

@@ -24,7 +24,7 @@ using viewer_face = std::array<std::uint16_t, 4>;
 
 // One front-facing face of the current frame.
 struct draw_record {
-  std::uint32_t depth_key = 0;  // only the low 16 bits are ever set
+  std::uint16_t depth_key = 0;
   std::int16_t face = 0;
 };
 

@@ -49,20 +49,20 @@ __m128i dot_four(const four_vectors& v, __m128i a, __m128i b, __m128i c) {
   return _mm_or_si128(_mm_and_si128(even, _mm_set1_epi64x(0xFFFFFFFF)), _mm_slli_epi64(odd, 32));
 }
 
-// Writes records for the front faces among the first face_count / 4 * 4 (as the loop below
-// does) and returns their count; the scaled dot is positive exactly where the 32-bit sum of
-// the products exceeds 511.
-int cull_fours(const vec3* normals, int face_count, const vec3& view, draw_record* records) {
+// The front faces among the first face_count / 4 * 4, in face order, given to record_face
+// (as the loop below does one by one); returns their count. The scaled dot is positive
+// exactly where the 32-bit sum of the products exceeds 511.
+template <typename Record>
+int cull_fours(const vec3* normals, int face_count, const vec3& view, Record record_face) {
   const __m128i vx = _mm_set1_epi32(view.x), vy = _mm_set1_epi32(view.y),
                 vz = _mm_set1_epi32(view.z), least = _mm_set1_epi32(511);
   int k = 0;
   for (int f = 0; f + 4 <= face_count; f += 4) {
     const __m128i sum = dot_four(load_four(normals + f), vx, vy, vz);
-    const int front = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(sum, least)));
-    for (int i = 0; i < 4; ++i) {
-      records[k].face = static_cast<std::int16_t>(f + i);
-      k += (front >> i) & 1;
-    }
+    // Front faces come in runs on a smooth object, so the groups are mostly all or none.
+    for (int front = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(sum, least))); front != 0;
+         front &= front - 1)
+      record_face(f + __builtin_ctz(static_cast<unsigned>(front)), k++);
   }
   return k;
 }
@@ -155,24 +155,6 @@ void project_fours(const viewer_object& object, const rotation_matrix& m, const 
 #endif
 }  // namespace
 
-std::int16_t cull_faces(viewer_object& object, const vec3& view_vector) {
-  const int face_count = object.face_count;
-  const vec3* normals = object.face_normals.data();
-  // Every face is written to the next record and counted only when it faces the viewer: no
-  // branch on a test that a spinning object's faces pass in no order the processor can learn.
-  draw_record* records = object.draw_records.data();
-  int f = 0, k = 0;
-#if defined(__SSE2__)
-  k = cull_fours(normals, face_count, view_vector, records);
-  f = face_count / 4 * 4;
-#endif
-  for (; f < face_count; ++f) {
-    records[k].face = static_cast<std::int16_t>(f);
-    k += scaled_dot(normals[f], view_vector) > 0;
-  }
-  return static_cast<std::int16_t>(k);
-}
-
 void project_vertices(viewer_object& object, const rotation_matrix& rotation,
                       const vec3& u_vector, const vec3& v_vector) {
   // Copies, which the stores below cannot change.
@@ -195,20 +177,33 @@ void project_vertices(viewer_object& object, const rotation_matrix& rotation,
   }
 }
 
-void compute_depth_keys(viewer_object& object, int count) {
-  const triangle_corner* vertex_corners = object.vertex_corners.data();
-  const std::uint16_t* depths = object.vertex_depths.data();
+std::int16_t gather_front_faces(viewer_object& object, const vec3& view_vector) {
   const viewer_face* faces = object.faces.data();
+  const std::uint16_t* depths = object.vertex_depths.data();
+  const triangle_corner* vertex_corners = object.vertex_corners.data();
   draw_record* records = object.draw_records.data();
   triangle_corners* corners = object.record_corners.data();
-  for (int r = 0; r < count; ++r) {
-    draw_record& record = records[r];
-    const viewer_face& face = faces[record.face];
+  const auto record_face = [&](int f, int k) {
+    const viewer_face face = faces[f];  // a copy, which the stores below cannot change
     // The low 16 bits of a sum are those of the sum of the low 16 bits.
-    record.depth_key =
-        (std::uint32_t{depths[face[0]]} + depths[face[1]] + depths[face[2]]) & 0xFFFFu;
-    corners[r] = {vertex_corners[face[0]], vertex_corners[face[1]], vertex_corners[face[2]]};
-  }
+    records[k] = {static_cast<std::uint16_t>(depths[face[0]] + depths[face[1]] + depths[face[2]]),
+                  static_cast<std::int16_t>(f)};
+    // Each corner as one 8-byte word.
+    std::uint64_t triangle[3];
+    for (int c = 0; c < 3; ++c)
+      std::memcpy(&triangle[c], &vertex_corners[face[static_cast<std::size_t>(c)]], 8);
+    std::memcpy(&corners[k], triangle, sizeof triangle);
+  };
+  const int face_count = object.face_count;
+  const vec3* normals = object.face_normals.data();
+  int f = 0, k = 0;
+#if defined(__SSE2__)
+  k = cull_fours(normals, face_count, view_vector, record_face);
+  f = face_count / 4 * 4;
+#endif
+  for (; f < face_count; ++f)
+    if (scaled_dot(normals[f], view_vector) > 0) record_face(f, k++);
+  return static_cast<std::int16_t>(k);
 }
 
 namespace {
@@ -276,7 +271,7 @@ void sort_by_depth(viewer_object& object, int count) {
   std::uint32_t* words = object.sort_scratch.data();
   scatter(
       count, low.data(), [&](int r) { return records[r].depth_key & 0xFFu; },
-      [&](int r) { return records[r].depth_key << 16 | static_cast<std::uint32_t>(r); }, words);
+      [&](int r) { return std::uint32_t{records[r].depth_key} << 16 | static_cast<std::uint32_t>(r); }, words);
   scatter(
       count, high.data(), [&](int n) { return words[n] >> 24; },
       [&](int n) { return static_cast<std::int32_t>(words[n] & 0xFFFFu); }, order);

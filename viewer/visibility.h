@@ -1,6 +1,7 @@
 #pragma once
-// Once per frame: which faces face the viewer, the phong-map coordinates of their corners,
-// their depth keys, the two-pass bucket sort far to near, and the drawing in that order.
+// Once per frame: the screen points and phong-map coordinates of the vertices, which faces
+// face the viewer with their depth keys and triangles, the bucket sort far to near, and the
+// drawing in that order.
 
 #include <cstdint>
 
@@ -11,10 +12,6 @@
 inline constexpr std::int32_t MAP_CENTRE_U = 128;
 inline constexpr std::int32_t MAP_CENTRE_V = 128;
 
-// Culls back faces against view_vector and fills one draw record per front face (in face
-// order). Returns the number of front faces (visible_count).
-std::int16_t cull_faces(viewer_object& object, const vec3& view_vector);
-
 // For every vertex, from its view point (as transform_vertices gives it, moved by
 // depth_offset along z): the low 16 bits of its view z in vertex_depths, and in vertex_corners
 // its screen point with its map coordinates from the scaled dot products of its normal with
@@ -22,10 +19,11 @@ std::int16_t cull_faces(viewer_object& object, const vec3& view_vector);
 void project_vertices(viewer_object& object, const rotation_matrix& rotation,
                       const vec3& u_vector, const vec3& v_vector);
 
-// depth_key of the first count records, the low 16 bits of the sum of their corners' view z
-// (from vertex_depths),
-// and their triangles (their vertices' corners in vertex_corners) in record_corners.
-void compute_depth_keys(viewer_object& object, int count);
+// Culls back faces against view_vector and fills one draw record per front face, in face
+// order: the face, its depth_key (the low 16 bits of the sum of its corners' view z, from
+// vertex_depths) and in record_corners its triangle (its vertices' corners in vertex_corners,
+// as project_vertices left them). Returns the number of front faces (visible_count).
+std::int16_t gather_front_faces(viewer_object& object, const vec3& view_vector);
 
 // Orders the first count records far to near (depth_key from the largest) into draw_order,
 // by counting in two passes of 256 buckets; equal keys keep face order.

@@ -40,23 +40,23 @@ std::vector<int> drawing_order(const viewer_object& object) {
 
 }  // namespace
 
-TEST(CullFaces, CullsUnlessTheRawDotReaches512) {
+TEST(GatherFrontFaces, CullsUnlessTheRawDotReaches512) {
   // With view_vector (0, 0, 1) the raw dot product is the normal's z.
   const std::int32_t zs[] = {-512, 0, 1, 511, 512, 1024};
   const bool visible[] = {false, false, false, false, true, true};
   viewer_object object = blank_object(3, 6);
   for (int f = 0; f < 6; ++f) object.face_normals[static_cast<std::size_t>(f)] = {0, 0, zs[f]};
-  ASSERT_EQ(cull_faces(object, VIEW), 2);
+  ASSERT_EQ(gather_front_faces(object, VIEW), 2);
   EXPECT_EQ(object.draw_records[0].face, 4);
   EXPECT_EQ(object.draw_records[1].face, 5);
   for (int f = 0; f < 6; ++f) {
     viewer_object one = blank_object(3, 1);
     one.face_normals[0] = {0, 0, zs[f]};
-    EXPECT_EQ(cull_faces(one, VIEW), visible[f] ? 1 : 0) << zs[f];
+    EXPECT_EQ(gather_front_faces(one, VIEW), visible[f] ? 1 : 0) << zs[f];
   }
 }
 
-TEST(CullFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
+TEST(GatherFrontFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
   // Faces are tested four at a time and the last count % 4 one by one: normals over the whole
   // 32-bit range, whose products and sums wrap, and (where view z is 1) raw dots of 511 and
   // 512.
@@ -74,11 +74,56 @@ TEST(CullFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
         n.z = sub32(f % 2 ? 511 : 512, add32(mul32(n.x, view.x), mul32(n.y, view.y)));
       if (scaled_dot(n, view) > 0) expected.push_back(f);
     }
-    const int visible = cull_faces(object, view);
+    const int visible = gather_front_faces(object, view);
     std::vector<int> faces;
     for (int r = 0; r < visible; ++r)
       faces.push_back(object.draw_records[static_cast<std::size_t>(r)].face);
     EXPECT_EQ(faces, expected) << view.x << " " << view.y << " " << view.z;
+  }
+}
+
+TEST(GatherFrontFaces, KeysAndTrianglesFromTheFirstThreeCornersOfEachFrontFace) {
+  // Faces of four distinct indices (the fourth is not part of the triangle), any depths and
+  // corners, and front faces alone, in runs and scattered, with the last count % 4 one by one.
+  std::mt19937 random(11);
+  for (int round = 0; round < 8; ++round) {
+    const int vertex_count = 50, count = 4 * 9 + round % 4;
+    viewer_object object = blank_object(vertex_count, count);
+    for (int w = 0; w < vertex_count; ++w) {
+      const auto i = static_cast<std::size_t>(w);
+      object.vertex_depths[i] = static_cast<std::uint16_t>(random());
+      object.vertex_corners[i] = {static_cast<std::int16_t>(random()),
+                                  static_cast<std::int16_t>(random()),
+                                  static_cast<std::int16_t>(random() & 0xFF),
+                                  static_cast<std::int16_t>(random() & 0xFF)};
+    }
+    std::vector<int> expected;
+    for (int f = 0; f < count; ++f) {
+      const auto i = static_cast<std::size_t>(f);
+      std::uint16_t corners[4];
+      for (int c = 0; c < 4; ++c) corners[c] = static_cast<std::uint16_t>(random() % 50);
+      object.faces[i] = {corners[0], corners[1], corners[2], corners[3]};
+      const bool front = round % 2 ? random() % 2 == 0 : (f / 7) % 2 == 0;
+      object.face_normals[i] = {0, 0, front ? 512 : -512};
+      if (front) expected.push_back(f);
+    }
+    const int visible = gather_front_faces(object, VIEW);
+    ASSERT_EQ(visible, static_cast<int>(expected.size()));
+    for (int r = 0; r < visible; ++r) {
+      const auto i = static_cast<std::size_t>(r);
+      const viewer_face& face = object.faces[static_cast<std::size_t>(expected[i])];
+      EXPECT_EQ(object.draw_records[i].face, expected[i]) << round;
+      const auto depth = [&](int c) { return object.vertex_depths[face[static_cast<std::size_t>(c)]]; };
+      EXPECT_EQ(object.draw_records[i].depth_key,
+                static_cast<std::uint16_t>(depth(0) + depth(1) + depth(2)))
+          << round << " " << r;
+      for (int c = 0; c < 3; ++c) {
+        const triangle_corner& got = object.record_corners[i][static_cast<std::size_t>(c)];
+        const triangle_corner& want = object.vertex_corners[face[static_cast<std::size_t>(c)]];
+        EXPECT_TRUE(got.x == want.x && got.y == want.y && got.u == want.u && got.v == want.v)
+            << round << " " << r << " " << c;
+      }
+    }
   }
 }
 
@@ -96,7 +141,6 @@ TEST(ProjectVertices, MapCoordinatesFromTheVertexNormals) {
     object.vertex_normals[0] = {e.product, 0, 0};
     object.vertex_normals[1] = {0, e.product, 0};
     object.vertex_normals[2] = {e.product, e.product, 0};
-    ASSERT_EQ(cull_faces(object, VIEW), 1);
     project_vertices(object, build_rotation(0, 0, 0), U, V);
     const std::vector<triangle_corner>& c = object.vertex_corners;
     EXPECT_EQ(c[0].u, e.coordinate) << e.product;
@@ -180,7 +224,7 @@ TEST(ProjectVertices, QuotientsAtTheEdgesOfExactFloats) {
   }
 }
 
-TEST(ComputeDepthKeys, KeepsTheLow16BitsOfTheSumOfTheViewZ) {
+TEST(GatherFrontFaces, KeepsTheLow16BitsOfTheSumOfTheViewZ) {
   // Unrotated, a view z is the vertex's z plus depth_offset, kept to 32 bits.
   struct example {
     std::int32_t z0, z1, z2, offset;
@@ -197,9 +241,8 @@ TEST(ComputeDepthKeys, KeepsTheLow16BitsOfTheSumOfTheViewZ) {
     object.vertices = {{0, 0, e.z0}, {0, 0, e.z1}, {0, 0, e.z2}};
     object.face_normals[0] = {0, 0, 512};
     object.depth_offset = e.offset;
-    ASSERT_EQ(cull_faces(object, VIEW), 1);
     project_vertices(object, build_rotation(0, 0, 0), U, V);
-    compute_depth_keys(object, 1);
+    ASSERT_EQ(gather_front_faces(object, VIEW), 1);
     EXPECT_EQ(object.draw_records[0].depth_key, e.key) << e.z0 << " " << e.z1 << " " << e.z2;
   }
 }
@@ -257,13 +300,13 @@ TEST(DrawFaces, DrawsInDepthOrderAndLeavesNothingToDraw) {
     object.faces[static_cast<std::size_t>(r)] = {first, static_cast<std::uint16_t>(first + 1),
                                                  static_cast<std::uint16_t>(first + 2),
                                                  static_cast<std::uint16_t>(first + 2)};
-    object.draw_records[static_cast<std::size_t>(r)].face = static_cast<std::int16_t>(r);
+    object.face_normals[static_cast<std::size_t>(r)] = {0, 0, 512};
     const std::int16_t places[3][2] = {{10, 10}, {30, 10}, {10, 30}};
     for (int k = 0; k < 3; ++k)
       object.vertex_corners[static_cast<std::size_t>(first + k)] = {
           places[k][0], places[k][1], static_cast<std::int16_t>(r), static_cast<std::int16_t>(r)};
   }
-  compute_depth_keys(object, 2);  // every view z is 0: equal keys
+  ASSERT_EQ(gather_front_faces(object, VIEW), 2);  // every view z is 0: equal keys
   sort_by_depth(object, 2);
   std::vector<std::uint8_t> pixels(64000, 0);
   draw_faces(object, render_target{pixels.data(), map.data()});
