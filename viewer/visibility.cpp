@@ -11,6 +11,7 @@
 
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
+#include "viewer/project_avx2.h"
 
 namespace {
 // A map coordinate, 0 to 255.
@@ -106,25 +107,27 @@ four_quotients divide_four(__m128i nx, __m128i ny, __m128i z) {
           _mm_unpacklo_epi64(divide_two(ny, z), divide_two(_mm_unpackhi_epi64(ny, ny), z_high))};
 }
 
-// project_vertices for the first vertex_count / 4 * 4 vertices, four at a time, as the loop
-// below does one by one. The division of two doubles is the one of divide_pair; its
+// project_vertices for the vertices from w on, four at a time, as the loop below does one by
+// one; returns where it stopped. The division of two doubles is the one of divide_pair; its
 // truncation to 32 bits gives 0x80000000 for the one quotient out of range, 2^31 (from
 // -2^31 / -1), which is also its low 32 bits.
-void project_fours(const viewer_object& object, const rotation_matrix& m, const vec3& u,
-                   const vec3& v, std::uint16_t* depths, triangle_corner* corners) {
+int project_fours(const vertex_projection& job, int w, std::uint16_t* depths,
+                  triangle_corner* corners) {
+  const rotation_matrix& m = job.rotation;
   const __m128i m0 = _mm_set1_epi32(m[0]), m1 = _mm_set1_epi32(m[1]), m2 = _mm_set1_epi32(m[2]),
                 m3 = _mm_set1_epi32(m[3]), m4 = _mm_set1_epi32(m[4]), m5 = _mm_set1_epi32(m[5]),
                 m6 = _mm_set1_epi32(m[6]), m7 = _mm_set1_epi32(m[7]), m8 = _mm_set1_epi32(m[8]);
+  const vec3 &u = job.u, &v = job.v;
   const __m128i ux = _mm_set1_epi32(u.x), uy = _mm_set1_epi32(u.y), uz = _mm_set1_epi32(u.z);
   const __m128i vx = _mm_set1_epi32(v.x), vy = _mm_set1_epi32(v.y), vz = _mm_set1_epi32(v.z);
-  const __m128i depth = _mm_set1_epi32(object.depth_offset);
+  const __m128i depth = _mm_set1_epi32(job.depth_offset);
   const __m128i centre_x = _mm_set1_epi32(SCREEN_CENTRE_X),
                 centre_y = _mm_set1_epi32(SCREEN_CENTRE_Y);
   const __m128i map_centre = _mm_set1_epi32(MAP_CENTRE_U), byte = _mm_set1_epi32(0xFF);
   static_assert(MAP_CENTRE_U == MAP_CENTRE_V);
-  const vec3* vertices = object.vertices.data();
-  const vec3* normals = object.vertex_normals.data();
-  for (int w = 0; w + 4 <= object.vertex_count; w += 4) {
+  const vec3* vertices = job.vertices;
+  const vec3* normals = job.normals;
+  for (; w + 4 <= job.count; w += 4) {
     const four_vectors p = load_four(vertices + w);
     const __m128i x = _mm_srai_epi32(dot_four(p, m0, m1, m2), 12);
     const __m128i y = _mm_srai_epi32(dot_four(p, m3, m4, m5), 12);
@@ -151,29 +154,51 @@ void project_fours(const viewer_object& object, const rotation_matrix& m, const 
     const __m128i zs = _mm_packs_epi32(low16_lanes(z), low16_lanes(z));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(depths + w), zs);
   }
+  return w;
 }
 #endif
 }  // namespace
 
+namespace {
+#if defined(ZM_AVX2_STAGES)
+bool avx2_projection = [] {
+  __builtin_cpu_init();  // this may run before the constructors that would call it
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+constexpr bool avx2_projection = false;
+#endif
+}  // namespace
+
+bool use_avx2_projection(bool wanted) {
+#if defined(ZM_AVX2_STAGES)
+  avx2_projection = wanted && __builtin_cpu_supports("avx2");
+#endif
+  return avx2_projection == wanted;
+}
+
 void project_vertices(viewer_object& object, const rotation_matrix& rotation,
                       const vec3& u_vector, const vec3& v_vector) {
   // Copies, which the stores below cannot change.
-  const rotation_matrix m = rotation;
-  const vec3 u = u_vector, v = v_vector;
+  const vertex_projection job{object.vertices.data(), object.vertex_normals.data(),
+                              object.vertex_count,    rotation,
+                              u_vector,               v_vector,
+                              object.depth_offset};
   std::uint16_t* depths = object.vertex_depths.data();
   triangle_corner* corners = object.vertex_corners.data();
   int w = 0;
-#if defined(__SSE2__)
-  project_fours(object, m, u, v, depths, corners);
-  w = object.vertex_count / 4 * 4;
+#if defined(ZM_AVX2_STAGES)
+  if (avx2_projection) w = project_eights_avx2(job, depths, corners);
 #endif
-  const vec3* normals = object.vertex_normals.data();
-  for (; w < object.vertex_count; ++w) {
-    const projected_vertex p =
-        project_vertex(object.vertices[static_cast<std::size_t>(w)], m, 0, 0, object.depth_offset);
+#if defined(__SSE2__)
+  w = project_fours(job, w, depths, corners);
+#endif
+  for (; w < job.count; ++w) {
+    const projected_vertex p = project_vertex(job.vertices[w], job.rotation, 0, 0, job.depth_offset);
+    const vec3& normal = job.normals[w];
     depths[w] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(p.z));
-    corners[w] = {low16(p.sx), low16(p.sy), map_coordinate(scaled_dot(normals[w], u), MAP_CENTRE_U),
-                  map_coordinate(scaled_dot(normals[w], v), MAP_CENTRE_V)};
+    corners[w] = {low16(p.sx), low16(p.sy), map_coordinate(scaled_dot(normal, job.u), MAP_CENTRE_U),
+                  map_coordinate(scaled_dot(normal, job.v), MAP_CENTRE_V)};
   }
 }
 

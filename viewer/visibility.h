@@ -19,6 +19,11 @@ inline constexpr std::int32_t MAP_CENTRE_V = 128;
 void project_vertices(viewer_object& object, const rotation_matrix& rotation,
                       const vec3& u_vector, const vec3& v_vector);
 
+// Projects eight vertices at a time with AVX2 from now on where wanted and the processor has
+// it (the default where it does), else four at a time; both give the same. Returns whether
+// the choice took (tests and benchmarks compare the two).
+bool use_avx2_projection(bool wanted);
+
 // Culls back faces against view_vector and fills one draw record per front face, in face
 // order: the face, its depth_key (the low 16 bits of the sum of its corners' view z, from
 // vertex_depths) and in record_corners its triangle (its vertices' corners in vertex_corners,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/support/viewer_fixtures.h"
@@ -152,39 +153,47 @@ TEST(ProjectVertices, MapCoordinatesFromTheVertexNormals) {
   }
 }
 
-// Projects the object's vertices and checks each against transform_vertices, whose divisions
-// are the reference: depth, screen point and map coordinates.
+// Projects the object's vertices four and, where the processor has AVX2, eight at a time and
+// checks each against transform_vertices, whose divisions are the reference: depth, screen
+// point and map coordinates.
 void expect_projected_as_transformed(viewer_object& object, const rotation_matrix& m,
                                      const vec3& u, const vec3& v, int round) {
-  project_vertices(object, m, u, v);
   const int count = object.vertex_count;
   std::vector<vec3> view(static_cast<std::size_t>(count));
   std::vector<screen_point> screen(static_cast<std::size_t>(count));
   const std::vector<std::uint8_t> used(static_cast<std::size_t>(count), 1);
   transform_vertices(object.vertices.data(), view.data(), screen.data(), used.data(), count, 0, 0,
                      object.depth_offset, m);
-  for (int w = 0; w < count; ++w) {
-    const auto i = static_cast<std::size_t>(w);
-    const triangle_corner& c = object.vertex_corners[i];
-    const vec3& n = object.vertex_normals[i];
-    const auto map = [](std::int32_t dot) { return ((dot >> 2) + 128) & 0xFF; };
-    EXPECT_EQ(object.vertex_depths[i], static_cast<std::uint16_t>(view[i].z)) << round << " " << w;
-    EXPECT_EQ(c.x, screen[i].x) << round << " " << w;
-    EXPECT_EQ(c.y, screen[i].y) << round << " " << w;
-    EXPECT_EQ(c.u, map(scaled_dot(n, u))) << round << " " << w;
-    EXPECT_EQ(c.v, map(scaled_dot(n, v))) << round << " " << w;
+  const auto map = [](std::int32_t dot) { return ((dot >> 2) + 128) & 0xFF; };
+  const bool had_avx2 = use_avx2_projection(true);
+  for (const bool avx2 : {false, true}) {
+    if (!use_avx2_projection(avx2)) continue;
+    object.vertex_depths.assign(object.vertex_depths.size(), 0x5555);
+    project_vertices(object, m, u, v);
+    for (int w = 0; w < count; ++w) {
+      const auto i = static_cast<std::size_t>(w);
+      const triangle_corner& c = object.vertex_corners[i];
+      const vec3& n = object.vertex_normals[i];
+      const auto where = [&] { return std::to_string(avx2) + " " + std::to_string(round) + " " + std::to_string(w); };
+      EXPECT_EQ(object.vertex_depths[i], static_cast<std::uint16_t>(view[i].z)) << where();
+      EXPECT_EQ(c.x, screen[i].x) << where();
+      EXPECT_EQ(c.y, screen[i].y) << where();
+      EXPECT_EQ(c.u, map(scaled_dot(n, u))) << where();
+      EXPECT_EQ(c.v, map(scaled_dot(n, v))) << where();
+    }
   }
+  use_avx2_projection(had_avx2);
 }
 
 TEST(ProjectVertices, AsTransformVerticesOverThe32BitRange) {
-  // Vertices are projected four at a time and the last count % 4 one by one. Points, normals
+  // Vertices are projected eight or four at a time and the rest one by one. Points, normals
   // and matrices over the whole 32-bit range (products wrap, and x 256 and the divisor take any
   // value), small ones as objects in view have, view z of 0, and groups of four mixing both.
   std::mt19937 random(9);
   const auto any = [&] { return static_cast<std::int32_t>(random()); };
   const auto small = [&] { return static_cast<std::int32_t>(random() % 2001) - 1000; };
   for (int round = 0; round < 60; ++round) {
-    const int count = 4 * 6 + 3;
+    const int count = 8 * 3 + 4 + round % 4;
     viewer_object object = blank_object(count, 1);
     rotation_matrix m = build_rotation(any() & 511, any() & 511, any() & 511);
     if (round % 2) std::generate(m.begin(), m.end(), any);
@@ -208,14 +217,13 @@ TEST(ProjectVertices, AsTransformVerticesOverThe32BitRange) {
 TEST(ProjectVertices, QuotientsAtTheEdgesOfExactFloats) {
   // Unrotated, x 256 over the view z: numerators and divisors about 2^24, where a float
   // division stops being exact, and 25166336 / 3 = 8388778.67, which a float rounds up to the
-  // next integer. Each in a group of four vertices, and alone in the last.
+  // next integer. Each in a group of eight, in one of four and alone in the last.
   const vec3 points[] = {{65536, -65536, 1 << 24},    {-65536, 65536, -(1 << 24)},
                          {65535, 65537, (1 << 24) - 1}, {65536, 1, (1 << 24) + 1},
                          {98306, -98306, 3},          {-98306, 98306, -3},
                          {65536, 65536, 1},           {1, -1, 1 << 24}};
-  for (int round = 0; round < 2; ++round) {
+  for (const int count : {8, 12, 13}) {
     for (const vec3& p : points) {
-      const int count = round == 0 ? 4 : 5;
       viewer_object object = blank_object(count, 1);
       for (int w = 0; w < count; ++w) object.vertices[static_cast<std::size_t>(w)] = {1, 2, 300};
       object.vertices[static_cast<std::size_t>(count - 1)] = p;
