@@ -214,10 +214,9 @@ std::int16_t gather_front_faces(viewer_object& object, const vec3& view_vector) 
     records[k] = {static_cast<std::uint16_t>(depths[face[0]] + depths[face[1]] + depths[face[2]]),
                   static_cast<std::int16_t>(f)};
     // Each corner as one 8-byte word.
-    std::uint64_t triangle[3];
+    auto* triangle = reinterpret_cast<unsigned char*>(&corners[k]);
     for (int c = 0; c < 3; ++c)
-      std::memcpy(&triangle[c], &vertex_corners[face[static_cast<std::size_t>(c)]], 8);
-    std::memcpy(&corners[k], triangle, sizeof triangle);
+      std::memcpy(triangle + 8 * c, &vertex_corners[face[static_cast<std::size_t>(c)]], 8);
   };
   const int face_count = object.face_count;
   const vec3* normals = object.face_normals.data();
