@@ -40,6 +40,8 @@ struct viewer_object {
   std::vector<viewer_face> faces;
   std::vector<vec3> face_normals;
   std::vector<vec3> vertex_normals;
+  // Bit i of entry g: face 8 g + i faces the viewer in the current frame.
+  std::vector<std::uint8_t> front_bits;
   std::vector<draw_record> draw_records;
   // Each record's triangle as the filler takes it, gathered beside its depth key.
   std::vector<triangle_corners> record_corners;

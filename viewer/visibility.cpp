@@ -11,7 +11,7 @@
 
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
-#include "viewer/project_avx2.h"
+#include "viewer/stages_avx2.h"
 
 namespace {
 // A map coordinate, 0 to 255.
@@ -50,22 +50,21 @@ __m128i dot_four(const four_vectors& v, __m128i a, __m128i b, __m128i c) {
   return _mm_or_si128(_mm_and_si128(even, _mm_set1_epi64x(0xFFFFFFFF)), _mm_slli_epi64(odd, 32));
 }
 
-// The front faces among the first face_count / 4 * 4, in face order, given to record_face
-// (as the loop below does one by one); returns their count. The scaled dot is positive
+// The front-face bits of four faces (as front_bits holds them): the scaled dot is positive
 // exactly where the 32-bit sum of the products exceeds 511.
-template <typename Record>
-int cull_fours(const vec3* normals, int face_count, const vec3& view, Record record_face) {
+int front_four(const vec3* normals, __m128i vx, __m128i vy, __m128i vz) {
+  const __m128i sum = dot_four(load_four(normals), vx, vy, vz);
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(sum, _mm_set1_epi32(511))));
+}
+
+// front_bits for the faces from f on, eight at a time; returns where it stopped.
+int cull_fours(const vec3* normals, int f, int face_count, const vec3& view, std::uint8_t* fronts) {
   const __m128i vx = _mm_set1_epi32(view.x), vy = _mm_set1_epi32(view.y),
-                vz = _mm_set1_epi32(view.z), least = _mm_set1_epi32(511);
-  int k = 0;
-  for (int f = 0; f + 4 <= face_count; f += 4) {
-    const __m128i sum = dot_four(load_four(normals + f), vx, vy, vz);
-    // Front faces come in runs on a smooth object, so the groups are mostly all or none.
-    for (int front = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(sum, least))); front != 0;
-         front &= front - 1)
-      record_face(f + __builtin_ctz(static_cast<unsigned>(front)), k++);
-  }
-  return k;
+                vz = _mm_set1_epi32(view.z);
+  for (; f + 8 <= face_count; f += 8)
+    fronts[f / 8] = static_cast<std::uint8_t>(front_four(normals + f, vx, vy, vz) |
+                                              front_four(normals + f + 4, vx, vy, vz) << 4);
+  return f;
 }
 
 // The low 16 bits of each lane, sign-extended, so that a saturating pack keeps them.
@@ -96,8 +95,7 @@ struct four_quotients {
 four_quotients divide_four(__m128i nx, __m128i ny, __m128i z) {
   const __m128i bits =
       _mm_or_si128(_mm_or_si128(magnitude_bits(nx), magnitude_bits(ny)), magnitude_bits(z));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(bits, 24), _mm_setzero_si128())) ==
-      0xFFFF) {
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(bits, 24), _mm_setzero_si128())) == 0xFFFF) {
     const __m128 d = _mm_cvtepi32_ps(z);
     return {_mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(nx), d)),
             _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(ny), d))};
@@ -161,40 +159,44 @@ int project_fours(const vertex_projection& job, int w, std::uint16_t* depths,
 
 namespace {
 #if defined(ZM_AVX2_STAGES)
-bool avx2_projection = [] {
+bool avx2_stages = [] {
   __builtin_cpu_init();  // this may run before the constructors that would call it
   return __builtin_cpu_supports("avx2") != 0;
 }();
 #else
-constexpr bool avx2_projection = false;
+constexpr bool avx2_stages = false;
 #endif
 }  // namespace
 
-bool use_avx2_projection(bool wanted) {
+bool use_avx2_stages(bool wanted) {
 #if defined(ZM_AVX2_STAGES)
-  avx2_projection = wanted && __builtin_cpu_supports("avx2");
+  avx2_stages = wanted && __builtin_cpu_supports("avx2");
 #endif
-  return avx2_projection == wanted;
+  return avx2_stages == wanted;
 }
 
-void project_vertices(viewer_object& object, const rotation_matrix& rotation,
-                      const vec3& u_vector, const vec3& v_vector) {
+void project_vertices(viewer_object& object, const rotation_matrix& rotation, const vec3& u_vector,
+                      const vec3& v_vector) {
   // Copies, which the stores below cannot change.
-  const vertex_projection job{object.vertices.data(), object.vertex_normals.data(),
-                              object.vertex_count,    rotation,
-                              u_vector,               v_vector,
+  const vertex_projection job{object.vertices.data(),
+                              object.vertex_normals.data(),
+                              object.vertex_count,
+                              rotation,
+                              u_vector,
+                              v_vector,
                               object.depth_offset};
   std::uint16_t* depths = object.vertex_depths.data();
   triangle_corner* corners = object.vertex_corners.data();
   int w = 0;
 #if defined(ZM_AVX2_STAGES)
-  if (avx2_projection) w = project_eights_avx2(job, depths, corners);
+  if (avx2_stages) w = project_eights_avx2(job, depths, corners);
 #endif
 #if defined(__SSE2__)
   w = project_fours(job, w, depths, corners);
 #endif
   for (; w < job.count; ++w) {
-    const projected_vertex p = project_vertex(job.vertices[w], job.rotation, 0, 0, job.depth_offset);
+    const projected_vertex p =
+        project_vertex(job.vertices[w], job.rotation, 0, 0, job.depth_offset);
     const vec3& normal = job.normals[w];
     depths[w] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(p.z));
     corners[w] = {low16(p.sx), low16(p.sy), map_coordinate(scaled_dot(normal, job.u), MAP_CENTRE_U),
@@ -220,13 +222,23 @@ std::int16_t gather_front_faces(viewer_object& object, const vec3& view_vector) 
   };
   const int face_count = object.face_count;
   const vec3* normals = object.face_normals.data();
-  int f = 0, k = 0;
-#if defined(__SSE2__)
-  k = cull_fours(normals, face_count, view_vector, record_face);
-  f = face_count / 4 * 4;
+  std::uint8_t* fronts = object.front_bits.data();
+  int f = 0;
+#if defined(ZM_AVX2_STAGES)
+  if (avx2_stages) f = cull_eights_avx2(normals, face_count, view_vector, fronts);
 #endif
-  for (; f < face_count; ++f)
-    if (scaled_dot(normals[f], view_vector) > 0) record_face(f, k++);
+#if defined(__SSE2__)
+  f = cull_fours(normals, f, face_count, view_vector, fronts);
+#endif
+  for (; f < face_count; ++f) {
+    if (f % 8 == 0) fronts[f / 8] = 0;
+    fronts[f / 8] |= static_cast<std::uint8_t>((scaled_dot(normals[f], view_vector) > 0) << f % 8);
+  }
+  // Front faces come in runs on a smooth object, so the bytes are mostly all or none.
+  int k = 0;
+  for (int g = 0; g < (face_count + 7) / 8; ++g)
+    for (unsigned bits = fronts[g]; bits != 0; bits &= bits - 1)
+      record_face(8 * g + __builtin_ctz(bits), k++);
   return static_cast<std::int16_t>(k);
 }
 
@@ -295,7 +307,10 @@ void sort_by_depth(viewer_object& object, int count) {
   std::uint32_t* words = object.sort_scratch.data();
   scatter(
       count, low.data(), [&](int r) { return records[r].depth_key & 0xFFu; },
-      [&](int r) { return std::uint32_t{records[r].depth_key} << 16 | static_cast<std::uint32_t>(r); }, words);
+      [&](int r) {
+        return std::uint32_t{records[r].depth_key} << 16 | static_cast<std::uint32_t>(r);
+      },
+      words);
   scatter(
       count, high.data(), [&](int n) { return words[n] >> 24; },
       [&](int n) { return static_cast<std::int32_t>(words[n] & 0xFFFFu); }, order);

@@ -22,7 +22,7 @@ void project_vertices(viewer_object& object, const rotation_matrix& rotation,
 // Projects eight vertices at a time with AVX2 from now on where wanted and the processor has
 // it (the default where it does), else four at a time; both give the same. Returns whether
 // the choice took (tests and benchmarks compare the two).
-bool use_avx2_projection(bool wanted);
+bool use_avx2_stages(bool wanted);
 
 // Culls back faces against view_vector and fills one draw record per front face, in face
 // order: the face, its depth_key (the low 16 bits of the sum of its corners' view z, from

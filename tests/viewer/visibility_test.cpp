@@ -39,6 +39,16 @@ std::vector<int> drawing_order(const viewer_object& object) {
   return order;
 }
 
+// Runs check with the stages four and, where the processor has AVX2, eight at a time (given
+// which), then leaves the choice as it was.
+template <typename Check>
+void on_each_path(Check check) {
+  const bool had_avx2 = use_avx2_stages(true);
+  for (const bool avx2 : {false, true})
+    if (use_avx2_stages(avx2)) check(avx2);
+  use_avx2_stages(had_avx2);
+}
+
 }  // namespace
 
 TEST(GatherFrontFaces, CullsUnlessTheRawDotReaches512) {
@@ -58,14 +68,15 @@ TEST(GatherFrontFaces, CullsUnlessTheRawDotReaches512) {
 }
 
 TEST(GatherFrontFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
-  // Faces are tested four at a time and the last count % 4 one by one: normals over the whole
+  // Faces are tested eight or four at a time and the rest one by one: normals over the whole
   // 32-bit range, whose products and sums wrap, and (where view z is 1) raw dots of 511 and
   // 512.
   const vec3 views[] = {{0, 0, 1}, {-3, 5, -7}, {1, 1, 1}, {-377, 201, 400}};
   std::mt19937 random(5);
   const auto any = [&] { return static_cast<std::int32_t>(random()); };
-  for (const vec3& view : views) {
-    const int count = 4 * 9 + 3;
+  for (int round = 0; round < 16; ++round) {
+    const vec3& view = views[round % 4];
+    const int count = 8 * 4 + round;
     viewer_object object = blank_object(3, count);
     std::vector<int> expected;
     for (int f = 0; f < count; ++f) {
@@ -75,28 +86,29 @@ TEST(GatherFrontFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
         n.z = sub32(f % 2 ? 511 : 512, add32(mul32(n.x, view.x), mul32(n.y, view.y)));
       if (scaled_dot(n, view) > 0) expected.push_back(f);
     }
-    const int visible = gather_front_faces(object, view);
-    std::vector<int> faces;
-    for (int r = 0; r < visible; ++r)
-      faces.push_back(object.draw_records[static_cast<std::size_t>(r)].face);
-    EXPECT_EQ(faces, expected) << view.x << " " << view.y << " " << view.z;
+    on_each_path([&](bool avx2) {
+      const int visible = gather_front_faces(object, view);
+      std::vector<int> faces;
+      for (int r = 0; r < visible; ++r)
+        faces.push_back(object.draw_records[static_cast<std::size_t>(r)].face);
+      EXPECT_EQ(faces, expected) << avx2 << " " << round;
+    });
   }
 }
 
 TEST(GatherFrontFaces, KeysAndTrianglesFromTheFirstThreeCornersOfEachFrontFace) {
-  // Faces of four distinct indices (the fourth is not part of the triangle), any depths and
-  // corners, and front faces alone, in runs and scattered, with the last count % 4 one by one.
+  // Faces of four indices (the fourth is not part of the triangle), any depths and corners, and
+  // front faces in runs and scattered, on both ways of culling.
   std::mt19937 random(11);
   for (int round = 0; round < 8; ++round) {
-    const int vertex_count = 50, count = 4 * 9 + round % 4;
+    const int vertex_count = 50, count = 8 * 4 + round % 4 * 3;
     viewer_object object = blank_object(vertex_count, count);
     for (int w = 0; w < vertex_count; ++w) {
       const auto i = static_cast<std::size_t>(w);
       object.vertex_depths[i] = static_cast<std::uint16_t>(random());
-      object.vertex_corners[i] = {static_cast<std::int16_t>(random()),
-                                  static_cast<std::int16_t>(random()),
-                                  static_cast<std::int16_t>(random() & 0xFF),
-                                  static_cast<std::int16_t>(random() & 0xFF)};
+      object.vertex_corners[i] = {
+          static_cast<std::int16_t>(random()), static_cast<std::int16_t>(random()),
+          static_cast<std::int16_t>(random() & 0xFF), static_cast<std::int16_t>(random() & 0xFF)};
     }
     std::vector<int> expected;
     for (int f = 0; f < count; ++f) {
@@ -108,13 +120,17 @@ TEST(GatherFrontFaces, KeysAndTrianglesFromTheFirstThreeCornersOfEachFrontFace) 
       object.face_normals[i] = {0, 0, front ? 512 : -512};
       if (front) expected.push_back(f);
     }
+    use_avx2_stages(round % 4 < 2);  // where the processor has AVX2, half the rounds with it
     const int visible = gather_front_faces(object, VIEW);
+    use_avx2_stages(true);
     ASSERT_EQ(visible, static_cast<int>(expected.size()));
     for (int r = 0; r < visible; ++r) {
       const auto i = static_cast<std::size_t>(r);
       const viewer_face& face = object.faces[static_cast<std::size_t>(expected[i])];
       EXPECT_EQ(object.draw_records[i].face, expected[i]) << round;
-      const auto depth = [&](int c) { return object.vertex_depths[face[static_cast<std::size_t>(c)]]; };
+      const auto depth = [&](int c) {
+        return object.vertex_depths[face[static_cast<std::size_t>(c)]];
+      };
       EXPECT_EQ(object.draw_records[i].depth_key,
                 static_cast<std::uint16_t>(depth(0) + depth(1) + depth(2)))
           << round << " " << r;
@@ -156,8 +172,8 @@ TEST(ProjectVertices, MapCoordinatesFromTheVertexNormals) {
 // Projects the object's vertices four and, where the processor has AVX2, eight at a time and
 // checks each against transform_vertices, whose divisions are the reference: depth, screen
 // point and map coordinates.
-void expect_projected_as_transformed(viewer_object& object, const rotation_matrix& m,
-                                     const vec3& u, const vec3& v, int round) {
+void expect_projected_as_transformed(viewer_object& object, const rotation_matrix& m, const vec3& u,
+                                     const vec3& v, int round) {
   const int count = object.vertex_count;
   std::vector<vec3> view(static_cast<std::size_t>(count));
   std::vector<screen_point> screen(static_cast<std::size_t>(count));
@@ -165,24 +181,23 @@ void expect_projected_as_transformed(viewer_object& object, const rotation_matri
   transform_vertices(object.vertices.data(), view.data(), screen.data(), used.data(), count, 0, 0,
                      object.depth_offset, m);
   const auto map = [](std::int32_t dot) { return ((dot >> 2) + 128) & 0xFF; };
-  const bool had_avx2 = use_avx2_projection(true);
-  for (const bool avx2 : {false, true}) {
-    if (!use_avx2_projection(avx2)) continue;
+  on_each_path([&](bool avx2) {
     object.vertex_depths.assign(object.vertex_depths.size(), 0x5555);
     project_vertices(object, m, u, v);
     for (int w = 0; w < count; ++w) {
       const auto i = static_cast<std::size_t>(w);
       const triangle_corner& c = object.vertex_corners[i];
       const vec3& n = object.vertex_normals[i];
-      const auto where = [&] { return std::to_string(avx2) + " " + std::to_string(round) + " " + std::to_string(w); };
+      const auto where = [&] {
+        return std::to_string(avx2) + " " + std::to_string(round) + " " + std::to_string(w);
+      };
       EXPECT_EQ(object.vertex_depths[i], static_cast<std::uint16_t>(view[i].z)) << where();
       EXPECT_EQ(c.x, screen[i].x) << where();
       EXPECT_EQ(c.y, screen[i].y) << where();
       EXPECT_EQ(c.u, map(scaled_dot(n, u))) << where();
       EXPECT_EQ(c.v, map(scaled_dot(n, v))) << where();
     }
-  }
-  use_avx2_projection(had_avx2);
+  });
 }
 
 TEST(ProjectVertices, AsTransformVerticesOverThe32BitRange) {
@@ -218,10 +233,14 @@ TEST(ProjectVertices, QuotientsAtTheEdgesOfExactFloats) {
   // Unrotated, x 256 over the view z: numerators and divisors about 2^24, where a float
   // division stops being exact, and 25166336 / 3 = 8388778.67, which a float rounds up to the
   // next integer. Each in a group of eight, in one of four and alone in the last.
-  const vec3 points[] = {{65536, -65536, 1 << 24},    {-65536, 65536, -(1 << 24)},
-                         {65535, 65537, (1 << 24) - 1}, {65536, 1, (1 << 24) + 1},
-                         {98306, -98306, 3},          {-98306, 98306, -3},
-                         {65536, 65536, 1},           {1, -1, 1 << 24}};
+  const vec3 points[] = {{65536, -65536, 1 << 24},
+                         {-65536, 65536, -(1 << 24)},
+                         {65535, 65537, (1 << 24) - 1},
+                         {65536, 1, (1 << 24) + 1},
+                         {98306, -98306, 3},
+                         {-98306, 98306, -3},
+                         {65536, 65536, 1},
+                         {1, -1, 1 << 24}};
   for (const int count : {8, 12, 13}) {
     for (const vec3& p : points) {
       viewer_object object = blank_object(count, 1);

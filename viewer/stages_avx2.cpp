@@ -1,9 +1,9 @@
-// The projection of eight vertices at a time with AVX2. Compiled for AVX2 function by function,
-// so the rest of the program runs on any x86-64; project_vertices calls it only where the
-// processor has AVX2. Exact 32-bit products (vpmulld keeps the low 32 bits) and the divisions
-// of the four-lane path in visibility.cpp, eight lanes wide.
+// The projection and the culling of eight vertices and faces at a time with AVX2. Compiled for AVX2
+// function by function, so the rest of the program runs on any x86-64; project_vertices calls it
+// only where the processor has AVX2. Exact 32-bit products (vpmulld keeps the low 32 bits) and the
+// divisions of the four-lane path in visibility.cpp, eight lanes wide.
 
-#include "viewer/project_avx2.h"
+#include "viewer/stages_avx2.h"
 
 #include <immintrin.h>
 
@@ -61,8 +61,8 @@ struct eight_quotients {
 // As divide_four in visibility.cpp: floats where every |n| and |z| is at most 2^24, else the
 // doubles; lanes where z is 0 are the caller's.
 ZM_AVX2 inline eight_quotients divide_eight(__m256i nx, __m256i ny, __m256i z) {
-  const __m256i bits = _mm256_or_si256(_mm256_or_si256(magnitude_bits(nx), magnitude_bits(ny)),
-                                       magnitude_bits(z));
+  const __m256i bits =
+      _mm256_or_si256(_mm256_or_si256(magnitude_bits(nx), magnitude_bits(ny)), magnitude_bits(z));
   if (_mm256_testz_si256(bits, _mm256_set1_epi32(~0xFFFFFF))) {
     const __m256 d = _mm256_cvtepi32_ps(z);
     return {_mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(nx), d)),
@@ -91,8 +91,8 @@ ZM_AVX2 int project_eights_avx2(const vertex_projection& job, std::uint16_t* dep
   static_assert(MAP_CENTRE_U == MAP_CENTRE_V);
   const __m256i map_centre = all(MAP_CENTRE_U), byte = all(0xFF);
   // x0 x1 x2 x3 y0 y1 y2 y3 (in each half) to x0 y0 x1 y1 x2 y2 x3 y3.
-  const __m256i pairs = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0,
-                                         1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+  const __m256i pairs = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1,
+                                         8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
   int w = 0;
   for (; w + 8 <= job.count; w += 8) {
     const eight_vectors p = load_eight(job.vertices + w);
@@ -123,4 +123,16 @@ ZM_AVX2 int project_eights_avx2(const vertex_projection& job, std::uint16_t* dep
                      _mm256_castsi256_si128(_mm256_permute4x64_epi64(zs, 0x08)));
   }
   return w;
+}
+
+ZM_AVX2 int cull_eights_avx2(const vec3* normals, int face_count, const vec3& view,
+                             std::uint8_t* fronts) {
+  const __m256i vx = all(view.x), vy = all(view.y), vz = all(view.z), least = all(511);
+  int f = 0;
+  for (; f + 8 <= face_count; f += 8) {
+    const __m256i sum = dot_eight(load_eight(normals + f), vx, vy, vz);
+    fronts[f / 8] = static_cast<std::uint8_t>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(sum, least))));
+  }
+  return f;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The vertex projection of project_vertices eight vertices at a time with AVX2, built on
-// x86-64 only (ZM_AVX2_STAGES) and called only where the processor has AVX2.
+// The vertex projection and the culling of the frame's stages eight at a time with AVX2,
+// built on x86-64 only (ZM_AVX2_STAGES) and called only where the processor has AVX2.
 
 #include <cstdint>
 
@@ -23,3 +23,7 @@ struct vertex_projection {
 // returns how many.
 int project_eights_avx2(const vertex_projection& job, std::uint16_t* depths,
                         triangle_corner* corners);
+
+// front_bits for the first face_count / 8 * 8 faces, as gather_front_faces culls them; returns
+// how many.
+int cull_eights_avx2(const vec3* normals, int face_count, const vec3& view, std::uint8_t* fronts);
