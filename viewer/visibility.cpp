@@ -204,7 +204,24 @@ void project_vertices(viewer_object& object, const rotation_matrix& rotation, co
   }
 }
 
-std::int16_t gather_front_faces(viewer_object& object, const vec3& view_vector) {
+void cull_faces(viewer_object& object, const vec3& view_vector) {
+  const int face_count = object.face_count;
+  const vec3* normals = object.face_normals.data();
+  std::uint8_t* fronts = object.front_bits.data();
+  int f = 0;
+#if defined(ZM_AVX2_STAGES)
+  if (avx2_stages) f = cull_eights_avx2(normals, face_count, view_vector, fronts);
+#endif
+#if defined(__SSE2__)
+  f = cull_fours(normals, f, face_count, view_vector, fronts);
+#endif
+  for (; f < face_count; ++f) {
+    if (f % 8 == 0) fronts[f / 8] = 0;
+    fronts[f / 8] |= static_cast<std::uint8_t>((scaled_dot(normals[f], view_vector) > 0) << f % 8);
+  }
+}
+
+std::int16_t gather_front_faces(viewer_object& object) {
   const viewer_face* faces = object.faces.data();
   const std::uint16_t* depths = object.vertex_depths.data();
   const triangle_corner* vertex_corners = object.vertex_corners.data();
@@ -220,23 +237,10 @@ std::int16_t gather_front_faces(viewer_object& object, const vec3& view_vector) 
     for (int c = 0; c < 3; ++c)
       std::memcpy(triangle + 8 * c, &vertex_corners[face[static_cast<std::size_t>(c)]], 8);
   };
-  const int face_count = object.face_count;
-  const vec3* normals = object.face_normals.data();
-  std::uint8_t* fronts = object.front_bits.data();
-  int f = 0;
-#if defined(ZM_AVX2_STAGES)
-  if (avx2_stages) f = cull_eights_avx2(normals, face_count, view_vector, fronts);
-#endif
-#if defined(__SSE2__)
-  f = cull_fours(normals, f, face_count, view_vector, fronts);
-#endif
-  for (; f < face_count; ++f) {
-    if (f % 8 == 0) fronts[f / 8] = 0;
-    fronts[f / 8] |= static_cast<std::uint8_t>((scaled_dot(normals[f], view_vector) > 0) << f % 8);
-  }
   // Front faces come in runs on a smooth object, so the bytes are mostly all or none.
+  const std::uint8_t* fronts = object.front_bits.data();
   int k = 0;
-  for (int g = 0; g < (face_count + 7) / 8; ++g)
+  for (int g = 0; g < (object.face_count + 7) / 8; ++g)
     for (unsigned bits = fronts[g]; bits != 0; bits &= bits - 1)
       record_face(8 * g + __builtin_ctz(bits), k++);
   return static_cast<std::int16_t>(k);

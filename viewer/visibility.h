@@ -16,19 +16,22 @@ inline constexpr std::int32_t MAP_CENTRE_V = 128;
 // depth_offset along z): the low 16 bits of its view z in vertex_depths, and in vertex_corners
 // its screen point with its map coordinates from the scaled dot products of its normal with
 // u_vector and v_vector. A vertex no front face uses is projected all the same, and never read.
-void project_vertices(viewer_object& object, const rotation_matrix& rotation,
-                      const vec3& u_vector, const vec3& v_vector);
+void project_vertices(viewer_object& object, const rotation_matrix& rotation, const vec3& u_vector,
+                      const vec3& v_vector);
 
 // Projects eight vertices at a time with AVX2 from now on where wanted and the processor has
 // it (the default where it does), else four at a time; both give the same. Returns whether
 // the choice took (tests and benchmarks compare the two).
 bool use_avx2_stages(bool wanted);
 
-// Culls back faces against view_vector and fills one draw record per front face, in face
-// order: the face, its depth_key (the low 16 bits of the sum of its corners' view z, from
-// vertex_depths) and in record_corners its triangle (its vertices' corners in vertex_corners,
-// as project_vertices left them). Returns the number of front faces (visible_count).
-std::int16_t gather_front_faces(viewer_object& object, const vec3& view_vector);
+// Culls back faces against view_vector: front_bits tells which faces face the viewer.
+void cull_faces(viewer_object& object, const vec3& view_vector);
+
+// Fills one draw record per front face of front_bits, in face order: the face, its depth_key
+// (the low 16 bits of the sum of its corners' view z, from vertex_depths) and in
+// record_corners its triangle (its vertices' corners in vertex_corners, as project_vertices
+// left them). Returns the number of front faces (visible_count).
+std::int16_t gather_front_faces(viewer_object& object);
 
 // Orders the first count records far to near (depth_key from the largest) into draw_order,
 // by counting in two passes of 256 buckets; equal keys keep face order.

@@ -130,9 +130,8 @@ void BM_Transform_Torus30000(benchmark::State& bench) {
   std::vector<vec3> view(object.vertices.size());
   std::vector<screen_point> screen(object.vertices.size());
   for (auto _ : bench) {
-    transform_vertices(object.vertices.data(), view.data(), screen.data(),
-                       used.data(), object.vertex_count, 0, 0, object.depth_offset,
-                       m);
+    transform_vertices(object.vertices.data(), view.data(), screen.data(), used.data(),
+                       object.vertex_count, 0, 0, object.depth_offset, m);
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
@@ -161,8 +160,8 @@ void face_stages(benchmark::State& bench, const zm_object& object) {
                                           Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
 
-// One of the stages alone on the torus's first frame, repeated: 0 rotation, projection and
-// map coordinates, 1 culling with the depth keys and triangles, 2 the depth sort.
+// One of the stages alone on the torus's first frame, repeated: 0 culling, 1 rotation,
+// projection and map coordinates, 2 depth keys and triangles, 3 the depth sort.
 void BM_Stage_Torus30000(benchmark::State& bench) {
   show_state state;
   start(state, sample_torus_object(70, 30, 150, 100));
@@ -171,9 +170,11 @@ void BM_Stage_Torus30000(benchmark::State& bench) {
   const int stage = static_cast<int>(bench.range(0));
   for (auto _ : bench) {
     if (stage == 0)
-      project_vertices(object, state.rotation, state.u_vector, state.v_vector);
+      cull_faces(object, state.view_vector);
     else if (stage == 1)
-      gather_front_faces(object, state.view_vector);
+      project_vertices(object, state.rotation, state.u_vector, state.v_vector);
+    else if (stage == 2)
+      gather_front_faces(object);
     else
       sort_by_depth(object, state.visible_count);
     benchmark::ClobberMemory();
@@ -196,6 +197,6 @@ BENCHMARK(BM_Frame_Torus30000)->ArgName("writer")->DenseRange(0, 1);
 BENCHMARK(BM_Transform_Torus30000);
 BENCHMARK(BM_Stages_Sphere2000);
 BENCHMARK(BM_Stages_Torus30000);
-BENCHMARK(BM_Stage_Torus30000)->ArgName("stage")->DenseRange(0, 2);
+BENCHMARK(BM_Stage_Torus30000)->ArgName("stage")->DenseRange(0, 3);
 
 BENCHMARK_MAIN();

@@ -39,6 +39,12 @@ std::vector<int> drawing_order(const viewer_object& object) {
   return order;
 }
 
+// The culling and the gathering of the front faces' records; their count.
+int front_faces(viewer_object& object, const vec3& view) {
+  cull_faces(object, view);
+  return gather_front_faces(object);
+}
+
 // Runs check with the stages four and, where the processor has AVX2, eight at a time (given
 // which), then leaves the choice as it was.
 template <typename Check>
@@ -51,23 +57,23 @@ void on_each_path(Check check) {
 
 }  // namespace
 
-TEST(GatherFrontFaces, CullsUnlessTheRawDotReaches512) {
+TEST(CullFaces, CullsUnlessTheRawDotReaches512) {
   // With view_vector (0, 0, 1) the raw dot product is the normal's z.
   const std::int32_t zs[] = {-512, 0, 1, 511, 512, 1024};
   const bool visible[] = {false, false, false, false, true, true};
   viewer_object object = blank_object(3, 6);
   for (int f = 0; f < 6; ++f) object.face_normals[static_cast<std::size_t>(f)] = {0, 0, zs[f]};
-  ASSERT_EQ(gather_front_faces(object, VIEW), 2);
+  ASSERT_EQ(front_faces(object, VIEW), 2);
   EXPECT_EQ(object.draw_records[0].face, 4);
   EXPECT_EQ(object.draw_records[1].face, 5);
   for (int f = 0; f < 6; ++f) {
     viewer_object one = blank_object(3, 1);
     one.face_normals[0] = {0, 0, zs[f]};
-    EXPECT_EQ(gather_front_faces(one, VIEW), visible[f] ? 1 : 0) << zs[f];
+    EXPECT_EQ(front_faces(one, VIEW), visible[f] ? 1 : 0) << zs[f];
   }
 }
 
-TEST(GatherFrontFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
+TEST(CullFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
   // Faces are tested eight or four at a time and the rest one by one: normals over the whole
   // 32-bit range, whose products and sums wrap, and (where view z is 1) raw dots of 511 and
   // 512.
@@ -87,7 +93,7 @@ TEST(GatherFrontFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
       if (scaled_dot(n, view) > 0) expected.push_back(f);
     }
     on_each_path([&](bool avx2) {
-      const int visible = gather_front_faces(object, view);
+      const int visible = front_faces(object, view);
       std::vector<int> faces;
       for (int r = 0; r < visible; ++r)
         faces.push_back(object.draw_records[static_cast<std::size_t>(r)].face);
@@ -121,7 +127,7 @@ TEST(GatherFrontFaces, KeysAndTrianglesFromTheFirstThreeCornersOfEachFrontFace) 
       if (front) expected.push_back(f);
     }
     use_avx2_stages(round % 4 < 2);  // where the processor has AVX2, half the rounds with it
-    const int visible = gather_front_faces(object, VIEW);
+    const int visible = front_faces(object, VIEW);
     use_avx2_stages(true);
     ASSERT_EQ(visible, static_cast<int>(expected.size()));
     for (int r = 0; r < visible; ++r) {
@@ -269,7 +275,7 @@ TEST(GatherFrontFaces, KeepsTheLow16BitsOfTheSumOfTheViewZ) {
     object.face_normals[0] = {0, 0, 512};
     object.depth_offset = e.offset;
     project_vertices(object, build_rotation(0, 0, 0), U, V);
-    ASSERT_EQ(gather_front_faces(object, VIEW), 1);
+    ASSERT_EQ(front_faces(object, VIEW), 1);
     EXPECT_EQ(object.draw_records[0].depth_key, e.key) << e.z0 << " " << e.z1 << " " << e.z2;
   }
 }
@@ -333,7 +339,7 @@ TEST(DrawFaces, DrawsInDepthOrderAndLeavesNothingToDraw) {
       object.vertex_corners[static_cast<std::size_t>(first + k)] = {
           places[k][0], places[k][1], static_cast<std::int16_t>(r), static_cast<std::int16_t>(r)};
   }
-  ASSERT_EQ(gather_front_faces(object, VIEW), 2);  // every view z is 0: equal keys
+  ASSERT_EQ(front_faces(object, VIEW), 2);  // every view z is 0: equal keys
   sort_by_depth(object, 2);
   std::vector<std::uint8_t> pixels(64000, 0);
   draw_faces(object, render_target{pixels.data(), map.data()});
