@@ -237,12 +237,19 @@ std::int16_t gather_front_faces(viewer_object& object) {
     for (int c = 0; c < 3; ++c)
       std::memcpy(triangle + 8 * c, &vertex_corners[face[static_cast<std::size_t>(c)]], 8);
   };
-  // Front faces come in runs on a smooth object, so the bytes are mostly all or none.
+  // Front faces come in runs on a smooth object, so the bytes are mostly all or none; eight
+  // front faces are recorded without walking their bits.
   const std::uint8_t* fronts = object.front_bits.data();
   int k = 0;
-  for (int g = 0; g < (object.face_count + 7) / 8; ++g)
+  for (int g = 0; g < (object.face_count + 7) / 8; ++g) {
+    if (fronts[g] == 0xFF) {
+      for (int i = 0; i < 8; ++i) record_face(8 * g + i, k + i);
+      k += 8;
+      continue;
+    }
     for (unsigned bits = fronts[g]; bits != 0; bits &= bits - 1)
       record_face(8 * g + __builtin_ctz(bits), k++);
+  }
   return static_cast<std::int16_t>(k);
 }
 

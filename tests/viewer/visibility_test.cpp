@@ -104,7 +104,8 @@ TEST(CullFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
 
 TEST(GatherFrontFaces, KeysAndTrianglesFromTheFirstThreeCornersOfEachFrontFace) {
   // Faces of four indices (the fourth is not part of the triangle), any depths and corners, and
-  // front faces in runs and scattered, on both ways of culling.
+  // front faces in runs (whole bytes of front_bits and parts) and scattered, on both ways of
+  // culling.
   std::mt19937 random(11);
   for (int round = 0; round < 8; ++round) {
     const int vertex_count = 50, count = 8 * 4 + round % 4 * 3;
@@ -122,7 +123,7 @@ TEST(GatherFrontFaces, KeysAndTrianglesFromTheFirstThreeCornersOfEachFrontFace) 
       std::uint16_t corners[4];
       for (int c = 0; c < 4; ++c) corners[c] = static_cast<std::uint16_t>(random() % 50);
       object.faces[i] = {corners[0], corners[1], corners[2], corners[3]};
-      const bool front = round % 2 ? random() % 2 == 0 : (f / 7) % 2 == 0;
+      const bool front = round % 2 ? random() % 2 == 0 : (f / 12) % 2 == 0;
       object.face_normals[i] = {0, 0, front ? 512 : -512};
       if (front) expected.push_back(f);
     }
