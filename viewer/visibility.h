@@ -34,7 +34,8 @@ void cull_faces(viewer_object& object, const vec3& view_vector);
 std::int16_t gather_front_faces(viewer_object& object);
 
 // Orders the first count records far to near (depth_key from the largest) into draw_order,
-// by counting in two passes of 256 buckets; equal keys keep face order.
+// counting one bucket a key where all keys lie within 4096, else in two passes of 256
+// buckets; equal keys keep face order.
 void sort_by_depth(viewer_object& object, int count);
 
 // Draws the sorted records far to near into the target, leaving none to draw.
