@@ -54,13 +54,14 @@ ZM_AVX2 inline __m256i divide_doubles(__m256i n, __m256i d) {
       divide_doubles(_mm256_castsi256_si128(n), _mm256_castsi256_si128(d)));
 }
 
-struct eight_quotients {
+// An x and a y in each of eight lanes.
+struct eight_pairs {
   __m256i x, y;
 };
 
 // As divide_four in visibility.cpp: floats where every |n| and |z| is at most 2^24, else the
 // doubles; lanes where z is 0 are the caller's.
-ZM_AVX2 inline eight_quotients divide_eight(__m256i nx, __m256i ny, __m256i z) {
+ZM_AVX2 inline eight_pairs divide_eight(__m256i nx, __m256i ny, __m256i z) {
   const __m256i bits =
       _mm256_or_si256(_mm256_or_si256(magnitude_bits(nx), magnitude_bits(ny)), magnitude_bits(z));
   if (_mm256_testz_si256(bits, _mm256_set1_epi32(~0xFFFFFF))) {
@@ -78,6 +79,23 @@ ZM_AVX2 inline __m256i low16_lanes(__m256i v) {
   return _mm256_srai_epi32(_mm256_slli_epi32(v, 16), 16);
 }
 
+// The screen points of view points x, y, z (as in project_vertex): (x 256 / z, y 256 / z)
+// from the centre, or x 256 and y 256 themselves where z is 0.
+ZM_AVX2 inline eight_pairs screen_points(__m256i x, __m256i y, __m256i z) {
+  const __m256i nx = _mm256_slli_epi32(x, 8), ny = _mm256_slli_epi32(y, 8);
+  const eight_pairs q = divide_eight(nx, ny, z);
+  const __m256i flat = _mm256_cmpeq_epi32(z, _mm256_setzero_si256());
+  return {_mm256_add_epi32(_mm256_blendv_epi8(q.x, nx, flat), all(SCREEN_CENTRE_X)),
+          _mm256_sub_epi32(all(SCREEN_CENTRE_Y), _mm256_blendv_epi8(q.y, ny, flat))};
+}
+
+// Map coordinates from raw dot products: (dot >> 9 >> 2) + the centre, modulo 256.
+ZM_AVX2 inline __m256i map_coordinates(__m256i dot) {
+  static_assert(MAP_CENTRE_U == MAP_CENTRE_V);
+  return _mm256_and_si256(_mm256_add_epi32(_mm256_srai_epi32(dot, 11), all(MAP_CENTRE_U)),
+                          all(0xFF));
+}
+
 }  // namespace
 
 ZM_AVX2 int project_eights_avx2(const vertex_projection& job, std::uint16_t* depths,
@@ -88,30 +106,20 @@ ZM_AVX2 int project_eights_avx2(const vertex_projection& job, std::uint16_t* dep
   const __m256i ux = all(job.u.x), uy = all(job.u.y), uz = all(job.u.z);
   const __m256i vx = all(job.v.x), vy = all(job.v.y), vz = all(job.v.z);
   const __m256i depth = all(job.depth_offset);
-  static_assert(MAP_CENTRE_U == MAP_CENTRE_V);
-  const __m256i map_centre = all(MAP_CENTRE_U), byte = all(0xFF);
   // x0 x1 x2 x3 y0 y1 y2 y3 (in each half) to x0 y0 x1 y1 x2 y2 x3 y3.
   const __m256i pairs = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1,
                                          8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
   int w = 0;
   for (; w + 8 <= job.count; w += 8) {
     const eight_vectors p = load_eight(job.vertices + w);
-    const __m256i x = _mm256_srai_epi32(dot_eight(p, m0, m1, m2), 12);
-    const __m256i y = _mm256_srai_epi32(dot_eight(p, m3, m4, m5), 12);
     const __m256i z = _mm256_add_epi32(_mm256_srai_epi32(dot_eight(p, m6, m7, m8), 12), depth);
-    const __m256i nx = _mm256_slli_epi32(x, 8), ny = _mm256_slli_epi32(y, 8);
-    const eight_quotients q = divide_eight(nx, ny, z);
-    // Where z is 0 there is no division: the numerators themselves.
-    const __m256i flat = _mm256_cmpeq_epi32(z, _mm256_setzero_si256());
-    const __m256i sx = _mm256_add_epi32(_mm256_blendv_epi8(q.x, nx, flat), all(SCREEN_CENTRE_X));
-    const __m256i sy = _mm256_sub_epi32(all(SCREEN_CENTRE_Y), _mm256_blendv_epi8(q.y, ny, flat));
+    const eight_pairs screen = screen_points(_mm256_srai_epi32(dot_eight(p, m0, m1, m2), 12),
+                                             _mm256_srai_epi32(dot_eight(p, m3, m4, m5), 12), z);
     const eight_vectors n = load_eight(job.normals + w);
-    const __m256i map_u = _mm256_and_si256(
-        _mm256_add_epi32(_mm256_srai_epi32(dot_eight(n, ux, uy, uz), 11), map_centre), byte);
-    const __m256i map_v = _mm256_and_si256(
-        _mm256_add_epi32(_mm256_srai_epi32(dot_eight(n, vx, vy, vz), 11), map_centre), byte);
-    const __m256i xy =
-        _mm256_shuffle_epi8(_mm256_packs_epi32(low16_lanes(sx), low16_lanes(sy)), pairs);
+    const __m256i map_u = map_coordinates(dot_eight(n, ux, uy, uz));
+    const __m256i map_v = map_coordinates(dot_eight(n, vx, vy, vz));
+    const __m256i xy = _mm256_shuffle_epi8(
+        _mm256_packs_epi32(low16_lanes(screen.x), low16_lanes(screen.y)), pairs);
     const __m256i uv = _mm256_shuffle_epi8(_mm256_packs_epi32(map_u, map_v), pairs);
     // Vertices 0 1 | 4 5 and 2 3 | 6 7, as x y u v each.
     const __m256i low = _mm256_unpacklo_epi32(xy, uv), high = _mm256_unpackhi_epi32(xy, uv);
