@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -274,6 +275,41 @@ void scatter(int count, std::int32_t* next, Bucket bucket_of, Value value_of, Ou
   if (i < count) out[next[bucket_of(i)]++] = value_of(i);
 }
 
+struct key_bounds {
+  std::uint32_t least, most;
+};
+
+// The least and the largest depth_key of the first count records.
+key_bounds key_range(const draw_record* records, int count) {
+  std::uint32_t least = 0xFFFFu, most = 0;
+  int r = 0;
+#if defined(__SSE2__)
+  // Four records in a vector: the keys in the even 16-bit lanes, the faces in the odd ones
+  // made 0xFFFF for the least and 0 for the largest, all less 0x8000 for signed comparisons.
+  static_assert(sizeof(draw_record) == 4 && offsetof(draw_record, depth_key) == 0);
+  const __m128i faces = _mm_set1_epi32(static_cast<int>(0xFFFF0000u)),
+                bias = _mm_set1_epi16(-0x8000);
+  __m128i low = _mm_set1_epi16(0x7FFF), high = _mm_set1_epi16(-0x8000);
+  for (; r + 4 <= count; r += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + r));
+    low = _mm_min_epi16(low, _mm_xor_si128(_mm_or_si128(v, faces), bias));
+    high = _mm_max_epi16(high, _mm_xor_si128(_mm_andnot_si128(faces, v), bias));
+  }
+  // Across the four 32-bit lanes: the even 16-bit lane of each holds its key.
+  low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+  low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+  high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+  high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+  least = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(low)) & 0xFFFFu) ^ 0x8000u;
+  most = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(high)) & 0xFFFFu) ^ 0x8000u;
+#endif
+  for (; r < count; ++r) {
+    least = std::min<std::uint32_t>(least, records[r].depth_key);
+    most = std::max<std::uint32_t>(most, records[r].depth_key);
+  }
+  return {least, most};
+}
+
 // Turns the counts of the buckets first, first - 1, ... (taken & mask), as many as given,
 // into their first places.
 void places_from_counts(std::int32_t* buckets, std::uint32_t many, std::uint32_t mask,
@@ -291,13 +327,8 @@ void sort_by_depth(viewer_object& object, int count) {
   // Counted by the key modulo DIRECT_BUCKETS; where all keys lie within DIRECT_BUCKETS of the
   // largest, that is each key's own bucket, taken from the largest key down.
   std::array<std::int32_t, DIRECT_BUCKETS> direct{};
-  std::uint32_t least = 0xFFFFu, most = 0;
-  for (int r = 0; r < count; ++r) {
-    const std::uint32_t key = records[r].depth_key;
-    ++direct[key & (DIRECT_BUCKETS - 1)];
-    least = std::min(least, key);
-    most = std::max(most, key);
-  }
+  for (int r = 0; r < count; ++r) ++direct[records[r].depth_key & (DIRECT_BUCKETS - 1)];
+  const auto [least, most] = key_range(records, count);
   if (most - least < DIRECT_BUCKETS) {
     places_from_counts(direct.data(), most - least + 1, DIRECT_BUCKETS - 1, most);
     scatter(
