@@ -241,8 +241,9 @@ std::int16_t gather_front_faces(viewer_object& object) {
   // Front faces come in runs on a smooth object, so the bytes are mostly all or none; eight
   // front faces are recorded without walking their bits.
   const std::uint8_t* fronts = object.front_bits.data();
+  const int groups = (object.face_count + 7) / 8;  // read once: the stores could change it
   int k = 0;
-  for (int g = 0; g < (object.face_count + 7) / 8; ++g) {
+  for (int g = 0; g < groups; ++g) {
     if (fronts[g] == 0xFF) {
       for (int i = 0; i < 8; ++i) record_face(8 * g + i, k + i);
       k += 8;
