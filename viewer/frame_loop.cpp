@@ -91,10 +91,11 @@ void prepare_frame(show_state& state) {
                 last - state.angle_z);
   rotate_vector(state.u_vector, last - state.angle_x, last - state.angle_y, last - state.angle_z);
   rotate_vector(state.v_vector, last - state.angle_x, last - state.angle_y, last - state.angle_z);
-  state.visible_count = mark_visible_faces(object, state.view_vector);
+  // The culling first, so that the gathering finds the vertices just projected in the cache.
+  cull_faces(object, state.view_vector);
   state.rotation = build_rotation(state.angle_x, state.angle_y, state.angle_z);
-  project_visible_vertices(object, state.rotation, state.u_vector, state.v_vector);
-  compute_depth_keys(object, state.visible_count);
+  project_vertices(object, state.rotation, state.u_vector, state.v_vector);
+  state.visible_count = gather_front_faces(object);
   sort_by_depth(object, state.visible_count);
 }
 

@@ -24,7 +24,7 @@ using viewer_face = std::array<std::uint16_t, 4>;
 
 // One front-facing face of the current frame.
 struct draw_record {
-  std::uint32_t depth_key = 0;  // only the low 16 bits are ever set
+  std::uint16_t depth_key = 0;
   std::int16_t face = 0;
 };
 
@@ -40,10 +40,11 @@ struct viewer_object {
   std::vector<viewer_face> faces;
   std::vector<vec3> face_normals;
   std::vector<vec3> vertex_normals;
+  // Bit i of entry g: face 8 g + i faces the viewer in the current frame.
+  std::vector<std::uint8_t> front_bits;
   std::vector<draw_record> draw_records;
   // Each record's triangle as the filler takes it, gathered beside its depth key.
   std::vector<triangle_corners> record_corners;
-  std::vector<std::uint8_t> vertex_used;
   std::vector<std::uint16_t> vertex_depths;  // the low 16 bits of each vertex's view z
   // Each vertex's screen point and phong-map coordinates as one filler corner, for the
   // gathering.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -11,6 +12,7 @@
 
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
+#include "viewer/stages_avx2.h"
 
 namespace {
 // A map coordinate, 0 to 255.
@@ -49,22 +51,21 @@ __m128i dot_four(const four_vectors& v, __m128i a, __m128i b, __m128i c) {
   return _mm_or_si128(_mm_and_si128(even, _mm_set1_epi64x(0xFFFFFFFF)), _mm_slli_epi64(odd, 32));
 }
 
-// Writes records for the front faces among the first face_count / 4 * 4 (as the loop below
-// does) and returns their count; the scaled dot is positive exactly where the 32-bit sum of
-// the products exceeds 511.
-int cull_fours(const vec3* normals, int face_count, const vec3& view, draw_record* records) {
+// The front-face bits of four faces (as front_bits holds them): the scaled dot is positive
+// exactly where the 32-bit sum of the products exceeds 511.
+int front_four(const vec3* normals, __m128i vx, __m128i vy, __m128i vz) {
+  const __m128i sum = dot_four(load_four(normals), vx, vy, vz);
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(sum, _mm_set1_epi32(511))));
+}
+
+// front_bits for the faces from f on, eight at a time; returns where it stopped.
+int cull_fours(const vec3* normals, int f, int face_count, const vec3& view, std::uint8_t* fronts) {
   const __m128i vx = _mm_set1_epi32(view.x), vy = _mm_set1_epi32(view.y),
-                vz = _mm_set1_epi32(view.z), least = _mm_set1_epi32(511);
-  int k = 0;
-  for (int f = 0; f + 4 <= face_count; f += 4) {
-    const __m128i sum = dot_four(load_four(normals + f), vx, vy, vz);
-    const int front = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(sum, least)));
-    for (int i = 0; i < 4; ++i) {
-      records[k].face = static_cast<std::int16_t>(f + i);
-      k += (front >> i) & 1;
-    }
-  }
-  return k;
+                vz = _mm_set1_epi32(view.z);
+  for (; f + 8 <= face_count; f += 8)
+    fronts[f / 8] = static_cast<std::uint8_t>(front_four(normals + f, vx, vy, vz) |
+                                              front_four(normals + f + 4, vx, vy, vz) << 4);
+  return f;
 }
 
 // The low 16 bits of each lane, sign-extended, so that a saturating pack keeps them.
@@ -80,44 +81,62 @@ __m128i divide_two(__m128i n, __m128i d) {
   return _mm_cvttpd_epi32(_mm_div_pd(_mm_cvtepi32_pd(n), _mm_cvtepi32_pd(d)));
 }
 
-// project_visible_vertices for the vertices of the first vertex_count / 4 * 4, four at a time,
-// as the loop below does one by one. The division of two doubles is the one of divide_pair;
-// its truncation to 32 bits gives 0x80000000 for the one quotient out of range, 2^31 (from
-// -2^31 / -1), which is also its low 32 bits. Entries of vertices out of use are written back
-// as they were.
-void project_fours(const viewer_object& object, const rotation_matrix& m, const vec3& u,
-                   const vec3& v, std::uint16_t* depths, triangle_corner* corners) {
+// The ones' complement magnitude of each lane: |n|, or |n| - 1 where n is negative.
+__m128i magnitude_bits(__m128i n) { return _mm_xor_si128(n, _mm_srai_epi32(n, 31)); }
+
+struct four_quotients {
+  __m128i x, y;
+};
+
+// nx / z and ny / z truncated in each lane, as divide_pair gives them, where z is not 0 (the
+// lanes where it is are the caller's). Where every |n| and |z| is at most 2^24 (as for any
+// object in view), the numbers are exact floats and one float division of four lanes does:
+// its quotient is off by less than 2^-24 |n / z| <= 1 / |z|, and a quotient that is not whole
+// lies at least 1 / |z| from every integer, so both truncate alike. Otherwise the doubles.
+four_quotients divide_four(__m128i nx, __m128i ny, __m128i z) {
+  const __m128i bits =
+      _mm_or_si128(_mm_or_si128(magnitude_bits(nx), magnitude_bits(ny)), magnitude_bits(z));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(bits, 24), _mm_setzero_si128())) == 0xFFFF) {
+    const __m128 d = _mm_cvtepi32_ps(z);
+    return {_mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(nx), d)),
+            _mm_cvttps_epi32(_mm_div_ps(_mm_cvtepi32_ps(ny), d))};
+  }
+  const __m128i z_high = _mm_unpackhi_epi64(z, z);
+  return {_mm_unpacklo_epi64(divide_two(nx, z), divide_two(_mm_unpackhi_epi64(nx, nx), z_high)),
+          _mm_unpacklo_epi64(divide_two(ny, z), divide_two(_mm_unpackhi_epi64(ny, ny), z_high))};
+}
+
+// project_vertices for the vertices from w on, four at a time, as the loop below does one by
+// one; returns where it stopped. The division of two doubles is the one of divide_pair; its
+// truncation to 32 bits gives 0x80000000 for the one quotient out of range, 2^31 (from
+// -2^31 / -1), which is also its low 32 bits.
+int project_fours(const vertex_projection& job, int w, std::uint16_t* depths,
+                  triangle_corner* corners) {
+  const rotation_matrix& m = job.rotation;
   const __m128i m0 = _mm_set1_epi32(m[0]), m1 = _mm_set1_epi32(m[1]), m2 = _mm_set1_epi32(m[2]),
                 m3 = _mm_set1_epi32(m[3]), m4 = _mm_set1_epi32(m[4]), m5 = _mm_set1_epi32(m[5]),
                 m6 = _mm_set1_epi32(m[6]), m7 = _mm_set1_epi32(m[7]), m8 = _mm_set1_epi32(m[8]);
+  const vec3 &u = job.u, &v = job.v;
   const __m128i ux = _mm_set1_epi32(u.x), uy = _mm_set1_epi32(u.y), uz = _mm_set1_epi32(u.z);
   const __m128i vx = _mm_set1_epi32(v.x), vy = _mm_set1_epi32(v.y), vz = _mm_set1_epi32(v.z);
-  const __m128i depth = _mm_set1_epi32(object.depth_offset);
+  const __m128i depth = _mm_set1_epi32(job.depth_offset);
   const __m128i centre_x = _mm_set1_epi32(SCREEN_CENTRE_X),
                 centre_y = _mm_set1_epi32(SCREEN_CENTRE_Y);
   const __m128i map_centre = _mm_set1_epi32(MAP_CENTRE_U), byte = _mm_set1_epi32(0xFF);
   static_assert(MAP_CENTRE_U == MAP_CENTRE_V);
-  const std::uint8_t* used = object.vertex_used.data();
-  const vec3* vertices = object.vertices.data();
-  const vec3* normals = object.vertex_normals.data();
-  for (int w = 0; w + 4 <= object.vertex_count; w += 4) {
-    std::uint32_t marks;
-    std::memcpy(&marks, used + w, sizeof marks);
-    if (marks == 0) continue;
+  const vec3* vertices = job.vertices;
+  const vec3* normals = job.normals;
+  for (; w + 4 <= job.count; w += 4) {
     const four_vectors p = load_four(vertices + w);
     const __m128i x = _mm_srai_epi32(dot_four(p, m0, m1, m2), 12);
     const __m128i y = _mm_srai_epi32(dot_four(p, m3, m4, m5), 12);
     const __m128i z = _mm_add_epi32(_mm_srai_epi32(dot_four(p, m6, m7, m8), 12), depth);
     const __m128i nx = _mm_slli_epi32(x, 8), ny = _mm_slli_epi32(y, 8);
-    const __m128i z_high = _mm_unpackhi_epi64(z, z);
-    const __m128i qx =
-        _mm_unpacklo_epi64(divide_two(nx, z), divide_two(_mm_unpackhi_epi64(nx, nx), z_high));
-    const __m128i qy =
-        _mm_unpacklo_epi64(divide_two(ny, z), divide_two(_mm_unpackhi_epi64(ny, ny), z_high));
+    const four_quotients q = divide_four(nx, ny, z);
     // Where z is 0 there is no division: the numerators themselves.
     const __m128i flat = _mm_cmpeq_epi32(z, _mm_setzero_si128());
-    const __m128i sx = _mm_add_epi32(select(flat, nx, qx), centre_x);
-    const __m128i sy = _mm_sub_epi32(centre_y, select(flat, ny, qy));
+    const __m128i sx = _mm_add_epi32(select(flat, nx, q.x), centre_x);
+    const __m128i sy = _mm_sub_epi32(centre_y, select(flat, ny, q.y));
     const four_vectors n = load_four(normals + w);
     const __m128i map_u =
         _mm_and_si128(_mm_add_epi32(_mm_srai_epi32(dot_four(n, ux, uy, uz), 11), map_centre), byte);
@@ -128,90 +147,112 @@ void project_fours(const viewer_object& object, const rotation_matrix& m, const 
     const __m128i us_vs = _mm_packs_epi32(map_u, map_v);
     const __m128i xy = _mm_unpacklo_epi16(xs_ys, _mm_unpackhi_epi64(xs_ys, xs_ys));
     const __m128i uv = _mm_unpacklo_epi16(us_vs, _mm_unpackhi_epi64(us_vs, us_vs));
-    // The marks as a mask of 16 bits a vertex, then of 32 and of 64.
-    const __m128i in_use =
-        _mm_cmpeq_epi8(_mm_cvtsi32_si128(static_cast<int>(marks)), _mm_set1_epi8(1));
-    const __m128i use16 = _mm_unpacklo_epi8(in_use, in_use);
-    const __m128i use32 = _mm_unpacklo_epi16(use16, use16);
     auto* corner_at = reinterpret_cast<__m128i*>(corners + w);
-    _mm_storeu_si128(corner_at, select(_mm_unpacklo_epi32(use32, use32), _mm_unpacklo_epi32(xy, uv),
-                                       _mm_loadu_si128(corner_at)));
-    _mm_storeu_si128(corner_at + 1,
-                     select(_mm_unpackhi_epi32(use32, use32), _mm_unpackhi_epi32(xy, uv),
-                            _mm_loadu_si128(corner_at + 1)));
+    _mm_storeu_si128(corner_at, _mm_unpacklo_epi32(xy, uv));
+    _mm_storeu_si128(corner_at + 1, _mm_unpackhi_epi32(xy, uv));
     const __m128i zs = _mm_packs_epi32(low16_lanes(z), low16_lanes(z));
-    auto* depth_at = reinterpret_cast<__m128i*>(depths + w);
-    _mm_storel_epi64(depth_at, select(use16, zs, _mm_loadl_epi64(depth_at)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(depths + w), zs);
   }
+  return w;
 }
 #endif
 }  // namespace
 
-std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector) {
-  const int face_count = object.face_count;
-  const vec3* normals = object.face_normals.data();
-  // Every face is written to the next record and counted only when it faces the viewer: no
-  // branch on a test that a spinning object's faces pass in no order the processor can learn.
-  draw_record* records = object.draw_records.data();
-  int f = 0, k = 0;
-#if defined(__SSE2__)
-  k = cull_fours(normals, face_count, view_vector, records);
-  f = face_count / 4 * 4;
+namespace {
+#if defined(ZM_AVX2_STAGES)
+bool avx2_stages = [] {
+  __builtin_cpu_init();  // this may run before the constructors that would call it
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+constexpr bool avx2_stages = false;
 #endif
-  for (; f < face_count; ++f) {
-    records[k].face = static_cast<std::int16_t>(f);
-    k += scaled_dot(normals[f], view_vector) > 0;
-  }
-  std::uint8_t* used = object.vertex_used.data();
-  std::fill(object.vertex_used.begin(), object.vertex_used.end(), std::uint8_t{0});
-  const viewer_face* faces = object.faces.data();
-  for (int r = 0; r < k; ++r) {
-    const viewer_face& face = faces[records[r].face];
-    used[face[0]] = 1;
-    used[face[1]] = 1;
-    used[face[2]] = 1;
-  }
-  return static_cast<std::int16_t>(k);
+}  // namespace
+
+bool use_avx2_stages(bool wanted) {
+#if defined(ZM_AVX2_STAGES)
+  avx2_stages = wanted && __builtin_cpu_supports("avx2");
+#endif
+  return avx2_stages == wanted;
 }
 
-void project_visible_vertices(viewer_object& object, const rotation_matrix& rotation,
-                              const vec3& u_vector, const vec3& v_vector) {
+void project_vertices(viewer_object& object, const rotation_matrix& rotation, const vec3& u_vector,
+                      const vec3& v_vector) {
   // Copies, which the stores below cannot change.
-  const rotation_matrix m = rotation;
-  const vec3 u = u_vector, v = v_vector;
+  const vertex_projection job{object.vertices.data(),
+                              object.vertex_normals.data(),
+                              object.vertex_count,
+                              rotation,
+                              u_vector,
+                              v_vector,
+                              object.depth_offset};
   std::uint16_t* depths = object.vertex_depths.data();
   triangle_corner* corners = object.vertex_corners.data();
   int w = 0;
-#if defined(__SSE2__)
-  project_fours(object, m, u, v, depths, corners);
-  w = object.vertex_count / 4 * 4;
+#if defined(ZM_AVX2_STAGES)
+  if (avx2_stages) w = project_eights_avx2(job, depths, corners);
 #endif
-  const std::uint8_t* used = object.vertex_used.data();
-  const vec3* normals = object.vertex_normals.data();
-  for (; w < object.vertex_count; ++w) {
-    if (used[w] != 1) continue;
+#if defined(__SSE2__)
+  w = project_fours(job, w, depths, corners);
+#endif
+  for (; w < job.count; ++w) {
     const projected_vertex p =
-        project_vertex(object.vertices[static_cast<std::size_t>(w)], m, 0, 0, object.depth_offset);
+        project_vertex(job.vertices[w], job.rotation, 0, 0, job.depth_offset);
+    const vec3& normal = job.normals[w];
     depths[w] = static_cast<std::uint16_t>(static_cast<std::uint32_t>(p.z));
-    corners[w] = {low16(p.sx), low16(p.sy), map_coordinate(scaled_dot(normals[w], u), MAP_CENTRE_U),
-                  map_coordinate(scaled_dot(normals[w], v), MAP_CENTRE_V)};
+    corners[w] = {low16(p.sx), low16(p.sy), map_coordinate(scaled_dot(normal, job.u), MAP_CENTRE_U),
+                  map_coordinate(scaled_dot(normal, job.v), MAP_CENTRE_V)};
   }
 }
 
-void compute_depth_keys(viewer_object& object, int count) {
-  const triangle_corner* vertex_corners = object.vertex_corners.data();
-  const std::uint16_t* depths = object.vertex_depths.data();
+void cull_faces(viewer_object& object, const vec3& view_vector) {
+  const int face_count = object.face_count;
+  const vec3* normals = object.face_normals.data();
+  std::uint8_t* fronts = object.front_bits.data();
+  int f = 0;
+#if defined(ZM_AVX2_STAGES)
+  if (avx2_stages) f = cull_eights_avx2(normals, face_count, view_vector, fronts);
+#endif
+#if defined(__SSE2__)
+  f = cull_fours(normals, f, face_count, view_vector, fronts);
+#endif
+  for (; f < face_count; ++f) {
+    if (f % 8 == 0) fronts[f / 8] = 0;
+    fronts[f / 8] |= static_cast<std::uint8_t>((scaled_dot(normals[f], view_vector) > 0) << f % 8);
+  }
+}
+
+std::int16_t gather_front_faces(viewer_object& object) {
   const viewer_face* faces = object.faces.data();
+  const std::uint16_t* depths = object.vertex_depths.data();
+  const triangle_corner* vertex_corners = object.vertex_corners.data();
   draw_record* records = object.draw_records.data();
   triangle_corners* corners = object.record_corners.data();
-  for (int r = 0; r < count; ++r) {
-    draw_record& record = records[r];
-    const viewer_face& face = faces[record.face];
+  const auto record_face = [&](int f, int k) {
+    const viewer_face face = faces[f];  // a copy, which the stores below cannot change
     // The low 16 bits of a sum are those of the sum of the low 16 bits.
-    record.depth_key =
-        (std::uint32_t{depths[face[0]]} + depths[face[1]] + depths[face[2]]) & 0xFFFFu;
-    corners[r] = {vertex_corners[face[0]], vertex_corners[face[1]], vertex_corners[face[2]]};
+    records[k] = {static_cast<std::uint16_t>(depths[face[0]] + depths[face[1]] + depths[face[2]]),
+                  static_cast<std::int16_t>(f)};
+    // Each corner as one 8-byte word.
+    auto* triangle = reinterpret_cast<unsigned char*>(&corners[k]);
+    for (int c = 0; c < 3; ++c)
+      std::memcpy(triangle + 8 * c, &vertex_corners[face[static_cast<std::size_t>(c)]], 8);
+  };
+  // Front faces come in runs on a smooth object, so the bytes are mostly all or none; eight
+  // front faces are recorded without walking their bits.
+  const std::uint8_t* fronts = object.front_bits.data();
+  const int groups = (object.face_count + 7) / 8;  // read once: the stores could change it
+  int k = 0;
+  for (int g = 0; g < groups; ++g) {
+    if (fronts[g] == 0xFF) {
+      for (int i = 0; i < 8; ++i) record_face(8 * g + i, k + i);
+      k += 8;
+      continue;
+    }
+    for (unsigned bits = fronts[g]; bits != 0; bits &= bits - 1)
+      record_face(8 * g + __builtin_ctz(bits), k++);
   }
+  return static_cast<std::int16_t>(k);
 }
 
 namespace {
@@ -235,6 +276,41 @@ void scatter(int count, std::int32_t* next, Bucket bucket_of, Value value_of, Ou
   if (i < count) out[next[bucket_of(i)]++] = value_of(i);
 }
 
+struct key_bounds {
+  std::uint32_t least, most;
+};
+
+// The least and the largest depth_key of the first count records.
+key_bounds key_range(const draw_record* records, int count) {
+  std::uint32_t least = 0xFFFFu, most = 0;
+  int r = 0;
+#if defined(__SSE2__)
+  // Four records in a vector: the keys in the even 16-bit lanes, the faces in the odd ones
+  // made 0xFFFF for the least and 0 for the largest, all less 0x8000 for signed comparisons.
+  static_assert(sizeof(draw_record) == 4 && offsetof(draw_record, depth_key) == 0);
+  const __m128i faces = _mm_set1_epi32(static_cast<int>(0xFFFF0000u)),
+                bias = _mm_set1_epi16(-0x8000);
+  __m128i low = _mm_set1_epi16(0x7FFF), high = _mm_set1_epi16(-0x8000);
+  for (; r + 4 <= count; r += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + r));
+    low = _mm_min_epi16(low, _mm_xor_si128(_mm_or_si128(v, faces), bias));
+    high = _mm_max_epi16(high, _mm_xor_si128(_mm_andnot_si128(faces, v), bias));
+  }
+  // Across the four 32-bit lanes: the even 16-bit lane of each holds its key.
+  low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+  low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+  high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+  high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+  least = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(low)) & 0xFFFFu) ^ 0x8000u;
+  most = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(high)) & 0xFFFFu) ^ 0x8000u;
+#endif
+  for (; r < count; ++r) {
+    least = std::min<std::uint32_t>(least, records[r].depth_key);
+    most = std::max<std::uint32_t>(most, records[r].depth_key);
+  }
+  return {least, most};
+}
+
 // Turns the counts of the buckets first, first - 1, ... (taken & mask), as many as given,
 // into their first places.
 void places_from_counts(std::int32_t* buckets, std::uint32_t many, std::uint32_t mask,
@@ -252,13 +328,8 @@ void sort_by_depth(viewer_object& object, int count) {
   // Counted by the key modulo DIRECT_BUCKETS; where all keys lie within DIRECT_BUCKETS of the
   // largest, that is each key's own bucket, taken from the largest key down.
   std::array<std::int32_t, DIRECT_BUCKETS> direct{};
-  std::uint32_t least = 0xFFFFu, most = 0;
-  for (int r = 0; r < count; ++r) {
-    const std::uint32_t key = records[r].depth_key;
-    ++direct[key & (DIRECT_BUCKETS - 1)];
-    least = std::min(least, key);
-    most = std::max(most, key);
-  }
+  for (int r = 0; r < count; ++r) ++direct[records[r].depth_key & (DIRECT_BUCKETS - 1)];
+  const auto [least, most] = key_range(records, count);
   if (most - least < DIRECT_BUCKETS) {
     places_from_counts(direct.data(), most - least + 1, DIRECT_BUCKETS - 1, most);
     scatter(
@@ -279,7 +350,10 @@ void sort_by_depth(viewer_object& object, int count) {
   std::uint32_t* words = object.sort_scratch.data();
   scatter(
       count, low.data(), [&](int r) { return records[r].depth_key & 0xFFu; },
-      [&](int r) { return records[r].depth_key << 16 | static_cast<std::uint32_t>(r); }, words);
+      [&](int r) {
+        return std::uint32_t{records[r].depth_key} << 16 | static_cast<std::uint32_t>(r);
+      },
+      words);
   scatter(
       count, high.data(), [&](int n) { return words[n] >> 24; },
       [&](int n) { return static_cast<std::int32_t>(words[n] & 0xFFFFu); }, order);

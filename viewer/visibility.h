@@ -1,6 +1,7 @@
 #pragma once
-// Once per frame: which faces face the viewer, the phong-map coordinates of their corners,
-// their depth keys, the two-pass bucket sort far to near, and the drawing in that order.
+// Once per frame: the screen points and phong-map coordinates of the vertices, which faces
+// face the viewer with their depth keys and triangles, the bucket sort far to near, and the
+// drawing in that order.
 
 #include <cstdint>
 
@@ -11,25 +12,30 @@
 inline constexpr std::int32_t MAP_CENTRE_U = 128;
 inline constexpr std::int32_t MAP_CENTRE_V = 128;
 
-// Culls back faces against view_vector, marks the vertices of the front faces in vertex_used
-// (the others 0) and fills one draw record per front face (in face order). Returns the number
-// of front faces (visible_count).
-std::int16_t mark_visible_faces(viewer_object& object, const vec3& view_vector);
+// For every vertex, from its view point (as transform_vertices gives it, moved by
+// depth_offset along z): the low 16 bits of its view z in vertex_depths, and in vertex_corners
+// its screen point with its map coordinates from the scaled dot products of its normal with
+// u_vector and v_vector. A vertex no front face uses is projected all the same, and never read.
+void project_vertices(viewer_object& object, const rotation_matrix& rotation, const vec3& u_vector,
+                      const vec3& v_vector);
 
-// For each vertex marked in vertex_used, from its view point (as transform_vertices gives it,
-// moved by depth_offset along z): the low 16 bits of its view z in vertex_depths, and in
-// vertex_corners its screen point with its map coordinates from the scaled dot products of its
-// normal with u_vector and v_vector. Other entries keep what they held.
-void project_visible_vertices(viewer_object& object, const rotation_matrix& rotation,
-                              const vec3& u_vector, const vec3& v_vector);
+// Projects eight vertices at a time with AVX2 from now on where wanted and the processor has
+// it (the default where it does), else four at a time; both give the same. Returns whether
+// the choice took (tests and benchmarks compare the two).
+bool use_avx2_stages(bool wanted);
 
-// depth_key of the first count records, the low 16 bits of the sum of their corners' view z
-// (from vertex_depths),
-// and their triangles (their vertices' corners in vertex_corners) in record_corners.
-void compute_depth_keys(viewer_object& object, int count);
+// Culls back faces against view_vector: front_bits tells which faces face the viewer.
+void cull_faces(viewer_object& object, const vec3& view_vector);
+
+// Fills one draw record per front face of front_bits, in face order: the face, its depth_key
+// (the low 16 bits of the sum of its corners' view z, from vertex_depths) and in
+// record_corners its triangle (its vertices' corners in vertex_corners, as project_vertices
+// left them). Returns the number of front faces (visible_count).
+std::int16_t gather_front_faces(viewer_object& object);
 
 // Orders the first count records far to near (depth_key from the largest) into draw_order,
-// by counting in two passes of 256 buckets; equal keys keep face order.
+// counting one bucket a key where all keys lie within 4096, else in two passes of 256
+// buckets; equal keys keep face order.
 void sort_by_depth(viewer_object& object, int count);
 
 // Draws the sorted records far to near into the target, leaving none to draw.

@@ -125,14 +125,13 @@ void BM_Transform_Torus30000(benchmark::State& bench) {
   show_state state;
   start(state, sample_torus_object(70, 30, 150, 100));
   viewer_object& object = state.object;
-  std::fill(object.vertex_used.begin(), object.vertex_used.end(), std::uint8_t{1});
+  const std::vector<std::uint8_t> used(object.vertices.size(), 1);
   const rotation_matrix m = build_rotation(START_ANGLE_X, START_ANGLE_Y, START_ANGLE_Z);
   std::vector<vec3> view(object.vertices.size());
   std::vector<screen_point> screen(object.vertices.size());
   for (auto _ : bench) {
-    transform_vertices(object.vertices.data(), view.data(), screen.data(),
-                       object.vertex_used.data(), object.vertex_count, 0, 0, object.depth_offset,
-                       m);
+    transform_vertices(object.vertices.data(), view.data(), screen.data(), used.data(),
+                       object.vertex_count, 0, 0, object.depth_offset, m);
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
@@ -171,11 +170,11 @@ void BM_Stage_Torus30000(benchmark::State& bench) {
   const int stage = static_cast<int>(bench.range(0));
   for (auto _ : bench) {
     if (stage == 0)
-      mark_visible_faces(object, state.view_vector);
+      cull_faces(object, state.view_vector);
     else if (stage == 1)
-      project_visible_vertices(object, state.rotation, state.u_vector, state.v_vector);
+      project_vertices(object, state.rotation, state.u_vector, state.v_vector);
     else if (stage == 2)
-      compute_depth_keys(object, state.visible_count);
+      gather_front_faces(object);
     else
       sort_by_depth(object, state.visible_count);
     benchmark::ClobberMemory();
