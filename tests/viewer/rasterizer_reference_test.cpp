@@ -162,10 +162,16 @@ long triangle_count() {
 
 namespace {
 
-void compare_random_triangles() {
+// A map of random intensities 1 to 63.
+std::vector<std::uint8_t> random_map(std::uint32_t seed) {
   std::vector<std::uint8_t> map(MAP_BYTES);
-  std::mt19937 fill(7);
+  std::mt19937 fill(seed);
   for (std::uint8_t& cell : map) cell = static_cast<std::uint8_t>(fill() % 63 + 1);
+  return map;
+}
+
+void compare_random_triangles() {
+  const std::vector<std::uint8_t> map = random_map(7);
   // Triangles pile up on one buffer per side, compared after every batch; a difference is
   // then pinned to its triangle by drawing the batch again one by one.
   std::vector<std::uint8_t> mine(SCREEN_BYTES, 0), theirs(SCREEN_BYTES, 0);
@@ -220,9 +226,7 @@ void draw_list(std::vector<std::uint8_t>& mine, std::vector<std::uint8_t>& their
 // Lists of every length up to 67 (so every remainder after the groups of four), drawn in a
 // random order that may repeat a triangle, as the viewer's depth order hands them over.
 void compare_random_lists() {
-  std::vector<std::uint8_t> map(MAP_BYTES);
-  std::mt19937 fill(11);
-  for (std::uint8_t& cell : map) cell = static_cast<std::uint8_t>(fill() % 63 + 1);
+  const std::vector<std::uint8_t> map = random_map(11);
   std::vector<std::uint8_t> mine(SCREEN_BYTES, 0), theirs(SCREEN_BYTES, 0);
   triangle_source source(20261226);
   std::mt19937 random(3);
