@@ -158,10 +158,10 @@ inline constexpr std::array<Word, sizeof(Word) + 1 - LEAST_SPAN_COUNT> first_pix
 // The word of pixels at p takes those of pixels where they are among the first count
 // (LEAST_SPAN_COUNT <= count; none for count <= 0) and keeps its own elsewhere.
 template <class Word>
-inline void merge_first_pixels(std::uint8_t* p, Word pixels, std::int32_t count) {
-  constexpr std::int32_t width = sizeof(Word);
-  const Word mask =
-      first_pixels_masks<Word>[static_cast<std::size_t>(std::min(count, width) - LEAST_SPAN_COUNT)];
+inline void merge_first_pixels(std::uint8_t* p, Word pixels, std::ptrdiff_t count) {
+  constexpr std::ptrdiff_t width = sizeof(Word);
+  const Word mask = (first_pixels_masks<Word>.data() -
+                     LEAST_SPAN_COUNT)[std::min(count, width)];
   Word old;
   std::memcpy(&old, p, sizeof old);
   old ^= (old ^ pixels) & mask;

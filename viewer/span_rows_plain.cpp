@@ -40,7 +40,7 @@ inline void write_part(const std::uint8_t* map, const span_rows& part, const pix
   const auto su = static_cast<std::uint16_t>(part.su), sv = static_cast<std::uint16_t>(part.sv);
   for (; row != end; row += SCREEN_WIDTH) {
     const std::int64_t first = left >> 8;
-    auto count = static_cast<std::int32_t>((right >> 8) - first);
+    std::ptrdiff_t count = (right >> 8) - first;
     std::uint8_t* p = row + first;
     lanes chunk_U = U, chunk_V = V;
     // Most spans are 4 pixels or fewer: their cells are looked up 4 at a time.
