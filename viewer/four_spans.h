@@ -9,6 +9,7 @@
 #endif
 
 #include "viewer/display.h"
+#include "viewer/lane_select.h"
 #include "viewer/rasterizer.h"
 #include "viewer/span_rows.h"
 
@@ -53,13 +54,9 @@ struct corner {
   __m128i x, y, u, v;
 };
 
-inline __m128i select(__m128i mask, __m128i yes, __m128i no) {
-  return _mm_xor_si128(no, _mm_and_si128(mask, _mm_xor_si128(yes, no)));
-}
-
 inline corner select(__m128i mask, const corner& yes, const corner& no) {
-  return {select(mask, yes.x, no.x), select(mask, yes.y, no.y), select(mask, yes.u, no.u),
-          select(mask, yes.v, no.v)};
+  return {select_lanes(mask, yes.x, no.x), select_lanes(mask, yes.y, no.y),
+          select_lanes(mask, yes.u, no.u), select_lanes(mask, yes.v, no.v)};
 }
 
 // Corner j of the four triangles, each value widened to 32 bits; out_of_rect gains the
@@ -196,24 +193,24 @@ __attribute__((always_inline)) inline unsigned set_up_four(const triangle_corner
   store(upper.xR, ax);
   store(upper.u, au);
   store(upper.v, av);
-  store(upper.sxL, select(middle_left, upper_x, long_x));
-  store(upper.su, select(middle_left, upper_u, long_u));
-  store(upper.sv, select(middle_left, upper_v, long_v));
-  store(upper.sxR, select(middle_left, long_x, upper_x));
+  store(upper.sxL, select_lanes(middle_left, upper_x, long_x));
+  store(upper.su, select_lanes(middle_left, upper_u, long_u));
+  store(upper.sv, select_lanes(middle_left, upper_v, long_v));
+  store(upper.sxR, select_lanes(middle_left, long_x, upper_x));
   four_spans::part_fields& lower = f.parts[1];
   store(lower.row, row_of(c.y));
   store(lower.rows, lower_rows);
-  store(lower.xL, select(middle_left, _mm_slli_epi32(c.x, 8), long_x_at_c));
-  store(lower.u,
-        select(middle_left, _mm_slli_epi32(c.u, 8), _mm_add_epi32(au, product(back, long_u))));
-  store(lower.v,
-        select(middle_left, _mm_slli_epi32(c.v, 8), _mm_add_epi32(av, product(back, long_v))));
-  store(lower.sxL, select(middle_left, lower_x, long_x));
-  store(lower.su, select(middle_left, lower_u, long_u));
-  store(lower.sv, select(middle_left, lower_v, long_v));
+  store(lower.xL, select_lanes(middle_left, _mm_slli_epi32(c.x, 8), long_x_at_c));
+  store(lower.u, select_lanes(middle_left, _mm_slli_epi32(c.u, 8),
+                              _mm_add_epi32(au, product(back, long_u))));
+  store(lower.v, select_lanes(middle_left, _mm_slli_epi32(c.v, 8),
+                              _mm_add_epi32(av, product(back, long_v))));
+  store(lower.sxL, select_lanes(middle_left, lower_x, long_x));
+  store(lower.su, select_lanes(middle_left, lower_u, long_u));
+  store(lower.sv, select_lanes(middle_left, lower_v, long_v));
   store(lower.xR,
-        select(middle_left, long_x_at_c, _mm_add_epi32(ax, product(upper_rows, upper_x))));
-  store(lower.sxR, select(middle_left, long_x, lower_x));
+        select_lanes(middle_left, long_x_at_c, _mm_add_epi32(ax, product(upper_rows, upper_x))));
+  store(lower.sxR, select_lanes(middle_left, long_x, lower_x));
   return drawn | outside << 4;
 }
 #endif

@@ -24,6 +24,6 @@ struct vertex_projection {
 int project_eights_avx2(const vertex_projection& job, std::uint16_t* depths,
                         triangle_corner* corners);
 
-// front_bits for the first face_count / 8 * 8 faces, as gather_front_faces culls them; returns
+// front_bits for the first face_count / 8 * 8 faces, as cull_faces culls them; returns
 // how many.
 int cull_eights_avx2(const vec3* normals, int face_count, const vec3& view, std::uint8_t* fronts);

@@ -12,6 +12,7 @@
 
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
+#include "viewer/lane_select.h"
 #include "viewer/stages_avx2.h"
 
 namespace {
@@ -70,11 +71,6 @@ int cull_fours(const vec3* normals, int f, int face_count, const vec3& view, std
 
 // The low 16 bits of each lane, sign-extended, so that a saturating pack keeps them.
 __m128i low16_lanes(__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); }
-
-// new where mask is set, else old.
-__m128i select(__m128i mask, __m128i new_value, __m128i old) {
-  return _mm_or_si128(_mm_and_si128(mask, new_value), _mm_andnot_si128(mask, old));
-}
 
 // nx / d and ny / d truncated, as divide_pair gives them, for lanes 0 and 1 of each.
 __m128i divide_two(__m128i n, __m128i d) {
@@ -135,8 +131,8 @@ int project_fours(const vertex_projection& job, int w, std::uint16_t* depths,
     const four_quotients q = divide_four(nx, ny, z);
     // Where z is 0 there is no division: the numerators themselves.
     const __m128i flat = _mm_cmpeq_epi32(z, _mm_setzero_si128());
-    const __m128i sx = _mm_add_epi32(select(flat, nx, q.x), centre_x);
-    const __m128i sy = _mm_sub_epi32(centre_y, select(flat, ny, q.y));
+    const __m128i sx = _mm_add_epi32(select_lanes(flat, nx, q.x), centre_x);
+    const __m128i sy = _mm_sub_epi32(centre_y, select_lanes(flat, ny, q.y));
     const four_vectors n = load_four(normals + w);
     const __m128i map_u =
         _mm_and_si128(_mm_add_epi32(_mm_srai_epi32(dot_four(n, ux, uy, uz), 11), map_centre), byte);
