@@ -14,7 +14,10 @@ using list_function = void (*)(const render_target&, const triangle_corners*, co
 
 bool processor_has(span_writer writer) {
 #if defined(ZM_AVX2_WRITER)
-  if (writer == span_writer::avx2) return __builtin_cpu_supports("avx2");
+  if (writer == span_writer::avx2) {
+    __builtin_cpu_init();  // this may run before the constructors that would call it
+    return __builtin_cpu_supports("avx2") != 0;
+  }
 #endif
   return writer == span_writer::plain;
 }
@@ -33,9 +36,9 @@ list_function list_of([[maybe_unused]] span_writer writer) {
   return draw_triangles_plain;
 }
 
-// The plain writer is the default: on the processors measured so far its scalar lookups beat
-// AVX2's gathers at every span length. AVX2 stays for use_span_writer.
-span_writer best_writer() { return span_writer::plain; }
+span_writer best_writer() {
+  return processor_has(span_writer::avx2) ? span_writer::avx2 : span_writer::plain;
+}
 
 span_writer chosen_writer = best_writer();
 fill_function fill_inside = fill_of(chosen_writer);

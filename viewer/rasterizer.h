@@ -35,8 +35,9 @@ void draw_triangles(const render_target& target, const triangle_corners* corners
                     const std::int32_t* order, int count);
 
 // The ways of writing a triangle's spans: plain C++ on every machine, and where the processor
-// has them, AVX2's gathers (the map cells of 8 pixels in one instruction). All write the same
-// pixels; the plain one is used unless another is chosen.
+// has AVX2, the same lookups with each map cell inserted straight into a vector of pixels and
+// the set-up in AVX2's encoding. All write the same pixels; the AVX2 one is used where the
+// processor has it, the plain one elsewhere.
 enum class span_writer { plain, avx2 };
 
 span_writer current_span_writer();

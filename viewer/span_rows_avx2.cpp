@@ -1,6 +1,7 @@
-// The AVX2 span writer: the map cells of 8 pixels in one gather. Compiled for AVX2 function by
-// function, so the rest of the program runs on any x86-64; the filler calls it only where the
-// processor has AVX2.
+// The AVX2 span writer: the plain writer's lookups with each map cell loaded straight into its
+// pixel's byte of a vector (one extract and one insert a pixel), and a span of up to 8 pixels
+// merged as one word. Compiled for AVX2 function by function, so the rest of the program runs
+// on any x86-64; the filler calls it only where the processor has AVX2.
 
 #include "viewer/span_rows.h"
 
@@ -9,73 +10,81 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "viewer/display.h"
-#include "viewer/fixed_point.h"
 
 #define ZM_AVX2 __attribute__((target("avx2")))
 
 namespace {
 
-// The 8 map cells at u + k du, v + k dv (k = 0 to 7; u and v in the lanes of U and V) as one
-// word in memory order. Each cell is gathered as the aligned 32-bit word that holds it, which
-// lies inside the map, and shifted down to its lane's low byte.
-ZM_AVX2 inline std::uint64_t gather_cells(const std::uint8_t* map, __m256i U, __m256i V) {
-  const __m256i row = _mm256_and_si256(U, _mm256_set1_epi32(0xFF00));
-  const __m256i column = _mm256_and_si256(_mm256_srli_epi32(V, 8), _mm256_set1_epi32(0xFF));
-  const __m256i cell = _mm256_or_si256(row, column);
-  const __m256i word = _mm256_andnot_si256(_mm256_set1_epi32(3), cell);
-  const __m256i shift = _mm256_slli_epi32(_mm256_and_si256(cell, _mm256_set1_epi32(3)), 3);
-  const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(map), word, 1);
-  const __m256i bytes = _mm256_srlv_epi32(words, shift);
-  // Byte 0 of each lane to bytes 0 to 3 of each half, then the two halves side by side.
-  const __m256i low_bytes = _mm256_shuffle_epi8(
-      bytes, _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8,
-                              12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1));
-  const __m128i both =
-      _mm_unpacklo_epi32(_mm256_castsi256_si128(low_bytes), _mm256_extracti128_si256(low_bytes, 1));
-  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(both));
+// The cells of 8 pixels from their 16-bit map coordinates: u's bits 8 to 15 the row, v's the
+// column.
+ZM_AVX2 inline __m128i cells_of(__m128i U, __m128i V) {
+  return _mm_or_si128(_mm_and_si128(U, _mm_set1_epi16(static_cast<short>(0xFF00))),
+                      _mm_srli_epi16(V, 8));
 }
 
-ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, __m256i DU,
-                               __m256i DV, __m256i chunk_du, __m256i chunk_dv) {
+// The map's bytes at the first cells (one for each K) in the bytes K of a vector.
+template <int... K>
+ZM_AVX2 inline __m128i look_up(const std::uint8_t* map, __m128i cell,
+                               std::integer_sequence<int, K...>) {
+  __m128i pixels = _mm_setzero_si128();
+  ((pixels = _mm_insert_epi8(pixels, map[_mm_extract_epi16(cell, K)], K)), ...);
+  return pixels;
+}
+
+ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, __m128i DU,
+                               __m128i DV, __m128i chunk_du, __m128i chunk_dv) {
   std::uint8_t* row = part.row;
-  std::int32_t xL = part.xL, xR = part.xR;
-  std::uint32_t u = part.u, v = part.v;
-  for (std::int32_t r = 0; r < part.rows; ++r, row += SCREEN_WIDTH) {
-    const std::int32_t first = add32(xL, 128) >> 8;
-    std::int32_t count = (add32(xR, 128) >> 8) - first + 1;
+  std::uint8_t* const end = row + part.rows * SCREEN_WIDTH;
+  // The ends as in the plain writer: rounded once, the right one a pixel further.
+  std::int64_t left = std::int64_t{part.xL} + 128, right = std::int64_t{part.xR} + 128 + 256;
+  const std::int64_t sxL = part.sxL, sxR = part.sxR;
+  __m128i U = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(part.u)), DU);
+  __m128i V = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(part.v)), DV);
+  const __m128i su = _mm_set1_epi16(static_cast<short>(part.su));
+  const __m128i sv = _mm_set1_epi16(static_cast<short>(part.sv));
+  for (; row != end; row += SCREEN_WIDTH) {
+    const std::int64_t first = left >> 8;
+    std::ptrdiff_t count = (right >> 8) - first;
     std::uint8_t* p = row + first;
-    __m256i U = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), DU);
-    __m256i V = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), DV);
-    for (;;) {
-      merge_first_pixels<std::uint64_t>(p, gather_cells(map, U, V), count);
-      count -= 8;
-      if (count <= 0) break;
-      p += 8;
-      U = _mm256_add_epi32(U, chunk_du);
-      V = _mm256_add_epi32(V, chunk_dv);
+    if (count <= 4) {
+      const __m128i pixels = look_up(map, cells_of(U, V), std::make_integer_sequence<int, 4>{});
+      merge_first_pixels<std::uint32_t>(p, static_cast<std::uint32_t>(_mm_cvtsi128_si32(pixels)),
+                                        count);
+    } else {
+      __m128i chunk_U = U, chunk_V = V;
+      for (;;) {
+        const __m128i pixels =
+            look_up(map, cells_of(chunk_U, chunk_V), std::make_integer_sequence<int, 8>{});
+        merge_first_pixels<std::uint64_t>(p, static_cast<std::uint64_t>(_mm_cvtsi128_si64(pixels)),
+                                          count);
+        if (count <= 8) break;
+        count -= 8;
+        p += 8;
+        chunk_U = _mm_add_epi16(chunk_U, chunk_du);
+        chunk_V = _mm_add_epi16(chunk_V, chunk_dv);
+      }
     }
-    xL = add32(xL, part.sxL);
-    xR = add32(xR, part.sxR);
-    u += part.su;
-    v += part.sv;
+    left += sxL;
+    right += sxR;
+    U = _mm_add_epi16(U, su);
+    V = _mm_add_epi16(V, sv);
   }
 }
 
 }  // namespace
 
 ZM_AVX2 void write_spans_avx2(const std::uint8_t* map, const span_triangle& triangle) {
-  const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i du = _mm256_set1_epi32(static_cast<int>(triangle.du));
-  const __m256i dv = _mm256_set1_epi32(static_cast<int>(triangle.dv));
-  const __m256i DU = _mm256_mullo_epi32(du, k), DV = _mm256_mullo_epi32(dv, k);
-  const __m256i chunk_du = _mm256_slli_epi32(du, 3), chunk_dv = _mm256_slli_epi32(dv, 3);
+  // The low 16 bits of k du and k dv in lane k, and of 8 du and 8 dv in every lane.
+  const __m128i k = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m128i du = _mm_set1_epi16(static_cast<short>(triangle.du));
+  const __m128i dv = _mm_set1_epi16(static_cast<short>(triangle.dv));
+  const __m128i DU = _mm_mullo_epi16(du, k), DV = _mm_mullo_epi16(dv, k);
+  const __m128i chunk_du = _mm_slli_epi16(du, 3), chunk_dv = _mm_slli_epi16(dv, 3);
   write_part(map, triangle.parts[0], DU, DV, chunk_du, chunk_dv);
   write_part(map, triangle.parts[1], DU, DV, chunk_du, chunk_dv);
-  // Back to the plain SSE code of the caller with the upper halves clear, or every SSE
-  // instruction after this would wait on them.
-  _mm256_zeroupper();
 }
 
 ZM_AVX2 void fill_inside_avx2(const render_target& target, const triangle_corners& corners) {

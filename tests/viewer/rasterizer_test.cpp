@@ -197,20 +197,26 @@ TEST(DrawTriangles, EachOfFourOnAndAcrossTheBoundariesAsOneByOne) {
                                     {100, -32768, 0, 0}, {0, 32767, 0, 0}};
   const triangle_corners plain = {{{20, 30, 10, 200}, {90, 70, 250, 20}, {40, 120, 128, 128}}};
   const triangle_corners flat = {{{20, 30, 10, 200}, {90, 30, 250, 20}, {40, 30, 128, 128}}};
-  for (const triangle_corner& corner : around)
-    for (int lane = 0; lane < 4; ++lane)
-      for (int which = 0; which < 3; ++which) {
-        std::vector<triangle_corners> list(5, plain);
-        list[4] = flat;
-        triangle_corners& odd = list[static_cast<std::size_t>(lane)];
-        odd[static_cast<std::size_t>(which)] = corner;
-        odd[static_cast<std::size_t>((which + 1) % 3)].y = 199;
-        odd[static_cast<std::size_t>(which)].u = 255;
-        const std::vector<std::int32_t> order = {0, 1, 2, 3, 4, 1};
-        canvas a, b;
-        draw_triangles(a.target(), list.data(), order.data(), 6);
-        for (std::int32_t n : order)
-          draw_clipped_triangle(b.target(), list[static_cast<std::size_t>(n)]);
-        ASSERT_EQ(a.pixels, b.pixels) << corner.x << ", " << corner.y << " in lane " << lane;
-      }
+  const span_writer before = current_span_writer();
+  for (span_writer writer : {span_writer::plain, span_writer::avx2}) {
+    if (!use_span_writer(writer)) continue;
+    SCOPED_TRACE(writer == span_writer::plain ? "plain writer" : "AVX2 writer");
+    for (const triangle_corner& corner : around)
+      for (int lane = 0; lane < 4; ++lane)
+        for (int which = 0; which < 3; ++which) {
+          std::vector<triangle_corners> list(5, plain);
+          list[4] = flat;
+          triangle_corners& odd = list[static_cast<std::size_t>(lane)];
+          odd[static_cast<std::size_t>(which)] = corner;
+          odd[static_cast<std::size_t>((which + 1) % 3)].y = 199;
+          odd[static_cast<std::size_t>(which)].u = 255;
+          const std::vector<std::int32_t> order = {0, 1, 2, 3, 4, 1};
+          canvas a, b;
+          draw_triangles(a.target(), list.data(), order.data(), 6);
+          for (std::int32_t n : order)
+            draw_clipped_triangle(b.target(), list[static_cast<std::size_t>(n)]);
+          ASSERT_EQ(a.pixels, b.pixels) << corner.x << ", " << corner.y << " in lane " << lane;
+        }
+  }
+  use_span_writer(before);
 }
