@@ -125,7 +125,7 @@ void fill_inside_plain(const render_target& target, const triangle_corners& corn
 void fill_inside_avx2(const render_target& target, const triangle_corners& corners);
 #endif
 
-// draw_triangles with each writer (four_spans.h sets up four inside triangles at a time).
+// draw_triangles with each writer (lane_spans.h sets up four or eight inside triangles at a time).
 void draw_triangles_plain(const render_target& target, const triangle_corners* corners,
                           const std::int32_t* order, int count);
 #if defined(ZM_AVX2_WRITER)

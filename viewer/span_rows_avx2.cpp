@@ -5,7 +5,7 @@
 
 #include "viewer/span_rows.h"
 
-#include "viewer/four_spans.h"
+#include "viewer/lane_spans.h"
 
 #include <immintrin.h>
 
@@ -15,6 +15,10 @@
 #include "viewer/display.h"
 
 #define ZM_AVX2 __attribute__((target("avx2")))
+
+// Eight triangles' set-up passes 256-bit vectors between functions that are all inlined into
+// draw_triangles_avx2 (see lane_spans.h): no calling convention is involved.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -94,5 +98,9 @@ ZM_AVX2 void fill_inside_avx2(const render_target& target, const triangle_corner
 
 ZM_AVX2 void draw_triangles_avx2(const render_target& target, const triangle_corners* corners,
                                  const std::int32_t* order, int count) {
-  draw_in_fours<write_spans_avx2>(target, corners, order, count);
+#if defined(ZM_EIGHT_LANES)
+  draw_in_lanes<8, write_spans_avx2>(target, corners, order, count);
+#else
+  draw_in_lanes<4, write_spans_avx2>(target, corners, order, count);
+#endif
 }

@@ -6,7 +6,7 @@
 
 #include "viewer/display.h"
 #include "viewer/fixed_point.h"
-#include "viewer/four_spans.h"
+#include "viewer/lane_spans.h"
 #include "viewer/span_rows.h"
 
 namespace {
@@ -86,5 +86,5 @@ void fill_inside_plain(const render_target& target, const triangle_corners& corn
 
 void draw_triangles_plain(const render_target& target, const triangle_corners* corners,
                           const std::int32_t* order, int count) {
-  draw_in_fours<write_spans>(target, corners, order, count);
+  draw_in_lanes<4, write_spans>(target, corners, order, count);
 }

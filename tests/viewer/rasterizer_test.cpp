@@ -187,9 +187,9 @@ TEST(DivideInRange, EqualsTruncatingDivisionOverItsRange) {
   }
 }
 
-// A list is drawn four triangles at a time, whichever of the four has a corner just inside or
-// just outside the drawable rectangle (on the edge of the 16-bit plane too), and a flat one.
-TEST(DrawTriangles, EachOfFourOnAndAcrossTheBoundariesAsOneByOne) {
+// A list is drawn four or eight triangles at a time, whichever of them has a corner just inside
+// or just outside the drawable rectangle (on the edge of the 16-bit plane too), and a flat one.
+TEST(DrawTriangles, EachLaneOnAndAcrossTheBoundariesAsOneByOne) {
   const triangle_corner around[] = {{-1, 50, 0, 0},      {0, 50, 0, 0},      {255, 50, 0, 0},
                                     {256, 50, 0, 0},     {100, -1, 0, 0},    {100, 0, 0, 0},
                                     {100, 199, 0, 0},    {100, 200, 0, 0},   {255, 199, 0, 0},
@@ -202,17 +202,17 @@ TEST(DrawTriangles, EachOfFourOnAndAcrossTheBoundariesAsOneByOne) {
     if (!use_span_writer(writer)) continue;
     SCOPED_TRACE(writer == span_writer::plain ? "plain writer" : "AVX2 writer");
     for (const triangle_corner& corner : around)
-      for (int lane = 0; lane < 4; ++lane)
+      for (int lane = 0; lane < 8; ++lane)
         for (int which = 0; which < 3; ++which) {
-          std::vector<triangle_corners> list(5, plain);
-          list[4] = flat;
+          std::vector<triangle_corners> list(9, plain);
+          list[8] = flat;
           triangle_corners& odd = list[static_cast<std::size_t>(lane)];
           odd[static_cast<std::size_t>(which)] = corner;
           odd[static_cast<std::size_t>((which + 1) % 3)].y = 199;
           odd[static_cast<std::size_t>(which)].u = 255;
-          const std::vector<std::int32_t> order = {0, 1, 2, 3, 4, 1};
+          const std::vector<std::int32_t> order = {0, 1, 2, 3, 4, 5, 6, 7, 8, 1};
           canvas a, b;
-          draw_triangles(a.target(), list.data(), order.data(), 6);
+          draw_triangles(a.target(), list.data(), order.data(), 10);
           for (std::int32_t n : order)
             draw_clipped_triangle(b.target(), list[static_cast<std::size_t>(n)]);
           ASSERT_EQ(a.pixels, b.pixels) << corner.x << ", " << corner.y << " in lane " << lane;
