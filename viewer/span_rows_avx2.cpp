@@ -1,6 +1,6 @@
 // The AVX2 span writer: the plain writer's lookups with each map cell loaded straight into its
 // pixel's byte of a vector (one extract and one insert a pixel), and a span of up to 8 pixels
-// merged as one word. Compiled for AVX2 function by function, so the rest of the program runs
+// blended into the row as one word. Compiled for AVX2 function by function, so the rest of the program runs
 // on any x86-64; the filler calls it only where the processor has AVX2.
 
 #include "viewer/span_rows.h"
@@ -9,6 +9,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -38,6 +39,23 @@ ZM_AVX2 inline __m128i look_up(const std::uint8_t* map, __m128i cell,
   return pixels;
 }
 
+// The word of pixels at p takes the bytes of pixels among its first count (at most the word's
+// width, none for count <= 0) and keeps its own elsewhere: one blend by the mask of
+// merge_first_pixels, in vector registers.
+ZM_AVX2 inline void blend_four(std::uint8_t* p, __m128i pixels, std::ptrdiff_t count) {
+  const __m128i mask =
+      _mm_loadu_si32(&(first_pixels_masks<std::uint32_t>.data() - LEAST_SPAN_COUNT)[count]);
+  _mm_storeu_si32(p, _mm_blendv_epi8(_mm_loadu_si32(p), pixels, mask));
+}
+ZM_AVX2 inline void blend_eight(std::uint8_t* p, __m128i pixels, std::ptrdiff_t count) {
+  const __m128i mask =
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
+          &(first_pixels_masks<std::uint64_t>.data() - LEAST_SPAN_COUNT)[count]));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
+                   _mm_blendv_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), pixels,
+                                   mask));
+}
+
 ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, __m128i DU,
                                __m128i DV, __m128i chunk_du, __m128i chunk_dv) {
   std::uint8_t* row = part.row;
@@ -55,15 +73,13 @@ ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, _
     std::uint8_t* p = row + first;
     if (count <= 4) {
       const __m128i pixels = look_up(map, cells_of(U, V), std::make_integer_sequence<int, 4>{});
-      merge_first_pixels<std::uint32_t>(p, static_cast<std::uint32_t>(_mm_cvtsi128_si32(pixels)),
-                                        count);
+      blend_four(p, pixels, count);
     } else {
       __m128i chunk_U = U, chunk_V = V;
       for (;;) {
         const __m128i pixels =
             look_up(map, cells_of(chunk_U, chunk_V), std::make_integer_sequence<int, 8>{});
-        merge_first_pixels<std::uint64_t>(p, static_cast<std::uint64_t>(_mm_cvtsi128_si64(pixels)),
-                                          count);
+        blend_eight(p, pixels, std::min<std::ptrdiff_t>(count, 8));
         if (count <= 8) break;
         count -= 8;
         p += 8;
