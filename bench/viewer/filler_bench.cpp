@@ -103,12 +103,17 @@ void report(benchmark::State& bench, const triangle_set& set) {
   bench.counters["pixels"] = set.pixels_per_triangle;
 }
 
-// Arguments: the area, then the span writer (0 plain, 1 AVX2).
+// The span writer of argument 1 (0 plain, 1 AVX2); false, the benchmark skipped, where the
+// processor lacks it.
+bool use_writer_of(benchmark::State& bench) {
+  if (use_span_writer(static_cast<span_writer>(bench.range(1)))) return true;
+  bench.SkipWithError("the processor lacks this span writer");
+  return false;
+}
+
+// Arguments: the area, then the span writer.
 void BM_Filler(benchmark::State& bench) {
-  if (!use_span_writer(static_cast<span_writer>(bench.range(1)))) {
-    bench.SkipWithError("the processor lacks this span writer");
-    return;
-  }
+  if (!use_writer_of(bench)) return;
   const triangle_set& set = triangles_of(static_cast<int>(bench.range(0)));
   std::vector<std::uint8_t> map(MAP_BYTES), pixels(SCREEN_BYTES, 0);
   std::mt19937 random(5);
@@ -122,10 +127,10 @@ void BM_Filler(benchmark::State& bench) {
   report(bench, set);
 }
 
-// The same triangles handed over as one list, as a frame hands over its faces (four set up at
-// a time); the plain writer.
+// The same triangles handed over as one list, as a frame hands over its faces (four or eight
+// set up at a time).
 void BM_FillerList(benchmark::State& bench) {
-  use_span_writer(span_writer::plain);
+  if (!use_writer_of(bench)) return;
   const triangle_set& set = triangles_of(static_cast<int>(bench.range(0)));
   std::vector<std::uint8_t> map(MAP_BYTES), pixels(SCREEN_BYTES, 0);
   std::mt19937 random(5);
@@ -157,4 +162,4 @@ void BM_FlatFill(benchmark::State& bench) {
 
 BENCHMARK(BM_FlatFill)->ArgName("area")->Arg(1)->Arg(20)->Arg(1300);
 BENCHMARK(BM_Filler)->ArgNames({"area", "writer"})->ArgsProduct({{1, 20, 1300}, {0, 1}});
-BENCHMARK(BM_FillerList)->ArgName("area")->Arg(1)->Arg(20)->Arg(1300);
+BENCHMARK(BM_FillerList)->ArgNames({"area", "writer"})->ArgsProduct({{1, 20, 1300}, {0, 1}});
