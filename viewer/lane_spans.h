@@ -13,7 +13,6 @@
 // helpers below, which are not themselves compiled for AVX, so its builds stay at four.
 #if defined(__SSE2__) && defined(__x86_64__) && !defined(__clang__)
 #define ZM_EIGHT_LANES 1
-#include <immintrin.h>
 #endif
 
 #include "viewer/display.h"
@@ -57,10 +56,12 @@ __attribute__((always_inline)) inline span_triangle lane_of(const render_target&
 }
 
 #if defined(__SSE2__)
-// Between the functions below, vectors of 8 lanes pass by value only inside an AVX2 function
-// that inlines them all, so the calling convention the compiler warns about never applies.
+// Vectors of 8 lanes pass by value between the functions below, which must therefore all be
+// inlined into the AVX2 function that uses them (one not inlined would be called with another
+// calling convention than its caller's): the compiler's warning about it does not apply.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
+#define ZM_LANES_INLINE __attribute__((always_inline)) inline
 namespace spans_in_lanes {
 
 template <int N>
@@ -86,23 +87,24 @@ using ints4 = types<4>::ints;
 
 // The lanes of yes where mask is all ones, of no where it is all zeros: with SSE2 in three
 // operations that need no copies of their operands, with AVX2 in one blend.
-inline ints4 pick(ints4 mask, ints4 yes, ints4 no) {
+ZM_LANES_INLINE ints4 pick(ints4 mask, ints4 yes, ints4 no) {
   return (ints4)select_lanes((__m128i)mask, (__m128i)yes, (__m128i)no);
 }
 #if defined(ZM_EIGHT_LANES)
 using ints8 = types<8>::ints;
-inline ints8 pick(ints8 mask, ints8 yes, ints8 no) { return mask ? yes : no; }
+ZM_LANES_INLINE ints8 pick(ints8 mask, ints8 yes, ints8 no) { return mask ? yes : no; }
 #endif
 
 template <class ints>
-inline corner<ints> select(ints mask, const corner<ints>& yes, const corner<ints>& no) {
+ZM_LANES_INLINE corner<ints> select(ints mask, const corner<ints>& yes, const corner<ints>& no) {
   return {pick(mask, yes.x, no.x), pick(mask, yes.y, no.y), pick(mask, yes.u, no.u),
           pick(mask, yes.v, no.v)};
 }
 
 // Corner j of four triangles, each value widened to 32 bits; out_of_rect gains the 16-bit
 // lanes (x of triangles 0-3, then y) whose value lies outside the drawable rectangle.
-inline corner<ints4> load_corner(const triangle_corners* const t[4], int j, __m128i& out_of_rect) {
+ZM_LANES_INLINE corner<ints4> load_corner(const triangle_corners* const t[4], int j,
+                                          __m128i& out_of_rect) {
   const auto at = [&](int k) {
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&(*t[k])[j]));
   };
@@ -124,7 +126,7 @@ inline corner<ints4> load_corner(const triangle_corners* const t[4], int j, __m1
 
 // The three corners of four triangles; returns the triangles (bit k for the k-th) with a
 // corner outside the drawable rectangle.
-inline unsigned load_four(const triangle_corners* const t[4], corner<ints4> (&k)[3]) {
+ZM_LANES_INLINE unsigned load_four(const triangle_corners* const t[4], corner<ints4> (&k)[3]) {
   __m128i out_of_rect = _mm_setzero_si128();
   for (int j = 0; j < 3; ++j) k[j] = load_corner(t, j, out_of_rect);
   const auto out_bits =
@@ -135,14 +137,14 @@ inline unsigned load_four(const triangle_corners* const t[4], corner<ints4> (&k)
 }
 
 // The corners of N triangles, and those with a corner outside as load_four gives them.
-inline unsigned load_lanes(const triangle_corners* const t[4], corner<ints4> (&k)[3]) {
+ZM_LANES_INLINE unsigned load_lanes(const triangle_corners* const t[4], corner<ints4> (&k)[3]) {
   return load_four(t, k);
 }
 #if defined(ZM_EIGHT_LANES)
-inline ints8 side_by_side(ints4 low, ints4 high) {
+ZM_LANES_INLINE ints8 side_by_side(ints4 low, ints4 high) {
   return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
 }
-inline unsigned load_lanes(const triangle_corners* const t[8], corner<ints8> (&k)[3]) {
+ZM_LANES_INLINE unsigned load_lanes(const triangle_corners* const t[8], corner<ints8> (&k)[3]) {
   corner<ints4> low[3], high[3];
   const unsigned outside = load_four(t, low) | load_four(t + 4, high) << 4;
   for (int j = 0; j < 3; ++j)
@@ -153,18 +155,57 @@ inline unsigned load_lanes(const triangle_corners* const t[8], corner<ints8> (&k
 #endif
 
 // Bit k set where lane k of mask is all ones.
-inline unsigned lane_bits(ints4 mask) {
+ZM_LANES_INLINE unsigned lane_bits(ints4 mask) {
   return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps((__m128i)mask)));
 }
 #if defined(ZM_EIGHT_LANES)
-__attribute__((target("avx"))) inline unsigned lane_bits(ints8 mask) {
-  return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps((__m256i)mask)));
+ZM_LANES_INLINE unsigned lane_bits(ints8 mask) {
+  return lane_bits(ints4{mask[0], mask[1], mask[2], mask[3]}) |
+         lane_bits(ints4{mask[4], mask[5], mask[6], mask[7]}) << 4;
 }
 #endif
 
 template <class ints>
-inline void store(std::int32_t* to, ints value) {
+ZM_LANES_INLINE void store(std::int32_t* to, ints value) {
   std::memcpy(to, &value, sizeof value);
+}
+
+// Exact integer arithmetic through floats: every operand and result in set_up_lanes lies within
+// 2^24, where floats hold integers exactly, and a float quotient of such a numerator by a
+// divisor d <= 256 rounds to within half a unit of its last place, which is less than 1 / d, the
+// least distance from a non-whole quotient to a whole number; so it truncates as the integer
+// division does.
+template <class ints>
+using floats_of = typename types<sizeof(ints) / 4>::floats;
+
+template <class ints>
+ZM_LANES_INLINE floats_of<ints> as_float(ints a) {
+  return __builtin_convertvector(a, floats_of<ints>);
+}
+template <class ints>
+ZM_LANES_INLINE ints product(ints a, ints b) {
+  return __builtin_convertvector(as_float(a) * as_float(b), ints);
+}
+// n x 256 / d.
+template <class ints>
+ZM_LANES_INLINE ints scaled_quotient(ints n, floats_of<ints> d) {
+  return __builtin_convertvector(as_float(n << 8) / d, ints);
+}
+// (to - from) x 256 / rows, as inside_edge_step.
+template <class ints>
+ZM_LANES_INLINE ints edge_step(ints to, ints from, floats_of<ints> rows) {
+  return scaled_quotient(to - from, rows);
+}
+// d where flip is all zeros, -d where it is all ones.
+template <class ints>
+ZM_LANES_INLINE ints flipped(ints d, ints flip) {
+  return (d ^ flip) - flip;
+}
+static_assert(SCREEN_WIDTH == 320);
+// y x 320: the offset of row y in the back buffer.
+template <class ints>
+ZM_LANES_INLINE ints row_of(ints y) {
+  return (y << 8) + (y << 6);
 }
 
 }  // namespace spans_in_lanes
@@ -174,25 +215,10 @@ inline void store(std::int32_t* to, ints value) {
 // rectangle and more than one row, whose spans f holds; in the N bits above them those with a
 // corner outside, which must be drawn through the clipper (f holds nothing for them).
 template <int N>
-__attribute__((always_inline)) inline unsigned set_up_lanes(const triangle_corners* const t[N],
-                                                            lane_spans<N>& f) {
+ZM_LANES_INLINE unsigned set_up_lanes(const triangle_corners* const t[N], lane_spans<N>& f) {
   using namespace spans_in_lanes;
   using ints = typename types<N>::ints;
   using floats = typename types<N>::floats;
-  // Exact integer arithmetic through floats: every operand and result below lies within 2^24,
-  // where floats hold integers exactly, and a float quotient of such a numerator by a divisor
-  // d <= 256 rounds to within half a unit of its last place, which is less than 1 / d, the
-  // least distance from a non-whole quotient to a whole number; so it truncates as the integer
-  // division does.
-  const auto as_float = [](ints a) { return __builtin_convertvector(a, floats); };
-  const auto truncated = [](floats a) { return __builtin_convertvector(a, ints); };
-  const auto product = [&](ints a, ints b) { return truncated(as_float(a) * as_float(b)); };
-  const auto scaled_quotient = [&](ints n, floats d) {  // n x 256 / d
-    return truncated(as_float(n << 8) / d);
-  };
-  const auto edge_step = [&](ints to, ints from, floats rows) {  // as inside_edge_step
-    return scaled_quotient(to - from, rows);
-  };
 
   corner<ints> k[3];
   const unsigned outside = load_lanes(t, k);
@@ -220,12 +246,10 @@ __attribute__((always_inline)) inline unsigned set_up_lanes(const triangle_corne
   const ints middle_left = c.x < dx;
   // |D.x - C.x| + 1, and the differences at D taken from the left end to the right end.
   const ints gap = dx - c.x;
-  const ints gap_sign = gap >> 31;
-  const floats width = as_float(((gap ^ gap_sign) - gap_sign) + 1);
+  const floats width = as_float(flipped(gap, gap >> 31) + 1);
   const ints flip = ~middle_left;
-  const auto left_to_right = [&](ints at_d, ints at_c) { return ((at_d - at_c) ^ flip) - flip; };
-  const ints du = scaled_quotient(left_to_right(du_d, c.u), width);
-  const ints dv = scaled_quotient(left_to_right(dv_d, c.v), width);
+  const ints du = scaled_quotient(flipped(du_d - c.u, flip), width);
+  const ints dv = scaled_quotient(flipped(dv_d - c.v, flip), width);
 
   const ints upper_rows = back + 1;
   const ints lower_rows = b.y - c.y + 1;
@@ -242,8 +266,6 @@ __attribute__((always_inline)) inline unsigned set_up_lanes(const triangle_corne
   const ints lower_v = edge_step(b.v, c.v, lower_f);
   const ints ax = a.x << 8, au = a.u << 8, av = a.v << 8;
   const ints long_x_at_c = ax + product(back, long_x);
-  static_assert(SCREEN_WIDTH == 320);
-  const auto row_of = [](ints y) { return (y << 8) + (y << 6); };  // y x 320
 
   store(f.du, du);
   store(f.dv, dv);
@@ -271,6 +293,7 @@ __attribute__((always_inline)) inline unsigned set_up_lanes(const triangle_corne
   store(lower.sxR, pick(middle_left, long_x, lower_x));
   return drawn | outside << N;
 }
+#undef ZM_LANES_INLINE
 #pragma GCC diagnostic pop
 #endif
 
