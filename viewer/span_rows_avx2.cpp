@@ -9,7 +9,6 @@
 
 #include <immintrin.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -75,17 +74,16 @@ ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, _
       const __m128i pixels = look_up(map, cells_of(U, V), std::make_integer_sequence<int, 4>{});
       blend_four(p, pixels, count);
     } else {
+      // Whole chunks of 8 are stored as they are, the last one (1 to 8 pixels) blended.
+      const auto eight = std::make_integer_sequence<int, 8>{};
       __m128i chunk_U = U, chunk_V = V;
-      for (;;) {
-        const __m128i pixels =
-            look_up(map, cells_of(chunk_U, chunk_V), std::make_integer_sequence<int, 8>{});
-        blend_eight(p, pixels, std::min<std::ptrdiff_t>(count, 8));
-        if (count <= 8) break;
-        count -= 8;
-        p += 8;
+      for (; count > 8; count -= 8, p += 8) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
+                         look_up(map, cells_of(chunk_U, chunk_V), eight));
         chunk_U = _mm_add_epi16(chunk_U, chunk_du);
         chunk_V = _mm_add_epi16(chunk_V, chunk_dv);
       }
+      blend_eight(p, look_up(map, cells_of(chunk_U, chunk_V), eight), count);
     }
     left += sxL;
     right += sxR;
