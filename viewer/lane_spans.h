@@ -32,27 +32,37 @@ struct lane_spans {
   alignas(4 * N) std::int32_t du[N], dv[N];
 };
 
-// Lane k of the N as the writers take it.
+// Lane k of the N as the writers take it: each part read where the writer starts it, so
+// that the lower part's fields need not wait in registers (or on the stack) while the upper
+// part is written.
 template <int N>
-__attribute__((always_inline)) inline span_triangle lane_of(const render_target& target,
-                                                            const lane_spans<N>& f, int k) {
-  span_triangle s;
-  for (int p = 0; p < 2; ++p) {
-    const typename lane_spans<N>::part_fields& in = f.parts[p];
-    s.parts[p] = {target.pixels + in.row[k],
-                  in.rows[k],
-                  in.xL[k],
-                  in.sxL[k],
-                  in.xR[k],
-                  in.sxR[k],
-                  static_cast<std::uint32_t>(in.u[k]),
-                  static_cast<std::uint32_t>(in.su[k]),
-                  static_cast<std::uint32_t>(in.v[k]),
-                  static_cast<std::uint32_t>(in.sv[k])};
-  }
-  s.du = static_cast<std::uint32_t>(f.du[k]);
-  s.dv = static_cast<std::uint32_t>(f.dv[k]);
-  return s;
+struct lane_triangle {
+  const render_target& target;
+  const lane_spans<N>& f;
+  int k;
+};
+template <int N>
+__attribute__((always_inline)) inline span_rows part_rows(const lane_triangle<N>& t, int p) {
+  const typename lane_spans<N>::part_fields& in = t.f.parts[p];
+  const int k = t.k;
+  return {t.target.pixels + in.row[k],
+          in.rows[k],
+          in.xL[k],
+          in.sxL[k],
+          in.xR[k],
+          in.sxR[k],
+          static_cast<std::uint32_t>(in.u[k]),
+          static_cast<std::uint32_t>(in.su[k]),
+          static_cast<std::uint32_t>(in.v[k]),
+          static_cast<std::uint32_t>(in.sv[k])};
+}
+template <int N>
+__attribute__((always_inline)) inline std::uint32_t pixel_du(const lane_triangle<N>& t) {
+  return static_cast<std::uint32_t>(t.f.du[t.k]);
+}
+template <int N>
+__attribute__((always_inline)) inline std::uint32_t pixel_dv(const lane_triangle<N>& t) {
+  return static_cast<std::uint32_t>(t.f.dv[t.k]);
 }
 
 #if defined(__SSE2__)
@@ -298,8 +308,9 @@ ZM_LANES_INLINE unsigned set_up_lanes(const triangle_corners* const t[N], lane_s
 #endif
 
 // Draws corners[order[n]] for n from 0 to count - 1 in that order, as draw_clipped_triangle
-// would, with write(map, spans) for each triangle inside the rectangle, N at a time.
-template <int N, void (*write)(const std::uint8_t*, const span_triangle&)>
+// would, set up N at a time, with Writer::write(map, triangle) for each triangle inside the
+// rectangle (a lane_triangle<N>; the writers take a span_triangle the same way).
+template <int N, class Writer>
 __attribute__((always_inline)) inline void draw_in_lanes(const render_target& target,
                                                          const triangle_corners* corners,
                                                          const std::int32_t* order, int count) {
@@ -312,7 +323,7 @@ __attribute__((always_inline)) inline void draw_in_lanes(const render_target& ta
     const unsigned lanes = set_up_lanes<N>(t, f);
     for (int k = 0; k < N; ++k) {
       if (lanes >> k & 1)
-        write(target.map, lane_of(target, f, k));
+        Writer::write(target.map, lane_triangle<N>{target, f, k});
       else if (lanes >> (k + N) & 1)
         draw_clipped_triangle(target, *t[k]);
     }

@@ -110,6 +110,12 @@ __attribute__((always_inline)) inline bool set_up_spans(const render_target& tar
   return true;
 }
 
+// A triangle's parts and pixel steps, as a writer reads them (lane_spans.h has the same for a
+// triangle in a lane).
+inline const span_rows& part_rows(const span_triangle& t, int p) { return t.parts[p]; }
+inline std::uint32_t pixel_du(const span_triangle& t) { return t.du; }
+inline std::uint32_t pixel_dv(const span_triangle& t) { return t.dv; }
+
 // Fills the parts in order. Each scan line covers the columns (xL + 128) >> 8 to
 // (xR + 128) >> 8 (none when the second is smaller) with the map cells at u + k du, v + k dv
 // for its k-th pixel. The corners lie inside the drawable rectangle, so both ends lie in

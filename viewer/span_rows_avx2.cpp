@@ -92,17 +92,30 @@ ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, _
   }
 }
 
+// The low 16 bits of k du and k dv in lane k, and of 8 du and 8 dv in every lane.
+template <class Triangle>
+ZM_AVX2 inline void write_spans(const std::uint8_t* map, const Triangle& triangle) {
+  const __m128i k = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m128i du = _mm_set1_epi16(static_cast<short>(pixel_du(triangle)));
+  const __m128i dv = _mm_set1_epi16(static_cast<short>(pixel_dv(triangle)));
+  const __m128i DU = _mm_mullo_epi16(du, k), DV = _mm_mullo_epi16(dv, k);
+  const __m128i chunk_du = _mm_slli_epi16(du, 3), chunk_dv = _mm_slli_epi16(dv, 3);
+  write_part(map, part_rows(triangle, 0), DU, DV, chunk_du, chunk_dv);
+  write_part(map, part_rows(triangle, 1), DU, DV, chunk_du, chunk_dv);
+}
+
+// draw_in_lanes's writer.
+struct avx2_writer {
+  template <class Triangle>
+  ZM_AVX2 static void write(const std::uint8_t* map, const Triangle& triangle) {
+    write_spans(map, triangle);
+  }
+};
+
 }  // namespace
 
 ZM_AVX2 void write_spans_avx2(const std::uint8_t* map, const span_triangle& triangle) {
-  // The low 16 bits of k du and k dv in lane k, and of 8 du and 8 dv in every lane.
-  const __m128i k = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m128i du = _mm_set1_epi16(static_cast<short>(triangle.du));
-  const __m128i dv = _mm_set1_epi16(static_cast<short>(triangle.dv));
-  const __m128i DU = _mm_mullo_epi16(du, k), DV = _mm_mullo_epi16(dv, k);
-  const __m128i chunk_du = _mm_slli_epi16(du, 3), chunk_dv = _mm_slli_epi16(dv, 3);
-  write_part(map, triangle.parts[0], DU, DV, chunk_du, chunk_dv);
-  write_part(map, triangle.parts[1], DU, DV, chunk_du, chunk_dv);
+  write_spans(map, triangle);
 }
 
 ZM_AVX2 void fill_inside_avx2(const render_target& target, const triangle_corners& corners) {
@@ -113,8 +126,8 @@ ZM_AVX2 void fill_inside_avx2(const render_target& target, const triangle_corner
 ZM_AVX2 void draw_triangles_avx2(const render_target& target, const triangle_corners* corners,
                                  const std::int32_t* order, int count) {
 #if defined(ZM_EIGHT_LANES)
-  draw_in_lanes<8, write_spans_avx2>(target, corners, order, count);
+  draw_in_lanes<8, avx2_writer>(target, corners, order, count);
 #else
-  draw_in_lanes<4, write_spans_avx2>(target, corners, order, count);
+  draw_in_lanes<4, avx2_writer>(target, corners, order, count);
 #endif
 }

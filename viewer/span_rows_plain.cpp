@@ -62,17 +62,27 @@ inline void write_part(const std::uint8_t* map, const span_rows& part, const pix
   }
 }
 
+template <class Triangle>
 __attribute__((always_inline)) inline void write_spans(const std::uint8_t* map,
-                                                       const span_triangle& triangle) {
+                                                       const Triangle& triangle) {
   // The low 16 bits of k du and k dv for k = 0 to 7, in lanes (not lane by lane in memory,
   // which would stall the vector load after the 16-bit stores).
   const lanes k = {0, 1, 2, 3, 4, 5, 6, 7};
-  const lanes du = static_cast<std::uint16_t>(triangle.du) + lanes{};
-  const lanes dv = static_cast<std::uint16_t>(triangle.dv) + lanes{};
+  const lanes du = static_cast<std::uint16_t>(pixel_du(triangle)) + lanes{};
+  const lanes dv = static_cast<std::uint16_t>(pixel_dv(triangle)) + lanes{};
   const pixel_steps steps{du * k, dv * k, du << 3, dv << 3};
-  write_part(map, triangle.parts[0], steps);
-  write_part(map, triangle.parts[1], steps);
+  write_part(map, part_rows(triangle, 0), steps);
+  write_part(map, part_rows(triangle, 1), steps);
 }
+
+// draw_in_lanes's writer.
+struct plain_writer {
+  template <class Triangle>
+  static void write(const std::uint8_t* map, const Triangle& triangle) {
+    write_spans(map, triangle);
+  }
+};
+
 }  // namespace
 
 void write_spans_plain(const std::uint8_t* map, const span_triangle& triangle) {
@@ -86,5 +96,5 @@ void fill_inside_plain(const render_target& target, const triangle_corners& corn
 
 void draw_triangles_plain(const render_target& target, const triangle_corners* corners,
                           const std::int32_t* order, int count) {
-  draw_in_lanes<4, write_spans>(target, corners, order, count);
+  draw_in_lanes<4, plain_writer>(target, corners, order, count);
 }
