@@ -229,10 +229,21 @@ std::int16_t gather_front_faces(viewer_object& object) {
     // The low 16 bits of a sum are those of the sum of the low 16 bits.
     records[k] = {static_cast<std::uint16_t>(depths[face[0]] + depths[face[1]] + depths[face[2]]),
                   static_cast<std::int16_t>(f)};
-    // Each corner as one 8-byte word.
     auto* triangle = reinterpret_cast<unsigned char*>(&corners[k]);
+#if defined(__SSE2__)
+    // The first two corners in one 16-byte store, the third in an 8-byte one.
+    const auto corner = [&](int c) {
+      return _mm_loadl_epi64(
+          reinterpret_cast<const __m128i*>(&vertex_corners[face[static_cast<std::size_t>(c)]]));
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(triangle),
+                     _mm_unpacklo_epi64(corner(0), corner(1)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(triangle + 16), corner(2));
+#else
+    // Each corner as one 8-byte word.
     for (int c = 0; c < 3; ++c)
       std::memcpy(triangle + 8 * c, &vertex_corners[face[static_cast<std::size_t>(c)]], 8);
+#endif
   };
   // Front faces come in runs on a smooth object, so the bytes are mostly all or none; eight
   // front faces are recorded without walking their bits.
