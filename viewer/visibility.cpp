@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -225,7 +226,14 @@ std::int16_t gather_front_faces(viewer_object& object) {
   draw_record* records = object.draw_records.data();
   triangle_corners* corners = object.record_corners.data();
   const auto record_face = [&](int f, int k) {
-    const viewer_face face = faces[f];  // a copy, which the stores below cannot change
+    // The face in one load, its indices taken apart in registers: the loads are what the
+    // gathering is short of (more instructions, less time).
+    static_assert(std::endian::native == std::endian::little && sizeof(viewer_face) == 8);
+    std::uint64_t word;
+    std::memcpy(&word, &faces[f], 8);
+    const viewer_face face = {static_cast<std::uint16_t>(word),
+                              static_cast<std::uint16_t>(word >> 16),
+                              static_cast<std::uint16_t>(word >> 32), 0};
     // The low 16 bits of a sum are those of the sum of the low 16 bits.
     records[k] = {static_cast<std::uint16_t>(depths[face[0]] + depths[face[1]] + depths[face[2]]),
                   static_cast<std::int16_t>(f)};
