@@ -217,6 +217,7 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
   object.record_corners.assign(static_cast<std::size_t>(object.face_count), triangle_corners{});
   object.draw_order.assign(static_cast<std::size_t>(object.face_count), 0);
   object.sort_scratch.assign(static_cast<std::size_t>(object.face_count), 0);
+  object.sort_places.assign(std::size_t{SORT_STREAMS} * DIRECT_BUCKETS, 0);
   object.sorted_count = 0;
   console_write(".");
 

@@ -29,6 +29,10 @@ struct draw_record {
 };
 
 inline constexpr int DEPTH_BUCKETS = 256;
+// Keys that differ by less than this are sorted in one pass of one bucket a key, the records
+// taken in SORT_STREAMS streams at a time.
+inline constexpr std::uint32_t DIRECT_BUCKETS = 4096;
+inline constexpr int SORT_STREAMS = 4;
 
 struct viewer_object {
   std::int16_t vertex_count = 0;
@@ -52,8 +56,10 @@ struct viewer_object {
 
   // The depth order: the first sorted_count entries of draw_order index draw_records far to
   // near; sort_scratch holds the order after the first of the sort's two passes (where it
-  // takes two), each entry a record's depth_key << 16 | its number.
+  // takes two), each entry a record's depth_key << 16 | its number; sort_places the counts and
+  // places of the one-pass sort's buckets (SORT_STREAMS x DIRECT_BUCKETS).
   std::vector<std::int32_t> draw_order;
   std::vector<std::uint32_t> sort_scratch;
+  std::vector<std::int32_t> sort_places;
   std::int32_t sorted_count = 0;
 };

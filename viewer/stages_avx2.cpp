@@ -39,10 +39,6 @@ ZM_AVX2 inline __m256i dot_eight(const eight_vectors& p, __m256i a, __m256i b, _
                           _mm256_mullo_epi32(p.z, c));
 }
 
-ZM_AVX2 inline __m256i magnitude_bits(__m256i n) {
-  return _mm256_xor_si256(n, _mm256_srai_epi32(n, 31));
-}
-
 // n / d truncated, as divide_pair gives it, for four lanes.
 ZM_AVX2 inline __m128i divide_doubles(__m128i n, __m128i d) {
   return _mm256_cvttpd_epi32(_mm256_div_pd(_mm256_cvtepi32_pd(n), _mm256_cvtepi32_pd(d)));
@@ -59,11 +55,12 @@ struct eight_pairs {
   __m256i x, y;
 };
 
-// As divide_four in visibility.cpp: floats where every |n| and |z| is at most 2^24, else the
-// doubles; lanes where z is 0 are the caller's.
+// As divide_four in visibility.cpp: floats where every |n| and |z| is less than 2^24 (the
+// magnitude of -2^31 is -2^31 itself, which fails the test), else the doubles; lanes where z is
+// 0 are the caller's.
 ZM_AVX2 inline eight_pairs divide_eight(__m256i nx, __m256i ny, __m256i z) {
-  const __m256i bits =
-      _mm256_or_si256(_mm256_or_si256(magnitude_bits(nx), magnitude_bits(ny)), magnitude_bits(z));
+  const __m256i bits = _mm256_or_si256(_mm256_or_si256(_mm256_abs_epi32(nx), _mm256_abs_epi32(ny)),
+                                       _mm256_abs_epi32(z));
   if (_mm256_testz_si256(bits, _mm256_set1_epi32(~0xFFFFFF))) {
     const __m256 d = _mm256_cvtepi32_ps(z);
     return {_mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(nx), d)),
@@ -74,9 +71,9 @@ ZM_AVX2 inline eight_pairs divide_eight(__m256i nx, __m256i ny, __m256i z) {
 
 ZM_AVX2 inline __m256i all(std::int32_t value) { return _mm256_set1_epi32(value); }
 
-// The low 16 bits of each lane, sign-extended, so that a saturating pack keeps them.
-ZM_AVX2 inline __m256i low16_lanes(__m256i v) {
-  return _mm256_srai_epi32(_mm256_slli_epi32(v, 16), 16);
+// The low 16 bits of each lane of low and of high in one lane: low's below, high's above.
+ZM_AVX2 inline __m256i low_halves(__m256i low, __m256i high) {
+  return _mm256_blend_epi16(low, _mm256_slli_epi32(high, 16), 0xAA);
 }
 
 // The screen points of view points x, y, z (as in project_vertex): (x 256 / z, y 256 / z)
@@ -106,9 +103,9 @@ ZM_AVX2 int project_eights_avx2(const vertex_projection& job, std::uint16_t* dep
   const __m256i ux = all(job.u.x), uy = all(job.u.y), uz = all(job.u.z);
   const __m256i vx = all(job.v.x), vy = all(job.v.y), vz = all(job.v.z);
   const __m256i depth = all(job.depth_offset);
-  // x0 x1 x2 x3 y0 y1 y2 y3 (in each half) to x0 y0 x1 y1 x2 y2 x3 y3.
-  const __m256i pairs = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1,
-                                         8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+  // The low 16 bits of the four lanes of each half in its first eight bytes.
+  const __m256i halves = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1,
+                                          0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
   int w = 0;
   for (; w + 8 <= job.count; w += 8) {
     const eight_vectors p = load_eight(job.vertices + w);
@@ -118,15 +115,14 @@ ZM_AVX2 int project_eights_avx2(const vertex_projection& job, std::uint16_t* dep
     const eight_vectors n = load_eight(job.normals + w);
     const __m256i map_u = map_coordinates(dot_eight(n, ux, uy, uz));
     const __m256i map_v = map_coordinates(dot_eight(n, vx, vy, vz));
-    const __m256i xy = _mm256_shuffle_epi8(
-        _mm256_packs_epi32(low16_lanes(screen.x), low16_lanes(screen.y)), pairs);
-    const __m256i uv = _mm256_shuffle_epi8(_mm256_packs_epi32(map_u, map_v), pairs);
-    // Vertices 0 1 | 4 5 and 2 3 | 6 7, as x y u v each.
+    // Each vertex's x y and u v as one 32-bit lane each, then vertices 0 1 | 4 5 and 2 3 | 6 7
+    // as x y u v each.
+    const __m256i xy = low_halves(screen.x, screen.y), uv = low_halves(map_u, map_v);
     const __m256i low = _mm256_unpacklo_epi32(xy, uv), high = _mm256_unpackhi_epi32(xy, uv);
     auto* corner_at = reinterpret_cast<__m256i*>(corners + w);
     _mm256_storeu_si256(corner_at, _mm256_permute2x128_si256(low, high, 0x20));
     _mm256_storeu_si256(corner_at + 1, _mm256_permute2x128_si256(low, high, 0x31));
-    const __m256i zs = _mm256_packs_epi32(low16_lanes(z), low16_lanes(z));
+    const __m256i zs = _mm256_shuffle_epi8(z, halves);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(depths + w),
                      _mm256_castsi256_si128(_mm256_permute4x64_epi64(zs, 0x08)));
   }

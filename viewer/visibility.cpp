@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -225,14 +226,32 @@ std::int16_t gather_front_faces(viewer_object& object) {
   draw_record* records = object.draw_records.data();
   triangle_corners* corners = object.record_corners.data();
   const auto record_face = [&](int f, int k) {
-    const viewer_face face = faces[f];  // a copy, which the stores below cannot change
+    // The face in one load, its indices taken apart in registers: the loads are what the
+    // gathering is short of (more instructions, less time).
+    static_assert(std::endian::native == std::endian::little && sizeof(viewer_face) == 8);
+    std::uint64_t word;
+    std::memcpy(&word, &faces[f], 8);
+    const viewer_face face = {static_cast<std::uint16_t>(word),
+                              static_cast<std::uint16_t>(word >> 16),
+                              static_cast<std::uint16_t>(word >> 32), 0};
     // The low 16 bits of a sum are those of the sum of the low 16 bits.
     records[k] = {static_cast<std::uint16_t>(depths[face[0]] + depths[face[1]] + depths[face[2]]),
                   static_cast<std::int16_t>(f)};
-    // Each corner as one 8-byte word.
     auto* triangle = reinterpret_cast<unsigned char*>(&corners[k]);
+#if defined(__SSE2__)
+    // The first two corners in one 16-byte store, the third in an 8-byte one.
+    const auto corner = [&](int c) {
+      return _mm_loadl_epi64(
+          reinterpret_cast<const __m128i*>(&vertex_corners[face[static_cast<std::size_t>(c)]]));
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(triangle),
+                     _mm_unpacklo_epi64(corner(0), corner(1)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(triangle + 16), corner(2));
+#else
+    // Each corner as one 8-byte word.
     for (int c = 0; c < 3; ++c)
       std::memcpy(triangle + 8 * c, &vertex_corners[face[static_cast<std::size_t>(c)]], 8);
+#endif
   };
   // Front faces come in runs on a smooth object, so the bytes are mostly all or none; eight
   // front faces are recorded without walking their bits.
@@ -252,9 +271,6 @@ std::int16_t gather_front_faces(viewer_object& object) {
 }
 
 namespace {
-// Keys that differ by less than this are sorted in one pass of one bucket a key.
-constexpr std::uint32_t DIRECT_BUCKETS = 4096;
-
 // out[next[bucket_of(i)]++] = value_of(i) for i from 0 to count - 1, two at a time: both
 // places are read before either count is written back, so that the second does not wait on
 // the first's store (neighbouring faces often fall in one bucket or in buckets side by side).
@@ -270,6 +286,34 @@ void scatter(int count, std::int32_t* next, Bucket bucket_of, Value value_of, Ou
     out[at_b] = value_of(i + 1);
   }
   if (i < count) out[next[bucket_of(i)]++] = value_of(i);
+}
+
+// The first count records far to near into order, one bucket a key, where every key lies in
+// most - span + 1 to most. The records form SORT_STREAMS streams of consecutive records
+// (the last also takes the rest), counted and placed side by side, so that a record's place
+// never waits on the store of the one before it: places[SORT_STREAMS (most - key) + s]
+// counts, then places, the records of stream s with that key, and one running sum over
+// places gives every place, the keys from the largest down and within a key the streams in
+// record order.
+void sort_direct(const draw_record* records, int count, std::uint32_t most, std::uint32_t span,
+                 std::int32_t* places, std::int32_t* order) {
+  std::fill_n(places, SORT_STREAMS * span, 0);
+  const int length = count / SORT_STREAMS;
+  const auto slot = [&](int r, int s) {
+    return SORT_STREAMS * (most - records[r].depth_key) + static_cast<std::uint32_t>(s);
+  };
+  for (int i = 0; i < length; ++i)
+    for (int s = 0; s < SORT_STREAMS; ++s) ++places[slot(s * length + i, s)];
+  for (int r = SORT_STREAMS * length; r < count; ++r) ++places[slot(r, SORT_STREAMS - 1)];
+  std::int32_t at = 0;
+  for (std::uint32_t n = 0; n < SORT_STREAMS * span; ++n) at += std::exchange(places[n], at);
+  for (int i = 0; i < length; ++i)
+    for (int s = 0; s < SORT_STREAMS; ++s) {
+      const int r = s * length + i;
+      order[places[slot(r, s)]++] = r;
+    }
+  for (int r = SORT_STREAMS * length; r < count; ++r)
+    order[places[slot(r, SORT_STREAMS - 1)]++] = r;
 }
 
 struct key_bounds {
@@ -321,16 +365,9 @@ void sort_by_depth(viewer_object& object, int count) {
   if (count <= 0) return;
   const draw_record* records = object.draw_records.data();
   std::int32_t* order = object.draw_order.data();
-  // Counted by the key modulo DIRECT_BUCKETS; where all keys lie within DIRECT_BUCKETS of the
-  // largest, that is each key's own bucket, taken from the largest key down.
-  std::array<std::int32_t, DIRECT_BUCKETS> direct{};
-  for (int r = 0; r < count; ++r) ++direct[records[r].depth_key & (DIRECT_BUCKETS - 1)];
   const auto [least, most] = key_range(records, count);
   if (most - least < DIRECT_BUCKETS) {
-    places_from_counts(direct.data(), most - least + 1, DIRECT_BUCKETS - 1, most);
-    scatter(
-        count, direct.data(), [&](int r) { return records[r].depth_key & (DIRECT_BUCKETS - 1); },
-        [](int r) { return r; }, order);
+    sort_direct(records, count, most, most - least + 1, object.sort_places.data(), order);
     return;
   }
   // Otherwise two passes of 256 buckets, by the low byte, then stably by the high byte. The

@@ -298,7 +298,7 @@ TEST(SortByDepth, FarToNearAndEqualKeysInFaceOrder) {
 TEST(SortByDepth, AgreesWithAStableSortOverNarrowAndWideKeyRanges) {
   // Keys within 4096 of each other are counted one bucket a key, wider ones by bytes: both
   // ways, with runs of equal and neighbouring keys as near faces give, and an odd count.
-  const std::vector<std::vector<std::uint32_t>> key_sets = {
+  std::vector<std::vector<std::uint32_t>> key_sets = {
       {7, 7, 7, 6, 8, 7, 7},
       {0x1000, 0x0FFF, 0x1000, 0x1FFE, 0x1001, 0x1FFE, 0x0FFF, 0x1000, 0x1800},
       {0x1000, 0x0FFF, 0x1000, 0x1FFF, 0x1001, 0x1FFE, 0x0FFF, 0x1000, 0x1800},
@@ -307,6 +307,14 @@ TEST(SortByDepth, AgreesWithAStableSortOverNarrowAndWideKeyRanges) {
       {0x8001, 0x7FFF, 0x8000, 0x7FFE, 0x8000, 0x8002, 0x7FFF, 0x8001, 0x8000},
       {0xFFFF, 0xFFFE, 0xF800, 0xFFFF, 0xF801, 0xFFF0, 0xF800, 0xFFFE, 0xFFFF},
   };
+  // Longer runs, counted in streams of a quarter each: few keys, so that equal keys fall in
+  // every stream, and counts that leave the last stream one to three more.
+  std::mt19937 random(3);
+  for (const int count : {400, 401, 402, 403}) {
+    std::vector<std::uint32_t> keys;
+    for (int r = 0; r < count; ++r) keys.push_back(0x7FFE + random() % 5);
+    key_sets.push_back(keys);
+  }
   for (const std::vector<std::uint32_t>& keys : key_sets) {
     const int count = static_cast<int>(keys.size());
     viewer_object object = blank_object(3, count + 1);  // one record left unsorted
