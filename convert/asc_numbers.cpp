@@ -141,8 +141,9 @@ inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 #endif
 }
 
-inline constexpr std::uint64_t INTEGER_POWERS_OF_TEN[] = {1,      10,      100,      1000,     10000,
-                                                          100000, 1000000, 10000000, 100000000};
+// For the reading without SSE2.
+[[maybe_unused]] inline constexpr std::uint64_t INTEGER_POWERS_OF_TEN[] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The bits of the last count bytes of 8 as read from memory, for count 0 to 8.
 inline constexpr std::uint64_t LAST_BYTES[] = {0,
@@ -158,7 +159,8 @@ inline constexpr std::uint64_t LAST_BYTES[] = {0,
 // The value of the count digits (1 to 8) just before end; the 8 bytes before end are read.
 // Eight at a time where the machine keeps the lowest byte first in memory: the bytes before
 // the digits then become leading zeros.
-[[gnu::always_inline]] inline std::uint64_t digits_before(const char* end, unsigned count) {
+[[maybe_unused, gnu::always_inline]] inline std::uint64_t digits_before(const char* end,
+                                                                        unsigned count) {
   if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t w;
     std::memcpy(&w, end - 8, 8);

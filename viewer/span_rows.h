@@ -116,16 +116,11 @@ inline const span_rows& part_rows(const span_triangle& t, int p) { return t.part
 inline std::uint32_t pixel_du(const span_triangle& t) { return t.du; }
 inline std::uint32_t pixel_dv(const span_triangle& t) { return t.dv; }
 
-// Fills the parts in order. Each scan line covers the columns (xL + 128) >> 8 to
-// (xR + 128) >> 8 (none when the second is smaller) with the map cells at u + k du, v + k dv
-// for its k-th pixel. The corners lie inside the drawable rectangle, so both ends lie in
-// columns 0 to 255; a writer may read and write back up to 31 bytes after the last column.
-void write_spans_plain(const std::uint8_t* map, const span_triangle& triangle);
-#if defined(ZM_AVX2_WRITER)
-void write_spans_avx2(const std::uint8_t* map, const span_triangle& triangle);
-#endif
-
-// set_up_spans and a writer in one: the triangle's set-up stays in registers.
+// set_up_spans and a writer in one (the triangle's set-up stays in registers). A writer fills
+// the parts in order. Each scan line covers the columns (xL + 128) >> 8 to (xR + 128) >> 8
+// (none when the second is smaller) with the map cells at u + k du, v + k dv for its k-th
+// pixel. The corners lie inside the drawable rectangle, so both ends lie in columns 0 to 255;
+// a writer may read and write back up to 31 bytes after the last column.
 void fill_inside_plain(const render_target& target, const triangle_corners& corners);
 #if defined(ZM_AVX2_WRITER)
 void fill_inside_avx2(const render_target& target, const triangle_corners& corners);
@@ -166,8 +161,7 @@ inline constexpr std::array<Word, sizeof(Word) + 1 - LEAST_SPAN_COUNT> first_pix
 template <class Word>
 inline void merge_first_pixels(std::uint8_t* p, Word pixels, std::ptrdiff_t count) {
   constexpr std::ptrdiff_t width = sizeof(Word);
-  const Word mask = (first_pixels_masks<Word>.data() -
-                     LEAST_SPAN_COUNT)[std::min(count, width)];
+  const Word mask = (first_pixels_masks<Word>.data() - LEAST_SPAN_COUNT)[std::min(count, width)];
   Word old;
   std::memcpy(&old, p, sizeof old);
   old ^= (old ^ pixels) & mask;

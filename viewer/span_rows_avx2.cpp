@@ -1,7 +1,7 @@
 // The AVX2 span writer: the plain writer's lookups with each map cell loaded straight into its
 // pixel's byte of a vector (one extract and one insert a pixel), and a span of up to 8 pixels
-// blended into the row as one word. Compiled for AVX2 function by function, so the rest of the program runs
-// on any x86-64; the filler calls it only where the processor has AVX2.
+// blended into the row as one word. Compiled for AVX2 function by function, so the rest of the
+// program runs on any x86-64; the filler calls it only where the processor has AVX2.
 
 #include "viewer/span_rows.h"
 
@@ -47,12 +47,11 @@ ZM_AVX2 inline void blend_four(std::uint8_t* p, __m128i pixels, std::ptrdiff_t c
   _mm_storeu_si32(p, _mm_blendv_epi8(_mm_loadu_si32(p), pixels, mask));
 }
 ZM_AVX2 inline void blend_eight(std::uint8_t* p, __m128i pixels, std::ptrdiff_t count) {
-  const __m128i mask =
-      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
-          &(first_pixels_masks<std::uint64_t>.data() - LEAST_SPAN_COUNT)[count]));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(p),
-                   _mm_blendv_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), pixels,
-                                   mask));
+  const __m128i mask = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(
+      &(first_pixels_masks<std::uint64_t>.data() - LEAST_SPAN_COUNT)[count]));
+  _mm_storel_epi64(
+      reinterpret_cast<__m128i*>(p),
+      _mm_blendv_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), pixels, mask));
 }
 
 ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, __m128i DU,
@@ -114,13 +113,9 @@ struct avx2_writer {
 
 }  // namespace
 
-ZM_AVX2 void write_spans_avx2(const std::uint8_t* map, const span_triangle& triangle) {
-  write_spans(map, triangle);
-}
-
 ZM_AVX2 void fill_inside_avx2(const render_target& target, const triangle_corners& corners) {
   span_triangle s;
-  if (set_up_spans(target, corners, s)) write_spans_avx2(target.map, s);
+  if (set_up_spans(target, corners, s)) write_spans(target.map, s);
 }
 
 ZM_AVX2 void draw_triangles_avx2(const render_target& target, const triangle_corners* corners,

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "viewer/display.h"
-#include "viewer/fixed_point.h"
 #include "viewer/lane_spans.h"
 #include "viewer/span_rows.h"
 
@@ -84,10 +83,6 @@ struct plain_writer {
 };
 
 }  // namespace
-
-void write_spans_plain(const std::uint8_t* map, const span_triangle& triangle) {
-  write_spans(map, triangle);
-}
 
 void fill_inside_plain(const render_target& target, const triangle_corners& corners) {
   span_triangle s;

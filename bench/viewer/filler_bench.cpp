@@ -111,13 +111,20 @@ bool use_writer_of(benchmark::State& bench) {
   return false;
 }
 
+// A map of random cells, the same in every benchmark.
+std::vector<std::uint8_t> random_map() {
+  std::vector<std::uint8_t> map(MAP_BYTES);
+  std::mt19937 random(5);
+  for (std::uint8_t& cell : map) cell = static_cast<std::uint8_t>(random());
+  return map;
+}
+
 // Arguments: the area, then the span writer.
 void BM_Filler(benchmark::State& bench) {
   if (!use_writer_of(bench)) return;
   const triangle_set& set = triangles_of(static_cast<int>(bench.range(0)));
-  std::vector<std::uint8_t> map(MAP_BYTES), pixels(SCREEN_BYTES, 0);
-  std::mt19937 random(5);
-  for (std::uint8_t& cell : map) cell = static_cast<std::uint8_t>(random());
+  const std::vector<std::uint8_t> map = random_map();
+  std::vector<std::uint8_t> pixels(SCREEN_BYTES, 0);
   const render_target target{pixels.data(), map.data()};
   for (auto _ : bench) {
     for (const triangle_corners& t : set.triangles) fill_triangle(target, t);
@@ -132,9 +139,8 @@ void BM_Filler(benchmark::State& bench) {
 void BM_FillerList(benchmark::State& bench) {
   if (!use_writer_of(bench)) return;
   const triangle_set& set = triangles_of(static_cast<int>(bench.range(0)));
-  std::vector<std::uint8_t> map(MAP_BYTES), pixels(SCREEN_BYTES, 0);
-  std::mt19937 random(5);
-  for (std::uint8_t& cell : map) cell = static_cast<std::uint8_t>(random());
+  const std::vector<std::uint8_t> map = random_map();
+  std::vector<std::uint8_t> pixels(SCREEN_BYTES, 0);
   std::vector<std::int32_t> order(set.triangles.size());
   for (std::size_t n = 0; n < order.size(); ++n) order[n] = static_cast<std::int32_t>(n);
   for (auto _ : bench) {

@@ -223,8 +223,9 @@ void draw_list(std::vector<std::uint8_t>& mine, std::vector<std::uint8_t>& their
                    list[static_cast<std::size_t>(order[static_cast<std::size_t>(n)])], false);
 }
 
-// Lists of every length up to 67 (so every remainder after the groups of four), drawn in a
-// random order that may repeat a triangle, as the viewer's depth order hands them over.
+// Lists of every length up to 67 (so every remainder after the groups of four or eight),
+// drawn in a random order that may repeat a triangle, as the viewer's depth order hands them
+// over.
 void compare_random_lists() {
   const std::vector<std::uint8_t> map = random_map(11);
   std::vector<std::uint8_t> mine(SCREEN_BYTES, 0), theirs(SCREEN_BYTES, 0);
