@@ -4,11 +4,12 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
+
+#include "common/simd.h"
+#include "convert/decimal.h"
+#if ZM_SSE2
 #include <emmintrin.h>
 #endif
-
-#include "convert/decimal.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool is_number_char(char c) { return is_digit(c) || c == '-' || c == '+' || c ==
 // can; nothing outside the line is read.
 template <class Visit>
 void each_position(std::string_view line, std::size_t from, char c, Visit visit) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   const __m128i wanted = _mm_set1_epi8(c);
   for (std::size_t block = from; block < line.size(); block += 16) {
     const std::size_t left = line.size() - block;
@@ -84,7 +85,7 @@ struct line_masks {
   std::uint64_t marks = 0, colons = 0, digits = 0;
 };
 
-#if defined(__SSE2__)
+#if ZM_SSE2
 inline __m128i load_16(const char* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
@@ -98,7 +99,7 @@ inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 // The place of the line's first mark past its start (the name's first character or the line's
 // end), or IN_PLACE where the 64 bytes hold none: the marks alone, block by block.
 [[gnu::always_inline]] inline unsigned first_mark(const char* p, char first) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), wanted = _mm_set1_epi8(first);
   for (unsigned at = 0; at < IN_PLACE; at += 16) {
     const __m128i b = load_16(p + at);
@@ -118,7 +119,7 @@ inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
 // All three masks of all four blocks.
 [[gnu::always_inline]] inline void find_all(const char* p, char first, line_masks& m) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), wanted = _mm_set1_epi8(first),
                 colon = _mm_set1_epi8(':'), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
   auto block = [&](int at) {
@@ -218,7 +219,7 @@ struct number_places {
 // as the shape's.
 void note_shape(const char* p, unsigned size, const counted_name& name,
                 const number_places (&numbers)[3], line_shape& shape) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), ends = _mm_set1_epi8('9' - '0');
   const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m128i after = _mm_set1_epi8(static_cast<char>(size + 1));
@@ -260,7 +261,7 @@ void note_shape(const char* p, unsigned size, const counted_name& name,
 // Whether the line at p has the bytes of the shape's line, its end included, but for other
 // digits in the places of its digits: each byte within the range noted for its place.
 [[gnu::always_inline]] inline bool same_shape(const char* p, const line_shape& shape) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   __m128i same = _mm_set1_epi8(-1);
   for (unsigned at = 0; at < IN_PLACE; at += 16) {
     const __m128i b = load_16(p + at);
@@ -283,7 +284,7 @@ void note_shape(const char* p, unsigned size, const counted_name& name,
 // double are exact.
 [[gnu::always_inline]] inline void shape_values(const char* p, const line_shape& shape,
                                                 float (&values)[3]) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   // Two groups of eight digits a vector, the first digit of each in its lowest byte.
   auto pair = [&](int g) {
     const __m128i bytes = _mm_unpacklo_epi64(

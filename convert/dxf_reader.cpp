@@ -2,14 +2,15 @@
 
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "common/simd.h"
 #include "common/text.h"
 #include "convert/decimal.h"
+#if ZM_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -59,7 +60,7 @@ namespace {
 // byte (where a CR LF could be cut). The pair then reads as next_pair reads it; false, with
 // nothing read, for any other shape.
 [[gnu::always_inline]] inline bool usual_pair(text_reader& in, dxf_pair& pair) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   const std::string_view rest = in.buffered();
   if (rest.size() <= 32) return false;
   const char* const p = rest.data();
