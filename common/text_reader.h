@@ -10,11 +10,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "common/runtime_error.h"
+#include "common/simd.h"
+#if ZM_SSE2
+#include <emmintrin.h>
+#endif
 
 class input_file;
 
@@ -96,7 +97,7 @@ class text_reader {
 // the lowest flagged zero byte is always a true one.
 inline const unsigned char* text_reader::find_line_end(const unsigned char* p,
                                                        const unsigned char* last) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
   for (; last - p >= 16; p += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));

@@ -4,11 +4,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
+
+#include "common/simd.h"
+#include "convert/decimal.h"
+#include "convert/decimal_fast.h"
+#if ZM_SSE2
 #include <emmintrin.h>
 #endif
-
-#include "convert/decimal.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ bool is_number_char(char c) { return is_digit(c) || c == '-' || c == '+' || c ==
 // can; nothing outside the line is read.
 template <class Visit>
 void each_position(std::string_view line, std::size_t from, char c, Visit visit) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   const __m128i wanted = _mm_set1_epi8(c);
   for (std::size_t block = from; block < line.size(); block += 16) {
     const std::size_t left = line.size() - block;
@@ -84,7 +86,7 @@ struct line_masks {
   std::uint64_t marks = 0, colons = 0, digits = 0;
 };
 
-#if defined(__SSE2__)
+#if ZM_SSE2
 inline __m128i load_16(const char* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
@@ -98,7 +100,7 @@ inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 // The place of the line's first mark past its start (the name's first character or the line's
 // end), or IN_PLACE where the 64 bytes hold none: the marks alone, block by block.
 [[gnu::always_inline]] inline unsigned first_mark(const char* p, char first) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), wanted = _mm_set1_epi8(first);
   for (unsigned at = 0; at < IN_PLACE; at += 16) {
     const __m128i b = load_16(p + at);
@@ -118,7 +120,7 @@ inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
 // All three masks of all four blocks.
 [[gnu::always_inline]] inline void find_all(const char* p, char first, line_masks& m) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), wanted = _mm_set1_epi8(first),
                 colon = _mm_set1_epi8(':'), zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
   auto block = [&](int at) {
@@ -141,61 +143,12 @@ inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 #endif
 }
 
-// For the reading without SSE2.
-[[maybe_unused]] inline constexpr std::uint64_t INTEGER_POWERS_OF_TEN[] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// The bits of the last count bytes of 8 as read from memory, for count 0 to 8.
-inline constexpr std::uint64_t LAST_BYTES[] = {0,
-                                               0xFF00000000000000,
-                                               0xFFFF000000000000,
-                                               0xFFFFFF0000000000,
-                                               0xFFFFFFFF00000000,
-                                               0xFFFFFFFFFF000000,
-                                               0xFFFFFFFFFFFF0000,
-                                               0xFFFFFFFFFFFFFF00,
-                                               0xFFFFFFFFFFFFFFFF};
-
-// The value of the count digits (1 to 8) just before end; the 8 bytes before end are read.
-// Eight at a time where the machine keeps the lowest byte first in memory: the bytes before
-// the digits then become leading zeros.
-[[maybe_unused, gnu::always_inline]] inline std::uint64_t digits_before(const char* end,
-                                                                        unsigned count) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t w;
-    std::memcpy(&w, end - 8, 8);
-    return eight_digit_value((w ^ 0x3030303030303030) & LAST_BYTES[count]);  // no borrows
-  } else {
-    std::uint64_t sum = 0;
-    for (const char* p = end - count; p != end; ++p) sum = sum * 10 + digit_value(*p);
-    return sum;
-  }
-}
-
-// The value of the count digits (1 to 8) at p; the 8 bytes at p are read.
-[[gnu::always_inline]] inline std::uint64_t digits_at(const char* p, unsigned count) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return eight_digit_value((w ^ 0x3030303030303030) << (64 - 8 * count));
-  } else {
-    return digits_before(p + count, count);
-  }
-}
-
-// The places of a number read in place: the ends of its digits before and after the point,
-// their counts, its sign.
-struct number_places {
-  unsigned whole_end, fraction_end, whole, decimals;
-  bool negative;
-};
-
 // The places of the number right after the colon at place colon of the line at p, where it
 // is of the fast path: a run of number characters made of a sign or none, 1 to 8 digits, and
 // optionally a point and up to 7 digits. False where the run has another shape. The line's end
 // is no digit, so each run of digits looked at ends before it.
 [[gnu::always_inline]] inline bool number_place(const char* p, std::uint64_t digit_bits,
-                                                unsigned colon, number_places& n) {
+                                                unsigned colon, decimal_place& n) {
   const unsigned start = colon + 1;
   const char* const run = p + start;
   const unsigned sign = run[0] == '-' || run[0] == '+';
@@ -217,8 +170,8 @@ struct number_places {
 // Notes the line at p for name, size bytes long before its end, and the places of its numbers
 // as the shape's.
 void note_shape(const char* p, unsigned size, const counted_name& name,
-                const number_places (&numbers)[3], line_shape& shape) {
-#if defined(__SSE2__)
+                const decimal_place (&numbers)[3], line_shape& shape) {
+#if ZM_SSE2
   const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), ends = _mm_set1_epi8('9' - '0');
   const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const __m128i after = _mm_set1_epi8(static_cast<char>(size + 1));
@@ -244,23 +197,13 @@ void note_shape(const char* p, unsigned size, const counted_name& name,
 #endif
   shape.size = size;
   shape.name_digits = name.digits;
-  for (int k = 0; k < 3; ++k) {
-    const number_places& n = numbers[k];
-    const int whole = k < 2 ? k : 4, fraction = k < 2 ? k + 2 : 5;
-    shape.ends[whole] = n.whole_end, shape.counts[whole] = n.whole;
-    shape.ends[fraction] = n.fraction_end, shape.counts[fraction] = n.decimals;
-    shape.scales[k] = POWERS_OF_TEN[n.decimals];
-    shape.signs[k] = n.negative ? 1ull << 63 : 0;
-    shape.float_signs[k] = n.negative ? 1u << 31 : 0;
-  }
-  shape.integers = (numbers[0].decimals | numbers[1].decimals | numbers[2].decimals) == 0;
-  for (int g = 0; g < 6; ++g) shape.masks[g] = LAST_BYTES[shape.counts[g]];
+  note_places(numbers, shape.numbers);
 }
 
 // Whether the line at p has the bytes of the shape's line, its end included, but for other
 // digits in the places of its digits: each byte within the range noted for its place.
 [[gnu::always_inline]] inline bool same_shape(const char* p, const line_shape& shape) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   __m128i same = _mm_set1_epi8(-1);
   for (unsigned at = 0; at < IN_PLACE; at += 16) {
     const __m128i b = load_16(p + at);
@@ -275,67 +218,6 @@ void note_shape(const char* p, unsigned size, const counted_name& name,
     if (c < shape.low[i] || c > shape.high[i]) return false;
   }
   return true;
-#endif
-}
-
-// The three numbers of the line at p from the places the shape notes: exact_decimal's values,
-// as find_numbers_after takes them. Each mantissa is below 1e15, so its sum and product in
-// double are exact.
-[[gnu::always_inline]] inline void shape_values(const char* p, const line_shape& shape,
-                                                float (&values)[3]) {
-#if defined(__SSE2__)
-  // Two groups of eight digits a vector, the first digit of each in its lowest byte.
-  auto pair = [&](int g) {
-    const __m128i bytes = _mm_unpacklo_epi64(
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + shape.ends[g] - 8)),
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + shape.ends[g + 1] - 8)));
-    return _mm_and_si128(_mm_xor_si128(bytes, _mm_set1_epi8('0')),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.masks + g)));
-  };
-  // The sums of each four digits: pairs, then fours, as 32-bit lanes.
-  auto fours = [](__m128i d) {
-    const __m128i zero = _mm_setzero_si128(), tens = _mm_set1_epi32(0x0001000A);
-    const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(d, zero), tens);
-    const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), tens);
-    return _mm_madd_epi16(_mm_packs_epi32(low, high), _mm_set1_epi32(0x00010064));
-  };
-  const __m128i eights = _mm_set1_epi32(0x00012710);  // 10000 and 1
-  const __m128i wholes = fours(pair(0)), last = fours(pair(4));
-  const __m128i first = _mm_madd_epi16(_mm_packs_epi32(wholes, last), eights);  // w0 w1 w2 f2
-  if (shape.integers) {
-    // Below 1e8 each converts to the nearest float at once, as through its exact double.
-    const __m128 v =
-        _mm_xor_ps(_mm_cvtepi32_ps(first),
-                   _mm_castsi128_ps(load_16(reinterpret_cast<const char*>(shape.float_signs))));
-    _mm_storel_pi(reinterpret_cast<__m64*>(values), v);
-    _mm_store_ss(values + 2, _mm_movehl_ps(v, v));
-    return;
-  }
-  const __m128i fractions = fours(pair(2));
-  const __m128i second = _mm_madd_epi16(_mm_packs_epi32(fractions, fractions), eights);  // f0 f1
-  const __m128d scales = _mm_loadu_pd(shape.scales);
-  const __m128d mantissas =
-      _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(first), scales), _mm_cvtepi32_pd(second));
-  const __m128d signs = _mm_castsi128_pd(load_16(reinterpret_cast<const char*>(shape.signs)));
-  _mm_storel_pi(reinterpret_cast<__m64*>(values),
-                _mm_cvtpd_ps(_mm_xor_pd(_mm_div_pd(mantissas, scales), signs)));
-  const __m128d pair_2 = _mm_cvtepi32_pd(_mm_shuffle_epi32(first, 0xEE));  // w2 f2
-  const __m128d scale_2 = _mm_load_sd(shape.scales + 2);
-  const __m128d mantissa_2 =
-      _mm_add_sd(_mm_mul_sd(pair_2, scale_2), _mm_unpackhi_pd(pair_2, pair_2));
-  const __m128d sign_2 =
-      _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(shape.signs + 2)));
-  _mm_store_ss(values + 2,
-               _mm_cvtsd_ss(_mm_setzero_ps(), _mm_xor_pd(_mm_div_sd(mantissa_2, scale_2), sign_2)));
-#else
-  for (int k = 0; k < 3; ++k) {
-    const int whole = k < 2 ? k : 4, fraction = k < 2 ? k + 2 : 5;
-    const std::uint64_t mantissa = digits_before(p + shape.ends[whole], shape.counts[whole]) *
-                                       INTEGER_POWERS_OF_TEN[shape.counts[fraction]] +
-                                   digits_before(p + shape.ends[fraction], shape.counts[fraction]);
-    const double v = static_cast<double>(static_cast<std::int64_t>(mantissa)) / shape.scales[k];
-    values[k] = static_cast<float>(shape.signs[k] != 0 ? -v : v);
-  }
 #endif
 }
 
@@ -356,7 +238,7 @@ void note_shape(const char* p, unsigned size, const counted_name& name,
       // The last line's shape again: its checks all hold, only the digits are read.
       if (shape.name_digits == name.digits && same_shape(p, shape) &&
           digits_at(p + name.prefix, name.digits) == name.count) {
-        shape_values(p, shape, values);
+        placed_decimals(p, shape.numbers, values);
         return p + shape.size;
       }
       line_masks m;
@@ -375,7 +257,7 @@ void note_shape(const char* p, unsigned size, const counted_name& name,
             std::countr_zero(colons) != static_cast<int>(name.size))
           return nullptr;
         // The next three colons after the letters in order, each key's first occurrence.
-        number_places numbers[3];
+        decimal_place numbers[3];
         for (int k = 0; k < 3; ++k) {
           colons &= colons - 1;
           if (colons == 0) return nullptr;
@@ -384,7 +266,7 @@ void note_shape(const char* p, unsigned size, const counted_name& name,
             return nullptr;
         }
         note_shape(p, size, name, numbers, shape);
-        shape_values(p, shape, values);
+        placed_decimals(p, shape.numbers, values);
         return p + size;
       }
     } else {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "convert/decimal_fast.h"
+
 inline constexpr std::string_view NUMBER_CHARS = "0123456789-+.";
 
 // The position of the first occurrence of text in line, or npos (0 for an empty text).
@@ -70,15 +72,7 @@ struct line_shape {
   unsigned char low[64] = {}, high[64] = {};
   unsigned size = 0;              // the line's, without its end
   std::uint32_t name_digits = 0;  // 0 for no line yet
-  // The numbers' digits in groups of 8 bytes ending at ends[g], counts[g] of them, masks[g] the
-  // bits of those bytes: the digits before the point of numbers 0 and 1, their decimals, then
-  // those of number 2. Each number's power of ten for its decimals, and its sign bit.
-  unsigned ends[6] = {}, counts[6] = {};
-  std::uint64_t masks[6] = {};
-  double scales[3] = {};
-  std::uint64_t signs[3] = {};
-  std::uint32_t float_signs[4] = {};  // each sign bit as a float's
-  bool integers = false;              // no decimals in any of the three
+  decimal_places numbers;         // the places of its three numbers
 };
 
 // Lines for name read in place, one after another from the line at the start of text on, at

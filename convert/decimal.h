@@ -3,7 +3,9 @@
 // number) with scan_digits and scan_exponent, then takes the value from exact_decimal where
 // that holds and from decimal_value otherwise. Every value is the decimal correctly rounded to
 // a double, as strtod would give it; the readers then round it to a 32-bit float.
-// The scanners are inline: the readers call them for every number of a file.
+// The scanners are inline: the readers call them for every number of a file. The common
+// shapes have fast entry points in decimal_fast.h (short_decimal for FACECONV, placed_decimals
+// for TRICONV), each equal to exact_decimal or declining to the path here.
 
 #include <cstdint>
 #include <string_view>

@@ -1,15 +1,16 @@
 #include "convert/dxf_reader.h"
 
 #include <bit>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "common/simd.h"
 #include "common/text.h"
 #include "convert/decimal.h"
+#include "convert/decimal_fast.h"
+#if ZM_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -59,7 +60,7 @@ namespace {
 // byte (where a CR LF could be cut). The pair then reads as next_pair reads it; false, with
 // nothing read, for any other shape.
 [[gnu::always_inline]] inline bool usual_pair(text_reader& in, dxf_pair& pair) {
-#if defined(__SSE2__)
+#if ZM_SSE2
   const std::string_view rest = in.buffered();
   if (rest.size() <= 32) return false;
   const char* const p = rest.data();
@@ -151,70 +152,6 @@ namespace {
   pair.value = value.substr(0, MAX_TEXT);
 }
 
-// The low count bytes of a word set (all of them from 8 on).
-constexpr std::uint64_t low_bytes(std::size_t count) {
-  return count == 0 ? 0 : count >= 8 ? ~std::uint64_t{0} : ~std::uint64_t{0} >> (64 - 8 * count);
-}
-
-// The usual coordinate, 8 to 16 characters of an optional sign, then digits with at most one
-// point and at most 15 digits in all: its value as exact_decimal gives it, from two words of
-// the text rather than a loop over its characters. False (value untouched) for any other
-// text, which the general scan then takes.
-[[gnu::always_inline]] inline bool short_number(const char* p, std::size_t size, float& value) {
-  if constexpr (std::endian::native != std::endian::little) return false;
-  constexpr std::uint64_t ONES = 0x0101010101010101, HIGHS = 0x8080808080808080;
-  // Bytes 0 to 7 in lo, 8 to 15 in hi, zeros beyond the text (in two shifts, since the
-  // shift is 64 bits for 8 characters).
-  std::uint64_t lo, hi;
-  std::memcpy(&lo, p, 8);
-  std::memcpy(&hi, p + size - 8, 8);
-  const unsigned beyond = static_cast<unsigned>(4 * (16 - size));
-  hi = hi >> beyond >> beyond;
-  // A sign reads as a leading zero.
-  const bool negative = p[0] == '-';
-  const std::size_t sign = negative || p[0] == '+' ? 1 : 0;
-  if (sign != 0) lo = (lo & ~std::uint64_t{0xFF}) | '0';
-  // A byte not a digit has its high bit set in other; the text may hold at most one, a point.
-  auto not_digits = [&](std::uint64_t w) {
-    const std::uint64_t x = w ^ (ONES * '0');
-    return (((x & ~HIGHS) + ONES * (128 - 10)) | x) & HIGHS;
-  };
-  const std::uint64_t other_lo = not_digits(lo) & low_bytes(size),
-                      other_hi = not_digits(hi) & low_bytes(size > 8 ? size - 8 : 0);
-  std::size_t digits = size;
-  int decimals = 0;
-  if ((other_lo | other_hi) != 0) {
-    const std::size_t point = other_lo != 0 ? std::countr_zero(other_lo) / 8
-                                            : 8 + std::countr_zero(other_hi) / 8;
-    const std::uint64_t first = other_lo != 0 ? other_lo : other_hi;
-    if ((other_lo != 0 && other_hi != 0) || (first & (first - 1)) != 0 || p[point] != '.')
-      return false;
-    // The point taken out: the bytes after it move down by one.
-    const std::uint64_t keep_lo = low_bytes(point), keep_hi = low_bytes(point > 8 ? point - 8 : 0);
-    const std::uint64_t down_lo = lo >> 8 | hi << 56, down_hi = hi >> 8;
-    lo = (lo & keep_lo) | (down_lo & ~keep_lo);
-    hi = (hi & keep_hi) | (down_hi & ~keep_hi);
-    --digits;
-    decimals = static_cast<int>(digits - point);
-  }
-  if (digits - sign > 15 || digits == sign) return false;
-  // Digit values, right-aligned so that the last digit is byte 15 and zeros lead.
-  lo = (lo ^ (ONES * '0')) & low_bytes(digits);
-  hi = (hi ^ (ONES * '0')) & low_bytes(digits > 8 ? digits - 8 : 0);
-  const std::size_t shift = 16 - digits;  // 0 to 15 bytes
-  if (shift >= 8) {
-    hi = lo << (8 * (shift - 8));
-    lo = 0;
-  } else {
-    hi = hi << (8 * shift) | lo >> 1 >> (63 - 8 * shift);
-    lo <<= 8 * shift;
-  }
-  double v = static_cast<double>(eight_digit_value(lo) * 100000000 + eight_digit_value(hi));
-  if (decimals > 0) v /= POWERS_OF_TEN[decimals];
-  value = static_cast<float>(negative ? -v : v);
-  return true;
-}
-
 // parse_dxf_number, inlined into the face loop.
 [[gnu::always_inline]] inline bool dxf_number(std::string_view text, float& value) {
   std::size_t start = 0;
@@ -222,7 +159,11 @@ constexpr std::uint64_t low_bytes(std::size_t count) {
   const char* const begin = text.data() + start;
   const char* const end = text.data() + text.size();
   const std::size_t size = text.size() - start;
-  if (size >= 8 && size <= 16 && short_number(begin, size, value)) return true;
+  double v;
+  if (short_decimal(begin, size, v)) {
+    value = static_cast<float>(v);
+    return true;
+  }
   const decimal_digits digits = scan_digits(begin, end);
   if (digits.count == 0) return false;
   const char* p = digits.end;
@@ -236,7 +177,6 @@ constexpr std::uint64_t low_bytes(std::size_t count) {
   if (p != end) return false;
 
   // The decimal value, correctly rounded to a double, then to a float.
-  double v;
   if (!exact_decimal(digits, exponent, v))
     v = decimal_value(std::string_view(begin, static_cast<std::size_t>(end - begin)));
   value = static_cast<float>(v);

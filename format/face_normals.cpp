@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "common/console.h"
+#include "common/simd.h"
 #include "format/mesh.h"
+#if ZM_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -49,7 +50,7 @@ float_triple corner_product(const float_triple& corner, const float_triple& next
   return cross(difference(next, corner), difference(previous, corner));
 }
 
-#if defined(__SSE2__)
+#if ZM_SSE2
 // Four faces at once, one in each lane. A difference, quotient, sum or half of two floats
 // evaluated in double and rounded to a float is the float operation itself (double has more
 // than twice the digits of a float, so the second rounding never differs), so those are float
@@ -156,7 +157,7 @@ void four_normals(converter_mesh& mesh, std::size_t f, degenerate_faces report) 
 void compute_face_normals(converter_mesh& mesh, degenerate_faces report) {
   mesh.mesh_normals.assign(mesh.mesh_faces.size(), float_triple{0.0f, 0.0f, 0.0f});
   std::size_t f = 0;
-#if defined(__SSE2__)
+#if ZM_SSE2
   // Four faces at a time while their indices are sound; the face loop below takes the rest,
   // and stops at a bad index where face by face would.
   for (; mesh.mesh_faces.size() - f >= 4; f += 4) {

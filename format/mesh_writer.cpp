@@ -7,15 +7,16 @@
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
+#include "common/simd.h"
 #include "format/mesh.h"
 #include "format/zm.h"
+#if ZM_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -32,7 +33,7 @@ void put_rounded_triples(zm_writer& out, const std::vector<float_triple>& triple
   static_assert(sizeof(float_triple) == 12);
   const std::size_t count = 3 * triples.size();
   std::size_t i = 0;
-#if defined(__SSE2__)
+#if ZM_SSE2
   // The components as one run of floats, four at a time: the same products and the same
   // rounding as round_to_int16 in both lanes, checked for range before they are narrowed.
   // Four that do not all fit go through round_to_int16, which refuses them.

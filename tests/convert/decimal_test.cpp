@@ -1,5 +1,6 @@
 // The number parser against strtod, alone and through FACECONV's coordinate grammar, which is
-// compared with a plain version written straight from its rule. Every value bit for bit.
+// compared with a plain version written straight from its rule, and its fast entry points
+// against its general path. Every value bit for bit.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "convert/decimal.h"
+#include "convert/decimal_fast.h"
 #include "convert/dxf_reader.h"
 
 namespace {
@@ -210,4 +212,210 @@ TEST(Decimal, DxfNumbersMatchThePlainVersion) {
   // Both sides of the grammar are exercised.
   EXPECT_GT(accepted, 10000);
   EXPECT_LT(accepted, 50000);
+}
+
+namespace {
+
+std::uint64_t bits_of(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, 8);
+  return b;
+}
+
+// short_decimal's shape, from its rule: 8 to 16 characters, a sign or none, digits with at
+// most one point, 1 to 15 digits.
+bool short_shape(const std::string& text) {
+  const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  const std::string rest = text.substr(sign);
+  const std::size_t digit_count = std::count_if(rest.begin(), rest.end(), is_digit);
+  return text.size() >= 8 && text.size() <= 16 &&
+         rest.find_first_not_of("0123456789.") == std::string::npos &&
+         std::count(rest.begin(), rest.end(), '.') <= 1 && digit_count >= 1 && digit_count <= 15;
+}
+
+// Decimals that lie on or next to a float's halfway point: odd integers from 2^24 to 2^25
+// halved up to seven times (exact in at most 15 digits), or the same moved by one in the last
+// of a few more decimals.
+std::string near_tie(std::mt19937_64& random) {
+  const std::uint64_t odd = (1u << 24) + 2 * (random() % (1u << 23)) + 1;
+  const int halvings = static_cast<int>(random() % 8);
+  std::uint64_t scaled = odd;
+  for (int i = 0; i < halvings; ++i) scaled *= 5;  // odd / 2^h = odd * 5^h / 10^h
+  std::string text = std::to_string(scaled);
+  int decimals = halvings;
+  const int extra = static_cast<int>(random() % 3);
+  text += std::string(extra, '0'), decimals += extra;
+  if (extra > 0 && random() % 2 == 0) {
+    std::uint64_t nudged = std::stoull(text) + (random() % 2 ? 1 : -1);
+    text = std::to_string(nudged);
+  }
+  text.insert(text.size() - decimals, ".");
+  if (text[0] == '.') text.insert(0, "0");
+  return text;
+}
+
+}  // namespace
+
+// FACECONV's fast entry point takes exactly its shape and gives decimal_value's double for it.
+TEST(Decimal, ShortDecimalIsTheGeneralPathForItsShape) {
+  std::mt19937_64 random(31);
+  std::vector<std::string> cases = {"1234567",
+                                    "12345678",
+                                    "+1234567",
+                                    "-1234567",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "-123456789012345",
+                                    "12345678901234.5",
+                                    ".12345678901234",
+                                    ".123456789012345",
+                                    "-.12345678901234",
+                                    "+.1234567",
+                                    "0.000000",
+                                    "-0.000000",
+                                    "+0000000",
+                                    "--123456",
+                                    "12.34.56",
+                                    "1234567.",
+                                    "-1234567.",
+                                    "12345678901234567",
+                                    "1234567e",
+                                    "123456e1",
+                                    "1234 567",
+                                    "12345/78",
+                                    "12345:78",
+                                    "1234-567",
+                                    "1234+567",
+                                    "........",
+                                    "-.......",
+                                    "999999999999999.",
+                                    "0.10000000149011612",
+                                    "16777217.0000000",
+                                    "16777217.0000001",
+                                    "16777216.9999999",
+                                    "0.500000029802322"};
+  static const char* const signs[] = {"", "", "-", "+"};
+  static const char others[] = {'.', 'e', 'E', ' ', '-', '+', '/', ':', '\0', '\x80', '\xB0'};
+  for (int n = 0; n < 40000; ++n) {
+    std::string text = signs[random() % 4];
+    if (random() % 4 == 0) {
+      text += near_tie(random);
+    } else {
+      text += digits(random, static_cast<int>(random() % 17));
+      if (random() % 3 != 0) text += '.' + digits(random, static_cast<int>(random() % 16));
+    }
+    if (random() % 10 == 0 && !text.empty())
+      text[random() % text.size()] = others[random() % std::size(others)];
+    cases.push_back(text);
+  }
+  int accepted = 0;
+  for (const std::string& text : cases) {
+    double value = 99;
+    const bool ok = short_decimal(text.data(), text.size(), value);
+    ASSERT_EQ(ok, short_shape(text)) << '"' << text << '"';
+    if (!ok) {
+      EXPECT_EQ(value, 99) << text;
+      continue;
+    }
+    const decimal_digits d = scan_digits(text.data(), text.data() + text.size());
+    double exact = 0;
+    ASSERT_TRUE(exact_decimal(d, 0, exact)) << text;
+    EXPECT_EQ(bits_of(value), bits_of(exact)) << text;
+    EXPECT_EQ(bits_of(value), bits_of(decimal_value(text))) << text;
+    ++accepted;
+  }
+  EXPECT_GT(accepted, 10000);
+}
+
+namespace {
+
+// A line's run of three numbers after keys, each of TRICONV's placed shape, and their places.
+struct placed_line {
+  std::string text;
+  std::string numbers[3];
+  decimal_place places[3];
+};
+
+placed_line place_numbers(const std::string& lead, const std::string (&numbers)[3]) {
+  placed_line line{lead, {numbers[0], numbers[1], numbers[2]}, {}};
+  for (int k = 0; k < 3; ++k) {
+    line.text += std::string(1, "XYZ"[k]) + ":";
+    const unsigned start = static_cast<unsigned>(line.text.size());
+    const std::string& n = numbers[k];
+    const unsigned sign = n[0] == '-' || n[0] == '+';
+    const std::size_t point = std::min(n.find('.'), n.size());
+    const unsigned whole = static_cast<unsigned>(point - sign);
+    const unsigned decimals = point == n.size() ? 0 : static_cast<unsigned>(n.size() - point - 1);
+    line.places[k] = {start + sign + whole, start + static_cast<unsigned>(n.size()), whole,
+                      decimals, n[0] == '-'};
+    line.text += n + " ";
+  }
+  return line;
+}
+
+std::string placed_number(std::mt19937_64& random) {
+  static const char* const signs[] = {"", "", "-", "+"};
+  std::string n = signs[random() % 4];
+  if (random() % 4 == 0) {
+    const std::string tie = near_tie(random);  // up to 8 digits before the point, 9 after
+    return n + tie.substr(0, std::min(tie.size(), tie.find('.') + 8));
+  }
+  n += digits(random, 1 + static_cast<int>(random() % 8));
+  if (random() % 3 != 0) n += '.' + digits(random, static_cast<int>(random() % 8));
+  return n;
+}
+
+}  // namespace
+
+// TRICONV's fast entry point gives, for every number of its shape, exact_decimal's value as
+// the reader rounds it: integers alone (one conversion) and with decimals, at every digit
+// count, whatever bytes lie before the digits.
+TEST(Decimal, PlacedDecimalsAreTheGeneralPathForTheirPlaces) {
+  std::mt19937_64 random(37);
+  std::vector<placed_line> lines;
+  const std::string edges[] = {"0",
+                               "-0",
+                               "+0.",
+                               "99999999",
+                               "-99999999",
+                               "16777217",
+                               "16777219",
+                               "33554431",
+                               "5.",
+                               "9.9999999",
+                               "-0.0000001",
+                               "99999999.9999999",
+                               "16777217.0000000",
+                               "16777216.9999999",
+                               "0.5000000",
+                               "12345678.5"};
+  for (const std::string& a : edges)
+    for (const std::string& b : {edges[0], edges[3], edges[9], edges[12]})
+      lines.push_back(place_numbers("Vertex 1:", {a, b, a}));
+  for (int n = 0; n < 20000; ++n) {
+    std::string lead = digits(random, 9);
+    for (char& c : lead)
+      if (random() % 3 == 0) c = static_cast<char>(random() % 256);
+    const bool integers = random() % 4 == 0;
+    std::string numbers[3];
+    for (std::string& number : numbers) {
+      number = placed_number(random);
+      if (integers) number = number.substr(0, number.find('.'));
+    }
+    lines.push_back(place_numbers(lead, numbers));
+  }
+  for (const placed_line& line : lines) {
+    decimal_places places;
+    note_places(line.places, places);
+    float values[3];
+    placed_decimals(line.text.data(), places, values);
+    for (int k = 0; k < 3; ++k) {
+      const std::string& n = line.numbers[k];
+      const decimal_digits d = scan_digits(n.data(), n.data() + n.size());
+      double exact = 0;
+      ASSERT_TRUE(exact_decimal(d, 0, exact)) << n;
+      expect_same_bits(values[k], static_cast<float>(exact), line.text);
+      expect_same_bits(values[k], static_cast<float>(decimal_value(n)), line.text);
+    }
+  }
 }
