@@ -59,6 +59,16 @@ void tool_parse(CLI::App& app, int argc, char** argv) {
   }
 }
 
+void tool_parse_options(int argc, char** argv, const std::string& about, const std::string& name,
+                        const std::function<void(CLI::App&)>& add_options,
+                        const std::function<void()>& parsed) {
+  CLI::App app{about, name};
+  tool_setup(app);
+  add_options(app);
+  tool_parse(app, argc, argv);
+  if (parsed) parsed();
+}
+
 void tool_report_on_stderr() { console_open(console_mode::plain, 2); }
 
 int tool_write_output(const std::string& name, const void* bytes, std::size_t size,
