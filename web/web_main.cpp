@@ -14,8 +14,8 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "format/shape_objects.h"
 #include "format/zm.h"
-#include "tools/zmsamples/shape_objects.h"
 #include "viewer/data_file_name.h"
 #include "viewer/display.h"
 #include "viewer/display_web.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/console.h"
-#include "tools/zmsamples/shape_objects.h"
+#include "format/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "common/console.h"
+#include "format/shape_objects.h"
 #include "tests/show/x_session.h"
-#include "tools/zmsamples/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/frame_loop.h"
 #include "viewer/load_object.h"

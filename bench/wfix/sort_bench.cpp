@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -92,14 +93,23 @@ void BM_IndexedSort(benchmark::State& state, const std::string& name) {
     state.counters["speedup"] = median(literal_seconds[name]) / seconds;
 }
 
-// A folder of its own for the objects WFIX runs on.
-const std::string& bench_folder() {
-  static const std::string path = [] {
+// A folder of its own for the objects WFIX runs on, removed with what it holds at exit.
+struct temporary_folder {
+  std::string path;
+  temporary_folder() {
     char folder[] = "/tmp/wfix_bench_XXXXXX";
     if (mkdtemp(folder) == nullptr) std::abort();
-    return std::string(folder);
-  }();
-  return path;
+    path = folder;
+  }
+  ~temporary_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+const std::string& bench_folder() {
+  static const temporary_folder folder;
+  return folder.path;
 }
 
 // The object's file in the folder, written on first use.

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "format/shape_objects.h"
 #include "format/zm.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
-#include "tools/zmsamples/shape_objects.h"
 
 namespace {
 

@@ -23,7 +23,7 @@ TEST(RuntimeError, ReportAndExitStatusOfARealProcess) {
 
 TEST(RuntimeError, ExhaustedMemoryIs203) {
   std::vector<std::string> ways = {"bad-alloc"};
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's allocator reports a failed new itself
+#ifndef ZM_ADDRESS_SANITIZER  // the sanitizer's allocator reports a failed new itself
   ways.push_back("memory");
 #endif
   for (const std::string& way : ways) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "common/console.h"
+#include "format/shape_objects.h"
 #include "tests/support/viewer_fixtures.h"
-#include "tools/zmsamples/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "format/shape_objects.h"
 #include "tests/support/viewer_fixtures.h"
-#include "tools/zmsamples/shape_objects.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "format/shape_objects.h"
 #include "tests/support/viewer_fixtures.h"
-#include "tools/zmsamples/shape_objects.h"
 #include "viewer/frame_loop.h"
 
 namespace {

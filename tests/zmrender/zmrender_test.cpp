@@ -9,12 +9,12 @@
 #include <gif_lib.h>
 #include <png.h>
 
+#include "format/shape_objects.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/viewer_fixtures.h"
 #include "tools/zmrender/image_files.h"
 #include "tools/zmrender/render_options.h"
-#include "tools/zmsamples/shape_objects.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/show_program.h"

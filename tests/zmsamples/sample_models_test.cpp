@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <map>
 
+#include "format/shape_objects.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tools/zmsamples/exchange_formats.h"
 #include "tools/zmsamples/sample_models.h"
-#include "tools/zmsamples/shape_objects.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "tools/command_line/command_line.h"
 
-#include <cstdio>
-
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
@@ -22,8 +20,7 @@ void fail_instead(int status, const std::string& line) {
 // The command line's own mistakes: "PROGRAM: what", status 1.
 [[noreturn]] void refuse_arguments(std::string_view what) {
   console_finish();
-  std::fprintf(stderr, "%s: %.*s\n", program_name.c_str(), static_cast<int>(what.size()),
-               what.data());
+  console_warning(program_name + ": " + std::string(what));
   end_program(1);
 }
 
@@ -62,6 +59,16 @@ void tool_parse(CLI::App& app, int argc, char** argv) {
   }
 }
 
+void tool_parse_options(int argc, char** argv, const std::string& about, const std::string& name,
+                        const std::function<void(CLI::App&)>& add_options,
+                        const std::function<void()>& parsed) {
+  CLI::App app{about, name};
+  tool_setup(app);
+  add_options(app);
+  tool_parse(app, argc, argv);
+  if (parsed) parsed();
+}
+
 void tool_report_on_stderr() { console_open(console_mode::plain, 2); }
 
 int tool_write_output(const std::string& name, const void* bytes, std::size_t size,
@@ -92,8 +99,7 @@ std::string tool_reason(int error_number) {
 void tool_fail(std::string_view file, std::string_view reason) {
   set_stop_handler(nullptr);
   console_finish();
-  std::fprintf(stderr, "%s: %.*s: %.*s\n", program_name.c_str(), static_cast<int>(file.size()),
-               file.data(), static_cast<int>(reason.size()), reason.data());
+  console_warning(program_name + ": " + std::string(file) + ": " + std::string(reason));
   end_program(1);
 }
 

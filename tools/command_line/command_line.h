@@ -12,8 +12,10 @@
 //   tool_add_output(app, output, "the file to write");
 //   app.add_option("--faces", faces, "...")->type_name("N");
 //   tool_parse(app, argc, argv);
+// or hands the same steps to tool_parse_options.
 
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,13 @@ CLI::Option* tool_add_output(CLI::App& app, std::string& output, const std::stri
 // Parses the arguments: --help and --version print to standard output and end with status 0;
 // a mistake ends with "PROGRAM: what is wrong" and status 1. Returns when the run goes on.
 void tool_parse(CLI::App& app, int argc, char** argv);
+
+// The steps above in one: the parser of the tool called name, about it the help's first line,
+// with the options add_options adds; parsed runs after the parse, while the parser still holds
+// how often each option was given.
+void tool_parse_options(int argc, char** argv, const std::string& about, const std::string& name,
+                        const std::function<void(CLI::App&)>& add_options,
+                        const std::function<void()>& parsed = {});
 
 // True for the output name "-": standard output.
 inline bool tool_to_stdout(std::string_view output) { return output == "-"; }

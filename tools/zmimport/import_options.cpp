@@ -22,35 +22,40 @@ const CLI::Validator ABOVE_ZERO(
 
 void parse_import_options(int argc, char** argv, import_options& options) {
   options = import_options{};
-  CLI::App app{
+  bool keep_origin = false;
+  CLI::Option* scale = nullptr;
+  bool scale_given = false;
+  tool_parse_options(
+      argc, argv,
       "Converts a model (OBJ, STL, PLY, glTF and the other formats the asset importer "
       "reads) into a three-index ZM object.",
-      "zmimport"};
-  tool_setup(app);
-  bool keep_origin = false;
-  CLI::Option* fit =
-      app.add_option("--fit", options.scale.fit_to,
-                     "scale so that the largest coordinate becomes N (default 1000, 0 keeps units)")
-          ->type_name("N")
-          ->check(CLI::Range(0, 32767));
-  CLI::Option* scale =
-      app.add_option("--scale", options.scale.factor, "multiply every coordinate by S instead")
-          ->type_name("S")
-          ->check(ABOVE_ZERO);
-  fit->excludes(scale);
-  app.add_flag("--keep-origin", keep_origin,
-               "keep the model where it is (by default its box is centred on the origin)");
-  app.add_option("--faces", options.max_faces,
-                 "simplify to at most N faces (default and most "
-                 "32767)")
-      ->type_name("N")
-      ->check(CLI::Range(std::size_t{1}, MAX_FACES));
-  tool_add_output(app, options.output_typed,
-                  "the ZM file to write (default: the model's name with the extension .ZM)");
-  app.add_option("INPUT", options.input_name, "the model to import")->required();
-  tool_parse(app, argc, argv);
+      "zmimport",
+      [&](CLI::App& app) {
+        CLI::Option* fit =
+            app.add_option(
+                   "--fit", options.scale.fit_to,
+                   "scale so that the largest coordinate becomes N (default 1000, 0 keeps units)")
+                ->type_name("N")
+                ->check(CLI::Range(0, 32767));
+        scale = app.add_option("--scale", options.scale.factor,
+                               "multiply every coordinate by S instead")
+                    ->type_name("S")
+                    ->check(ABOVE_ZERO);
+        fit->excludes(scale);
+        app.add_flag("--keep-origin", keep_origin,
+                     "keep the model where it is (by default its box is centred on the origin)");
+        app.add_option("--faces", options.max_faces,
+                       "simplify to at most N faces (default and most "
+                       "32767)")
+            ->type_name("N")
+            ->check(CLI::Range(std::size_t{1}, MAX_FACES));
+        tool_add_output(app, options.output_typed,
+                        "the ZM file to write (default: the model's name with the extension .ZM)");
+        app.add_option("INPUT", options.input_name, "the model to import")->required();
+      },
+      [&] { scale_given = scale->count() != 0; });
 
-  options.scale.fit = scale->count() == 0;
+  options.scale.fit = !scale_given;
   options.scale.centre = !keep_origin;
   if (tool_to_stdout(options.output_typed))
     tool_fail("-", "a ZM object is written to a file only: give -o FILE");

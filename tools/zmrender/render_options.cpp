@@ -45,40 +45,44 @@ std::string default_output_name(const std::string& data_path) {
 
 void parse_render_options(int argc, char** argv, render_options& options) {
   options = render_options{};
-  CLI::App app{
+  std::string format_name;
+  CLI::Option* format = nullptr;
+  bool format_given = false;
+  tool_parse_options(
+      argc, argv,
       "Renders show's frames without a window: the last frame as PNG, the spin as an "
       "animated GIF, or raw 320 x 200 frames.",
-      "zmrender"};
-  tool_setup(app);
-  app.add_option("--frames", options.frames, "frames to run (default 1)")
-      ->type_name("N")
-      ->check(CLI::Range(1u, MAX_FRAMES));
-  app.add_option("--scale", options.scale, "enlarge PNG and GIF by whole pixels (default 1)")
-      ->type_name("K")
-      ->check(CLI::Range(1, MAX_SCALE));
-  std::string format_name;
-  CLI::Validator known_format(
-      [](std::string& name) {
-        return FORMATS.count(upper_string(name)) != 0 ? std::string()
-                                                      : name + " is not png, gif or raw";
+      "zmrender",
+      [&](CLI::App& app) {
+        app.add_option("--frames", options.frames, "frames to run (default 1)")
+            ->type_name("N")
+            ->check(CLI::Range(1u, MAX_FRAMES));
+        app.add_option("--scale", options.scale, "enlarge PNG and GIF by whole pixels (default 1)")
+            ->type_name("K")
+            ->check(CLI::Range(1, MAX_SCALE));
+        CLI::Validator known_format(
+            [](std::string& name) {
+              return FORMATS.count(upper_string(name)) != 0 ? std::string()
+                                                            : name + " is not png, gif or raw";
+            },
+            "");
+        format = app.add_option("--format", format_name,
+                                "png, gif or raw (default: by FILE's extension)")
+                     ->type_name("png|gif|raw")
+                     ->check(known_format);
+        app.add_flag("--vga", options.vga, "the PNG at 4:3, as the window shows the frame");
+        tool_add_output(app, options.output,
+                        "the file to write, - for standard output (default: DATAFILE.png here)");
+        app.add_option("DATAFILE", options.typed, "the ZM object (.ZM is added as show adds it)")
+            ->required();
       },
-      "");
-  CLI::Option* format =
-      app.add_option("--format", format_name, "png, gif or raw (default: by FILE's extension)")
-          ->type_name("png|gif|raw")
-          ->check(known_format);
-  app.add_flag("--vga", options.vga, "the PNG at 4:3, as the window shows the frame");
-  tool_add_output(app, options.output,
-                  "the file to write, - for standard output (default: DATAFILE.png here)");
-  app.add_option("DATAFILE", options.typed, "the ZM object (.ZM is added as show adds it)")
-      ->required();
-  tool_parse(app, argc, argv);
+      [&] { format_given = format->count() != 0; });
 
-  if (format->count() != 0) options.kind = FORMATS.at(upper_string(format_name));
+  if (format_given) options.kind = FORMATS.at(upper_string(format_name));
   options.data_file = data_file_name(options.typed);
   if (options.output.empty())
     options.output = default_output_name(resolve_for_reading(options.data_file, options.typed));
-  if (format->count() == 0 && !tool_to_stdout(options.output) &&
+  if (!format_given && !tool_to_stdout(options.output) &&
       !output_kind_of(options.output, options.kind))
     tool_fail(options.output, "the name must end in .png, .gif or .raw (or give --format)");
   if (options.vga && options.kind != output_kind::png)

@@ -10,11 +10,11 @@
 #include "common/files.h"
 #include "common/runtime_error.h"
 #include "common/text.h"
+#include "format/shape_objects.h"
 #include "format/zm.h"
 #include "tools/command_line/command_line.h"
 #include "tools/zmsamples/exchange_formats.h"
 #include "tools/zmsamples/sample_models.h"
-#include "tools/zmsamples/shape_objects.h"
 
 namespace {
 

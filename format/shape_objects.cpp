@@ -1,9 +1,9 @@
-#include "tools/zmsamples/shape_objects.h"
+#include "format/shape_objects.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "tools/zmsamples/sample_models.h"
+#include "format/sample_shapes.h"
 
 namespace {
 
