@@ -122,16 +122,17 @@ inline std::uint32_t pixel_dv(const span_triangle& t) { return t.dv; }
 // pixel. The corners lie inside the drawable rectangle, so both ends lie in columns 0 to 255;
 // a writer may read and write back up to 31 bytes after the last column.
 void fill_inside_plain(const render_target& target, const triangle_corners& corners);
-#if defined(ZM_AVX2_WRITER)
+#if defined(ZM_AVX2_PATHS)
 void fill_inside_avx2(const render_target& target, const triangle_corners& corners);
 #endif
 
-// draw_triangles with each writer (lane_spans.h sets up four or eight inside triangles at a time).
+// draw_triangles with each writer, the triangles set up four at a time (lane_spans.h), or with
+// the AVX2 writer eight at a time where eight.
 void draw_triangles_plain(const render_target& target, const triangle_corners* corners,
                           const std::int32_t* order, int count);
-#if defined(ZM_AVX2_WRITER)
+#if defined(ZM_AVX2_PATHS)
 void draw_triangles_avx2(const render_target& target, const triangle_corners* corners,
-                         const std::int32_t* order, int count);
+                         const std::int32_t* order, int count, bool eight);
 #endif
 
 // Bit position of the k-th pixel in a word of pixels loaded from memory.

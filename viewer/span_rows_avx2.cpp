@@ -17,7 +17,8 @@
 #define ZM_AVX2 __attribute__((target("avx2")))
 
 // Eight triangles' set-up passes 256-bit vectors between functions that are all inlined into
-// draw_triangles_avx2 (see lane_spans.h): no calling convention is involved.
+// draw_triangles_avx2 (see lane_spans.h): no calling convention is involved. (gcc's note on
+// that ABI ignores the pragma; viewer/CMakeLists.txt turns it off for this file.)
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
@@ -119,10 +120,9 @@ ZM_AVX2 void fill_inside_avx2(const render_target& target, const triangle_corner
 }
 
 ZM_AVX2 void draw_triangles_avx2(const render_target& target, const triangle_corners* corners,
-                                 const std::int32_t* order, int count) {
-#if defined(ZM_EIGHT_LANES)
-  draw_in_lanes<8, avx2_writer>(target, corners, order, count);
-#else
-  draw_in_lanes<4, avx2_writer>(target, corners, order, count);
-#endif
+                                 const std::int32_t* order, int count, bool eight) {
+  if (eight)
+    draw_in_lanes<8, avx2_writer>(target, corners, order, count);
+  else
+    draw_in_lanes<4, avx2_writer>(target, corners, order, count);
 }
