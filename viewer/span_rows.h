@@ -110,6 +110,33 @@ __attribute__((always_inline)) inline bool set_up_spans(const render_target& tar
   return true;
 }
 
+// The columns of a scan line between a left edge xL and a right edge xR (8 fractional bits),
+// each rounded to the nearest: first to last, none where last < first. The rule of every filler
+// (both writers and fill_any_corners).
+struct span_columns {
+  std::int32_t first, last;
+};
+inline span_columns columns_of(std::int32_t xL, std::int32_t xR) {
+  return {add32(xL, 128) >> 8, add32(xR, 128) >> 8};
+}
+
+// The same columns as a writer steps them down a part: both ends in 64 bits with the rounding's
+// half pixel added once, the right one a whole pixel more, so that the difference of the columns
+// is the span's length. With the corners inside the rectangle no end leaves 32 bits, so these
+// are the columns of columns_of.
+struct span_ends {
+  std::int64_t left, right;
+};
+inline span_ends ends_of(std::int32_t xL, std::int32_t xR) {
+  return {std::int64_t{xL} + 128, std::int64_t{xR} + 128 + 256};
+}
+inline std::int64_t first_column(const span_ends& e) { return e.left >> 8; }
+inline std::ptrdiff_t span_length(const span_ends& e) { return (e.right >> 8) - (e.left >> 8); }
+inline void step_ends(span_ends& e, std::int64_t sxL, std::int64_t sxR) {
+  e.left += sxL;
+  e.right += sxR;
+}
+
 // A triangle's parts and pixel steps, as a writer reads them (lane_spans.h has the same for a
 // triangle in a lane).
 inline const span_rows& part_rows(const span_triangle& t, int p) { return t.parts[p]; }
@@ -117,10 +144,9 @@ inline std::uint32_t pixel_du(const span_triangle& t) { return t.du; }
 inline std::uint32_t pixel_dv(const span_triangle& t) { return t.dv; }
 
 // set_up_spans and a writer in one (the triangle's set-up stays in registers). A writer fills
-// the parts in order. Each scan line covers the columns (xL + 128) >> 8 to (xR + 128) >> 8
-// (none when the second is smaller) with the map cells at u + k du, v + k dv for its k-th
-// pixel. The corners lie inside the drawable rectangle, so both ends lie in columns 0 to 255;
-// a writer may read and write back up to 31 bytes after the last column.
+// the parts in order. Each scan line covers columns_of(xL, xR) with the map cells at u + k du,
+// v + k dv for its k-th pixel. The corners lie inside the drawable rectangle, so both ends lie in
+// columns 0 to 255; a writer may read and write back up to 31 bytes after the last column.
 void fill_inside_plain(const render_target& target, const triangle_corners& corners);
 #if defined(ZM_AVX2_PATHS)
 void fill_inside_avx2(const render_target& target, const triangle_corners& corners);

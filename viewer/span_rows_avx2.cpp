@@ -59,17 +59,15 @@ ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, _
                                __m128i DV, __m128i chunk_du, __m128i chunk_dv) {
   std::uint8_t* row = part.row;
   std::uint8_t* const end = row + part.rows * SCREEN_WIDTH;
-  // The ends as in the plain writer: rounded once, the right one a pixel further.
-  std::int64_t left = std::int64_t{part.xL} + 128, right = std::int64_t{part.xR} + 128 + 256;
+  span_ends ends = ends_of(part.xL, part.xR);
   const std::int64_t sxL = part.sxL, sxR = part.sxR;
   __m128i U = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(part.u)), DU);
   __m128i V = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(part.v)), DV);
   const __m128i su = _mm_set1_epi16(static_cast<short>(part.su));
   const __m128i sv = _mm_set1_epi16(static_cast<short>(part.sv));
   for (; row != end; row += SCREEN_WIDTH) {
-    const std::int64_t first = left >> 8;
-    std::ptrdiff_t count = (right >> 8) - first;
-    std::uint8_t* p = row + first;
+    std::ptrdiff_t count = span_length(ends);
+    std::uint8_t* p = row + first_column(ends);
     if (count <= 4) {
       const __m128i pixels = look_up(map, cells_of(U, V), std::make_integer_sequence<int, 4>{});
       blend_four(p, pixels, count);
@@ -85,8 +83,7 @@ ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, _
       }
       blend_eight(p, look_up(map, cells_of(chunk_U, chunk_V), eight), count);
     }
-    left += sxL;
-    right += sxR;
+    step_ends(ends, sxL, sxR);
     U = _mm_add_epi16(U, su);
     V = _mm_add_epi16(V, sv);
   }

@@ -29,18 +29,14 @@ inline std::uint32_t four_cells(const std::uint8_t* map, const lanes& cell, int 
 inline void write_part(const std::uint8_t* map, const span_rows& part, const pixel_steps& steps) {
   std::uint8_t* row = part.row;
   std::uint8_t* const end = row + part.rows * SCREEN_WIDTH;
-  // Both ends with the half pixel of their rounding added once, the right one a whole pixel
-  // more, so that its column less the left one's is the span's length. With the corners
-  // inside the rectangle no end leaves 32 bits, so 64-bit sums step them as add32 would.
-  std::int64_t left = std::int64_t{part.xL} + 128, right = std::int64_t{part.xR} + 128 + 256;
+  span_ends ends = ends_of(part.xL, part.xR);
   // The left end's coordinates for the 8 pixels from there, stepped row by row.
   lanes U = static_cast<std::uint16_t>(part.u) + steps.du;
   lanes V = static_cast<std::uint16_t>(part.v) + steps.dv;
   const auto su = static_cast<std::uint16_t>(part.su), sv = static_cast<std::uint16_t>(part.sv);
   for (; row != end; row += SCREEN_WIDTH) {
-    const std::int64_t first = left >> 8;
-    std::ptrdiff_t count = (right >> 8) - first;
-    std::uint8_t* p = row + first;
+    std::ptrdiff_t count = span_length(ends);
+    std::uint8_t* p = row + first_column(ends);
     lanes chunk_U = U, chunk_V = V;
     // Most spans are 4 pixels or fewer: their cells are looked up 4 at a time.
     for (;;) {
@@ -54,8 +50,7 @@ inline void write_part(const std::uint8_t* map, const span_rows& part, const pix
       chunk_U += steps.chunk_du;
       chunk_V += steps.chunk_dv;
     }
-    left += part.sxL;
-    right += part.sxR;
+    step_ends(ends, part.sxL, part.sxR);
     U += su;
     V += sv;
   }
