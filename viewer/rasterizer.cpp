@@ -36,8 +36,9 @@ void draw_triangles(const render_target& target, const triangle_corners* corners
                     const std::int32_t* order, int count) {
   [[maybe_unused]] const processor_paths& paths = current_paths();
 #if defined(ZM_AVX2_PATHS)
-  if (paths.span_set_up != path::plain && paths.span_writer == path::avx2)
-    return draw_triangles_avx2(target, corners, order, count, paths.span_set_up == path::avx2);
+  if (paths.span_set_up == path::avx2) return draw_triangles_avx2(target, corners, order, count);
+  if (paths.span_set_up == path::sse2 && paths.span_writer == path::avx2)
+    return draw_triangles_avx2_four(target, corners, order, count);
 #endif
 #if ZM_SSE2
   if (paths.span_set_up == path::sse2) return draw_triangles_plain(target, corners, order, count);

@@ -121,21 +121,11 @@ inline span_columns columns_of(std::int32_t xL, std::int32_t xR) {
 }
 
 // The same columns as a writer steps them down a part: both ends in 64 bits with the rounding's
-// half pixel added once, the right one a whole pixel more, so that the difference of the columns
-// is the span's length. With the corners inside the rectangle no end leaves 32 bits, so these
-// are the columns of columns_of.
-struct span_ends {
-  std::int64_t left, right;
-};
-inline span_ends ends_of(std::int32_t xL, std::int32_t xR) {
-  return {std::int64_t{xL} + 128, std::int64_t{xR} + 128 + 256};
-}
-inline std::int64_t first_column(const span_ends& e) { return e.left >> 8; }
-inline std::ptrdiff_t span_length(const span_ends& e) { return (e.right >> 8) - (e.left >> 8); }
-inline void step_ends(span_ends& e, std::int64_t sxL, std::int64_t sxR) {
-  e.left += sxL;
-  e.right += sxR;
-}
+// half pixel added once, the right one a whole pixel more, so that the first column is
+// left >> 8 and the span's length (right >> 8) - (left >> 8). With the corners inside the
+// rectangle no end leaves 32 bits, so these are the columns of columns_of.
+inline std::int64_t left_end(std::int32_t xL) { return std::int64_t{xL} + 128; }
+inline std::int64_t right_end(std::int32_t xR) { return std::int64_t{xR} + 128 + 256; }
 
 // A triangle's parts and pixel steps, as a writer reads them (lane_spans.h has the same for a
 // triangle in a lane).
@@ -153,12 +143,14 @@ void fill_inside_avx2(const render_target& target, const triangle_corners& corne
 #endif
 
 // draw_triangles with each writer, the triangles set up four at a time (lane_spans.h), or with
-// the AVX2 writer eight at a time where eight.
+// the AVX2 writer eight at a time (draw_triangles_avx2) or four.
 void draw_triangles_plain(const render_target& target, const triangle_corners* corners,
                           const std::int32_t* order, int count);
 #if defined(ZM_AVX2_PATHS)
 void draw_triangles_avx2(const render_target& target, const triangle_corners* corners,
-                         const std::int32_t* order, int count, bool eight);
+                         const std::int32_t* order, int count);
+void draw_triangles_avx2_four(const render_target& target, const triangle_corners* corners,
+                              const std::int32_t* order, int count);
 #endif
 
 // Bit position of the k-th pixel in a word of pixels loaded from memory.

@@ -59,15 +59,16 @@ ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, _
                                __m128i DV, __m128i chunk_du, __m128i chunk_dv) {
   std::uint8_t* row = part.row;
   std::uint8_t* const end = row + part.rows * SCREEN_WIDTH;
-  span_ends ends = ends_of(part.xL, part.xR);
+  std::int64_t left = left_end(part.xL), right = right_end(part.xR);
   const std::int64_t sxL = part.sxL, sxR = part.sxR;
   __m128i U = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(part.u)), DU);
   __m128i V = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(part.v)), DV);
   const __m128i su = _mm_set1_epi16(static_cast<short>(part.su));
   const __m128i sv = _mm_set1_epi16(static_cast<short>(part.sv));
   for (; row != end; row += SCREEN_WIDTH) {
-    std::ptrdiff_t count = span_length(ends);
-    std::uint8_t* p = row + first_column(ends);
+    const std::int64_t first = left >> 8;
+    std::ptrdiff_t count = (right >> 8) - first;
+    std::uint8_t* p = row + first;
     if (count <= 4) {
       const __m128i pixels = look_up(map, cells_of(U, V), std::make_integer_sequence<int, 4>{});
       blend_four(p, pixels, count);
@@ -83,7 +84,8 @@ ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, _
       }
       blend_eight(p, look_up(map, cells_of(chunk_U, chunk_V), eight), count);
     }
-    step_ends(ends, sxL, sxR);
+    left += sxL;
+    right += sxR;
     U = _mm_add_epi16(U, su);
     V = _mm_add_epi16(V, sv);
   }
@@ -117,9 +119,11 @@ ZM_AVX2 void fill_inside_avx2(const render_target& target, const triangle_corner
 }
 
 ZM_AVX2 void draw_triangles_avx2(const render_target& target, const triangle_corners* corners,
-                                 const std::int32_t* order, int count, bool eight) {
-  if (eight)
-    draw_in_lanes<8, avx2_writer>(target, corners, order, count);
-  else
-    draw_in_lanes<4, avx2_writer>(target, corners, order, count);
+                                 const std::int32_t* order, int count) {
+  draw_in_lanes<8, avx2_writer>(target, corners, order, count);
+}
+
+ZM_AVX2 void draw_triangles_avx2_four(const render_target& target, const triangle_corners* corners,
+                                      const std::int32_t* order, int count) {
+  draw_in_lanes<4, avx2_writer>(target, corners, order, count);
 }

@@ -29,14 +29,15 @@ inline std::uint32_t four_cells(const std::uint8_t* map, const lanes& cell, int 
 inline void write_part(const std::uint8_t* map, const span_rows& part, const pixel_steps& steps) {
   std::uint8_t* row = part.row;
   std::uint8_t* const end = row + part.rows * SCREEN_WIDTH;
-  span_ends ends = ends_of(part.xL, part.xR);
+  std::int64_t left = left_end(part.xL), right = right_end(part.xR);
   // The left end's coordinates for the 8 pixels from there, stepped row by row.
   lanes U = static_cast<std::uint16_t>(part.u) + steps.du;
   lanes V = static_cast<std::uint16_t>(part.v) + steps.dv;
   const auto su = static_cast<std::uint16_t>(part.su), sv = static_cast<std::uint16_t>(part.sv);
   for (; row != end; row += SCREEN_WIDTH) {
-    std::ptrdiff_t count = span_length(ends);
-    std::uint8_t* p = row + first_column(ends);
+    const std::int64_t first = left >> 8;
+    std::ptrdiff_t count = (right >> 8) - first;
+    std::uint8_t* p = row + first;
     lanes chunk_U = U, chunk_V = V;
     // Most spans are 4 pixels or fewer: their cells are looked up 4 at a time.
     for (;;) {
@@ -50,7 +51,8 @@ inline void write_part(const std::uint8_t* map, const span_rows& part, const pix
       chunk_U += steps.chunk_du;
       chunk_V += steps.chunk_dv;
     }
-    step_ends(ends, part.sxL, part.sxR);
+    left += part.sxL;
+    right += part.sxR;
     U += su;
     V += sv;
   }
