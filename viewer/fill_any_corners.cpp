@@ -24,8 +24,7 @@ inline std::uint8_t map_cell(const std::uint8_t* map, std::int32_t u, std::int32
 // right edge xR, the map coordinates stepping by du, dv from pixel to pixel.
 void draw_row(std::uint8_t* row_start, const std::uint8_t* map, std::int32_t xL, std::int32_t u,
               std::int32_t v, std::int32_t xR, std::int32_t du, std::int32_t dv) {
-  std::int32_t first = add32(xL, 128) >> 8;
-  std::int32_t last = add32(xR, 128) >> 8;
+  auto [first, last] = columns_of(xL, xR);
   if (first < 0 && last >= 0) {
     u = add32(u, mul32(-first, du));
     v = add32(v, mul32(-first, dv));

@@ -1,7 +1,7 @@
 #pragma once
 // Fixed-point rotation and projection: the rotation matrix of a frame's three angles, the
-// transformation and perspective projection of the vertices in use, the rotation of a single
-// vector and the scaled dot product. Integer arithmetic only; 4096 stands for 1.0.
+// rotation and perspective projection of a vertex, the rotation of a single vector and the
+// scaled dot product. Integer arithmetic only; 4096 stands for 1.0.
 
 #include <array>
 #include <cstdint>
@@ -17,13 +17,6 @@ inline constexpr std::int32_t SCREEN_CENTRE_Y = 100;
 
 // The matrix that turns a vertex about z by az, then about x by ax, then about y by ay.
 rotation_matrix build_rotation(int ax, int ay, int az);
-
-// For each of the first count vertices whose used byte is 1: rotates it by m, adds the offset,
-// stores it in view_vertices and its perspective projection in screen_points (low 16 bits).
-// Other entries keep what they held.
-void transform_vertices(const vec3* vertices, vec3* view_vertices, screen_point* screen_points,
-                        const std::uint8_t* used, int count, std::int32_t tx, std::int32_t ty,
-                        std::int32_t tz, const rotation_matrix& m);
 
 // A vertex rotated by m and moved by the offset (x, y, z), and its perspective projection
 // (sx, sy), of which a screen point keeps the low 16 bits.

@@ -2,7 +2,9 @@
 // Choosing between two vectors lane by lane with SSE2, for the frame's four-at-a-time stages
 // and the filler's set-up.
 
-#if defined(__SSE2__)
+#include "common/simd.h"
+
+#if ZM_SSE2
 #include <emmintrin.h>
 
 // yes in the lanes where mask is all ones, no where it is all zeros.

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "common/simd.h"
+
+#if ZM_SSE2
 #include <emmintrin.h>
 #endif
-// Eight lanes for AVX2 functions on x86-64. Clang refuses 256-bit vectors passed between the
-// helpers below, which are not themselves compiled for AVX, so its builds stay at four.
-#if defined(__SSE2__) && defined(__x86_64__) && !defined(__clang__)
+// Eight lanes for the AVX2 writer, with gcc and clang alike.
+#if ZM_SSE2 && defined(ZM_AVX2_PATHS)
 #define ZM_EIGHT_LANES 1
 #endif
 
@@ -65,7 +66,7 @@ __attribute__((always_inline)) inline std::uint32_t pixel_dv(const lane_triangle
   return static_cast<std::uint32_t>(t.f.dv[t.k]);
 }
 
-#if defined(__SSE2__)
+#if ZM_SSE2
 // Vectors of 8 lanes pass by value between the functions below, which must therefore all be
 // inlined into the AVX2 function that uses them (one not inlined would be called with another
 // calling convention than its caller's): the compiler's warning about it does not apply.
@@ -315,7 +316,7 @@ __attribute__((always_inline)) inline void draw_in_lanes(const render_target& ta
                                                          const triangle_corners* corners,
                                                          const std::int32_t* order, int count) {
   int n = 0;
-#if defined(__SSE2__)
+#if ZM_SSE2
   for (; n + N <= count; n += N) {
     const triangle_corners* t[N];
     for (int k = 0; k < N; ++k) t[k] = &corners[order[n + k]];

@@ -14,11 +14,6 @@ struct vec3 {
   bool operator==(const vec3&) const = default;
 };
 
-struct screen_point {
-  std::int16_t x = 0, y = 0;
-  bool operator==(const screen_point&) const = default;
-};
-
 // Four vertex indices; a face read with three indices repeats its third in the fourth slot.
 using viewer_face = std::array<std::uint16_t, 4>;
 

@@ -2,64 +2,28 @@
 
 #include <cstdint>
 
+#include "common/simd.h"
 #include "viewer/display.h"
 #include "viewer/fixed_point.h"
+#include "viewer/processor_paths.h"
 #include "viewer/span_rows.h"
 
 namespace {
-
-using fill_function = void (*)(const render_target&, const triangle_corners&);
-using list_function = void (*)(const render_target&, const triangle_corners*, const std::int32_t*,
-                               int);
-
-bool processor_has(span_writer writer) {
-#if defined(ZM_AVX2_WRITER)
-  if (writer == span_writer::avx2) {
-    __builtin_cpu_init();  // this may run before the constructors that would call it
-    return __builtin_cpu_supports("avx2") != 0;
-  }
-#endif
-  return writer == span_writer::plain;
-}
-
-fill_function fill_of([[maybe_unused]] span_writer writer) {
-#if defined(ZM_AVX2_WRITER)
-  if (writer == span_writer::avx2) return fill_inside_avx2;
-#endif
-  return fill_inside_plain;
-}
-
-list_function list_of([[maybe_unused]] span_writer writer) {
-#if defined(ZM_AVX2_WRITER)
-  if (writer == span_writer::avx2) return draw_triangles_avx2;
-#endif
-  return draw_triangles_plain;
-}
-
-span_writer best_writer() {
-  return processor_has(span_writer::avx2) ? span_writer::avx2 : span_writer::plain;
-}
-
-span_writer chosen_writer = best_writer();
-fill_function fill_inside = fill_of(chosen_writer);
-list_function draw_list = list_of(chosen_writer);
 
 inline bool in_rect(const triangle_corner& c) {
   return static_cast<std::uint16_t>(c.x) <= CLIP_RIGHT &&
          static_cast<std::uint16_t>(c.y) <= CLIP_BOTTOM;
 }
 
-}  // namespace
-
-span_writer current_span_writer() { return chosen_writer; }
-
-bool use_span_writer(span_writer writer) {
-  if (!processor_has(writer)) return false;
-  chosen_writer = writer;
-  fill_inside = fill_of(writer);
-  draw_list = list_of(writer);
-  return true;
+// The writer of the processor_paths in use, for corners inside the rectangle.
+inline void fill_inside(const render_target& target, const triangle_corners& corners) {
+#if defined(ZM_AVX2_PATHS)
+  if (current_paths().span_writer == path::avx2) return fill_inside_avx2(target, corners);
+#endif
+  fill_inside_plain(target, corners);
 }
+
+}  // namespace
 
 void fill_triangle(const render_target& target, const triangle_corners& corners) {
   if (in_rect(corners[0]) && in_rect(corners[1]) && in_rect(corners[2]))
@@ -70,7 +34,16 @@ void fill_triangle(const render_target& target, const triangle_corners& corners)
 
 void draw_triangles(const render_target& target, const triangle_corners* corners,
                     const std::int32_t* order, int count) {
-  draw_list(target, corners, order, count);
+  [[maybe_unused]] const processor_paths& paths = current_paths();
+#if defined(ZM_AVX2_PATHS)
+  if (paths.span_set_up == path::avx2) return draw_triangles_avx2(target, corners, order, count);
+  if (paths.span_set_up == path::sse2 && paths.span_writer == path::avx2)
+    return draw_triangles_avx2_four(target, corners, order, count);
+#endif
+#if ZM_SSE2
+  if (paths.span_set_up == path::sse2) return draw_triangles_plain(target, corners, order, count);
+#endif
+  for (int n = 0; n < count; ++n) draw_clipped_triangle(target, corners[order[n]]);
 }
 
 namespace {

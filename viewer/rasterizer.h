@@ -33,14 +33,3 @@ void fill_triangle(const render_target& target, const triangle_corners& corners)
 // would draw each.
 void draw_triangles(const render_target& target, const triangle_corners* corners,
                     const std::int32_t* order, int count);
-
-// The ways of writing a triangle's spans: plain C++ on every machine, and where the processor
-// has AVX2, the same lookups with each map cell inserted straight into a vector of pixels and
-// the set-up in AVX2's encoding. All write the same pixels; the AVX2 one is used where the
-// processor has it, the plain one elsewhere.
-enum class span_writer { plain, avx2 };
-
-span_writer current_span_writer();
-// Uses writer from now on where the processor has it (tests and benchmarks compare them);
-// returns whether it does.
-bool use_span_writer(span_writer writer);

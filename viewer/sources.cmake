@@ -7,6 +7,7 @@ set(ZM_VIEWER_PORTABLE_SOURCES
   visibility.cpp
   phong.cpp
   rasterizer.cpp
+  processor_paths.cpp
   fill_any_corners.cpp
   span_rows_plain.cpp
   frame_loop.cpp

@@ -110,6 +110,23 @@ __attribute__((always_inline)) inline bool set_up_spans(const render_target& tar
   return true;
 }
 
+// The columns of a scan line between a left edge xL and a right edge xR (8 fractional bits),
+// each rounded to the nearest: first to last, none where last < first. The rule of every filler
+// (both writers and fill_any_corners).
+struct span_columns {
+  std::int32_t first, last;
+};
+inline span_columns columns_of(std::int32_t xL, std::int32_t xR) {
+  return {add32(xL, 128) >> 8, add32(xR, 128) >> 8};
+}
+
+// The same columns as a writer steps them down a part: both ends in 64 bits with the rounding's
+// half pixel added once, the right one a whole pixel more, so that the first column is
+// left >> 8 and the span's length (right >> 8) - (left >> 8). With the corners inside the
+// rectangle no end leaves 32 bits, so these are the columns of columns_of.
+inline std::int64_t left_end(std::int32_t xL) { return std::int64_t{xL} + 128; }
+inline std::int64_t right_end(std::int32_t xR) { return std::int64_t{xR} + 128 + 256; }
+
 // A triangle's parts and pixel steps, as a writer reads them (lane_spans.h has the same for a
 // triangle in a lane).
 inline const span_rows& part_rows(const span_triangle& t, int p) { return t.parts[p]; }
@@ -117,21 +134,23 @@ inline std::uint32_t pixel_du(const span_triangle& t) { return t.du; }
 inline std::uint32_t pixel_dv(const span_triangle& t) { return t.dv; }
 
 // set_up_spans and a writer in one (the triangle's set-up stays in registers). A writer fills
-// the parts in order. Each scan line covers the columns (xL + 128) >> 8 to (xR + 128) >> 8
-// (none when the second is smaller) with the map cells at u + k du, v + k dv for its k-th
-// pixel. The corners lie inside the drawable rectangle, so both ends lie in columns 0 to 255;
-// a writer may read and write back up to 31 bytes after the last column.
+// the parts in order. Each scan line covers columns_of(xL, xR) with the map cells at u + k du,
+// v + k dv for its k-th pixel. The corners lie inside the drawable rectangle, so both ends lie in
+// columns 0 to 255; a writer may read and write back up to 31 bytes after the last column.
 void fill_inside_plain(const render_target& target, const triangle_corners& corners);
-#if defined(ZM_AVX2_WRITER)
+#if defined(ZM_AVX2_PATHS)
 void fill_inside_avx2(const render_target& target, const triangle_corners& corners);
 #endif
 
-// draw_triangles with each writer (lane_spans.h sets up four or eight inside triangles at a time).
+// draw_triangles with each writer, the triangles set up four at a time (lane_spans.h), or with
+// the AVX2 writer eight at a time (draw_triangles_avx2) or four.
 void draw_triangles_plain(const render_target& target, const triangle_corners* corners,
                           const std::int32_t* order, int count);
-#if defined(ZM_AVX2_WRITER)
+#if defined(ZM_AVX2_PATHS)
 void draw_triangles_avx2(const render_target& target, const triangle_corners* corners,
                          const std::int32_t* order, int count);
+void draw_triangles_avx2_four(const render_target& target, const triangle_corners* corners,
+                              const std::int32_t* order, int count);
 #endif
 
 // Bit position of the k-th pixel in a word of pixels loaded from memory.

@@ -17,7 +17,8 @@
 #define ZM_AVX2 __attribute__((target("avx2")))
 
 // Eight triangles' set-up passes 256-bit vectors between functions that are all inlined into
-// draw_triangles_avx2 (see lane_spans.h): no calling convention is involved.
+// draw_triangles_avx2 (see lane_spans.h): no calling convention is involved. (gcc's note on
+// that ABI ignores the pragma; viewer/CMakeLists.txt turns it off for this file.)
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
@@ -58,8 +59,7 @@ ZM_AVX2 inline void write_part(const std::uint8_t* map, const span_rows& part, _
                                __m128i DV, __m128i chunk_du, __m128i chunk_dv) {
   std::uint8_t* row = part.row;
   std::uint8_t* const end = row + part.rows * SCREEN_WIDTH;
-  // The ends as in the plain writer: rounded once, the right one a pixel further.
-  std::int64_t left = std::int64_t{part.xL} + 128, right = std::int64_t{part.xR} + 128 + 256;
+  std::int64_t left = left_end(part.xL), right = right_end(part.xR);
   const std::int64_t sxL = part.sxL, sxR = part.sxR;
   __m128i U = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(part.u)), DU);
   __m128i V = _mm_add_epi16(_mm_set1_epi16(static_cast<short>(part.v)), DV);
@@ -120,9 +120,10 @@ ZM_AVX2 void fill_inside_avx2(const render_target& target, const triangle_corner
 
 ZM_AVX2 void draw_triangles_avx2(const render_target& target, const triangle_corners* corners,
                                  const std::int32_t* order, int count) {
-#if defined(ZM_EIGHT_LANES)
   draw_in_lanes<8, avx2_writer>(target, corners, order, count);
-#else
+}
+
+ZM_AVX2 void draw_triangles_avx2_four(const render_target& target, const triangle_corners* corners,
+                                      const std::int32_t* order, int count) {
   draw_in_lanes<4, avx2_writer>(target, corners, order, count);
-#endif
 }

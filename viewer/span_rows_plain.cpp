@@ -29,10 +29,7 @@ inline std::uint32_t four_cells(const std::uint8_t* map, const lanes& cell, int 
 inline void write_part(const std::uint8_t* map, const span_rows& part, const pixel_steps& steps) {
   std::uint8_t* row = part.row;
   std::uint8_t* const end = row + part.rows * SCREEN_WIDTH;
-  // Both ends with the half pixel of their rounding added once, the right one a whole pixel
-  // more, so that its column less the left one's is the span's length. With the corners
-  // inside the rectangle no end leaves 32 bits, so 64-bit sums step them as add32 would.
-  std::int64_t left = std::int64_t{part.xL} + 128, right = std::int64_t{part.xR} + 128 + 256;
+  std::int64_t left = left_end(part.xL), right = right_end(part.xR);
   // The left end's coordinates for the 8 pixels from there, stepped row by row.
   lanes U = static_cast<std::uint16_t>(part.u) + steps.du;
   lanes V = static_cast<std::uint16_t>(part.v) + steps.dv;

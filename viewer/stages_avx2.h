@@ -1,6 +1,6 @@
 #pragma once
 // The vertex projection and the culling of the frame's stages eight at a time with AVX2,
-// built on x86-64 only (ZM_AVX2_STAGES) and called only where the processor has AVX2.
+// built on x86-64 only (ZM_AVX2) and called only where the processor has AVX2.
 
 #include <cstdint>
 

@@ -7,13 +7,16 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
+#include "common/simd.h"
+
+#if ZM_SSE2
 #include <emmintrin.h>
 #endif
 
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
 #include "viewer/lane_select.h"
+#include "viewer/processor_paths.h"
 #include "viewer/stages_avx2.h"
 
 namespace {
@@ -22,7 +25,7 @@ inline std::int16_t map_coordinate(std::int32_t product, std::int32_t centre) {
   return static_cast<std::uint8_t>(static_cast<std::uint32_t>(add32(product >> 2, centre)));
 }
 
-#if defined(__SSE2__)
+#if ZM_SSE2
 // Four vec3 as a vector of their x, one of their y and one of their z.
 struct four_vectors {
   __m128i x, y, z;
@@ -155,24 +158,6 @@ int project_fours(const vertex_projection& job, int w, std::uint16_t* depths,
 #endif
 }  // namespace
 
-namespace {
-#if defined(ZM_AVX2_STAGES)
-bool avx2_stages = [] {
-  __builtin_cpu_init();  // this may run before the constructors that would call it
-  return __builtin_cpu_supports("avx2") != 0;
-}();
-#else
-constexpr bool avx2_stages = false;
-#endif
-}  // namespace
-
-bool use_avx2_stages(bool wanted) {
-#if defined(ZM_AVX2_STAGES)
-  avx2_stages = wanted && __builtin_cpu_supports("avx2");
-#endif
-  return avx2_stages == wanted;
-}
-
 void project_vertices(viewer_object& object, const rotation_matrix& rotation, const vec3& u_vector,
                       const vec3& v_vector) {
   // Copies, which the stores below cannot change.
@@ -186,11 +171,12 @@ void project_vertices(viewer_object& object, const rotation_matrix& rotation, co
   std::uint16_t* depths = object.vertex_depths.data();
   triangle_corner* corners = object.vertex_corners.data();
   int w = 0;
-#if defined(ZM_AVX2_STAGES)
-  if (avx2_stages) w = project_eights_avx2(job, depths, corners);
+  [[maybe_unused]] const path chosen = current_paths().project;
+#if defined(ZM_AVX2_PATHS)
+  if (chosen == path::avx2) w = project_eights_avx2(job, depths, corners);
 #endif
-#if defined(__SSE2__)
-  w = project_fours(job, w, depths, corners);
+#if ZM_SSE2
+  if (chosen != path::plain) w = project_fours(job, w, depths, corners);
 #endif
   for (; w < job.count; ++w) {
     const projected_vertex p =
@@ -207,11 +193,12 @@ void cull_faces(viewer_object& object, const vec3& view_vector) {
   const vec3* normals = object.face_normals.data();
   std::uint8_t* fronts = object.front_bits.data();
   int f = 0;
-#if defined(ZM_AVX2_STAGES)
-  if (avx2_stages) f = cull_eights_avx2(normals, face_count, view_vector, fronts);
+  [[maybe_unused]] const path chosen = current_paths().cull;
+#if defined(ZM_AVX2_PATHS)
+  if (chosen == path::avx2) f = cull_eights_avx2(normals, face_count, view_vector, fronts);
 #endif
-#if defined(__SSE2__)
-  f = cull_fours(normals, f, face_count, view_vector, fronts);
+#if ZM_SSE2
+  if (chosen != path::plain) f = cull_fours(normals, f, face_count, view_vector, fronts);
 #endif
   for (; f < face_count; ++f) {
     if (f % 8 == 0) fronts[f / 8] = 0;
@@ -219,7 +206,10 @@ void cull_faces(viewer_object& object, const vec3& view_vector) {
   }
 }
 
-std::int16_t gather_front_faces(viewer_object& object) {
+namespace {
+// gather_front_faces with the corners copied four lanes at a time (SSE2) or in 8-byte words.
+template <bool FOUR_LANES>
+std::int16_t gather_with(viewer_object& object) {
   const viewer_face* faces = object.faces.data();
   const std::uint16_t* depths = object.vertex_depths.data();
   const triangle_corner* vertex_corners = object.vertex_corners.data();
@@ -238,20 +228,22 @@ std::int16_t gather_front_faces(viewer_object& object) {
     records[k] = {static_cast<std::uint16_t>(depths[face[0]] + depths[face[1]] + depths[face[2]]),
                   static_cast<std::int16_t>(f)};
     auto* triangle = reinterpret_cast<unsigned char*>(&corners[k]);
-#if defined(__SSE2__)
-    // The first two corners in one 16-byte store, the third in an 8-byte one.
-    const auto corner = [&](int c) {
-      return _mm_loadl_epi64(
-          reinterpret_cast<const __m128i*>(&vertex_corners[face[static_cast<std::size_t>(c)]]));
-    };
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(triangle),
-                     _mm_unpacklo_epi64(corner(0), corner(1)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(triangle + 16), corner(2));
-#else
+#if ZM_SSE2
+    if constexpr (FOUR_LANES) {
+      // The first two corners in one 16-byte store, the third in an 8-byte one.
+      const auto corner = [&](int c) {
+        return _mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(&vertex_corners[face[static_cast<std::size_t>(c)]]));
+      };
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(triangle),
+                       _mm_unpacklo_epi64(corner(0), corner(1)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(triangle + 16), corner(2));
+      return;
+    }
+#endif
     // Each corner as one 8-byte word.
     for (int c = 0; c < 3; ++c)
       std::memcpy(triangle + 8 * c, &vertex_corners[face[static_cast<std::size_t>(c)]], 8);
-#endif
   };
   // Front faces come in runs on a smooth object, so the bytes are mostly all or none; eight
   // front faces are recorded without walking their bits.
@@ -268,6 +260,12 @@ std::int16_t gather_front_faces(viewer_object& object) {
       record_face(8 * g + __builtin_ctz(bits), k++);
   }
   return static_cast<std::int16_t>(k);
+}
+}  // namespace
+
+std::int16_t gather_front_faces(viewer_object& object) {
+  if (current_paths().gather == path::sse2) return gather_with<true>(object);
+  return gather_with<false>(object);
 }
 
 namespace {
@@ -320,29 +318,32 @@ struct key_bounds {
   std::uint32_t least, most;
 };
 
-// The least and the largest depth_key of the first count records.
-key_bounds key_range(const draw_record* records, int count) {
+// The least and the largest depth_key of the first count records, four at a time with SSE2
+// where four_lanes.
+key_bounds key_range(const draw_record* records, int count, [[maybe_unused]] bool four_lanes) {
   std::uint32_t least = 0xFFFFu, most = 0;
   int r = 0;
-#if defined(__SSE2__)
-  // Four records in a vector: the keys in the even 16-bit lanes, the faces in the odd ones
-  // made 0xFFFF for the least and 0 for the largest, all less 0x8000 for signed comparisons.
-  static_assert(sizeof(draw_record) == 4 && offsetof(draw_record, depth_key) == 0);
-  const __m128i faces = _mm_set1_epi32(static_cast<int>(0xFFFF0000u)),
-                bias = _mm_set1_epi16(-0x8000);
-  __m128i low = _mm_set1_epi16(0x7FFF), high = _mm_set1_epi16(-0x8000);
-  for (; r + 4 <= count; r += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + r));
-    low = _mm_min_epi16(low, _mm_xor_si128(_mm_or_si128(v, faces), bias));
-    high = _mm_max_epi16(high, _mm_xor_si128(_mm_andnot_si128(faces, v), bias));
+#if ZM_SSE2
+  if (four_lanes) {
+    // Four records in a vector: the keys in the even 16-bit lanes, the faces in the odd ones
+    // made 0xFFFF for the least and 0 for the largest, all less 0x8000 for signed comparisons.
+    static_assert(sizeof(draw_record) == 4 && offsetof(draw_record, depth_key) == 0);
+    const __m128i faces = _mm_set1_epi32(static_cast<int>(0xFFFF0000u)),
+                  bias = _mm_set1_epi16(-0x8000);
+    __m128i low = _mm_set1_epi16(0x7FFF), high = _mm_set1_epi16(-0x8000);
+    for (; r + 4 <= count; r += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + r));
+      low = _mm_min_epi16(low, _mm_xor_si128(_mm_or_si128(v, faces), bias));
+      high = _mm_max_epi16(high, _mm_xor_si128(_mm_andnot_si128(faces, v), bias));
+    }
+    // Across the four 32-bit lanes: the even 16-bit lane of each holds its key.
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    least = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(low)) & 0xFFFFu) ^ 0x8000u;
+    most = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(high)) & 0xFFFFu) ^ 0x8000u;
   }
-  // Across the four 32-bit lanes: the even 16-bit lane of each holds its key.
-  low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
-  low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
-  high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
-  high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
-  least = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(low)) & 0xFFFFu) ^ 0x8000u;
-  most = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(high)) & 0xFFFFu) ^ 0x8000u;
 #endif
   for (; r < count; ++r) {
     least = std::min<std::uint32_t>(least, records[r].depth_key);
@@ -365,7 +366,7 @@ void sort_by_depth(viewer_object& object, int count) {
   if (count <= 0) return;
   const draw_record* records = object.draw_records.data();
   std::int32_t* order = object.draw_order.data();
-  const auto [least, most] = key_range(records, count);
+  const auto [least, most] = key_range(records, count, current_paths().sort == path::sse2);
   if (most - least < DIRECT_BUCKETS) {
     sort_direct(records, count, most, most - least + 1, object.sort_places.data(), order);
     return;

@@ -12,17 +12,12 @@
 inline constexpr std::int32_t MAP_CENTRE_U = 128;
 inline constexpr std::int32_t MAP_CENTRE_V = 128;
 
-// For every vertex, from its view point (as transform_vertices gives it, moved by
+// For every vertex, from its view point (as project_vertex gives it, moved by
 // depth_offset along z): the low 16 bits of its view z in vertex_depths, and in vertex_corners
 // its screen point with its map coordinates from the scaled dot products of its normal with
 // u_vector and v_vector. A vertex no front face uses is projected all the same, and never read.
 void project_vertices(viewer_object& object, const rotation_matrix& rotation, const vec3& u_vector,
                       const vec3& v_vector);
-
-// Projects eight vertices at a time with AVX2 from now on where wanted and the processor has
-// it (the default where it does), else four at a time; both give the same. Returns whether
-// the choice took (tests and benchmarks compare the two).
-bool use_avx2_stages(bool wanted);
 
 // Culls back faces against view_vector: front_bits tells which faces face the viewer.
 void cull_faces(viewer_object& object, const vec3& view_vector);

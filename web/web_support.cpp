@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/environment.h"
+
+// The page has no environment.
+const char* environment_value(const char* /*name*/) { return nullptr; }
+
 extern "C" void* __cxa_allocate_exception(std::size_t size) noexcept { return std::malloc(size); }
 
 extern "C" [[noreturn]] void __cxa_throw(void* /*thrown*/, void* /*type*/,

@@ -13,6 +13,7 @@
 
 #include "viewer/display.h"
 #include "viewer/phong.h"
+#include "viewer/processor_paths.h"
 #include "viewer/rasterizer.h"
 
 namespace {
@@ -103,11 +104,15 @@ void report(benchmark::State& bench, const triangle_set& set) {
   bench.counters["pixels"] = set.pixels_per_triangle;
 }
 
-// The span writer of argument 1 (0 plain, 1 AVX2); false, the benchmark skipped, where the
-// processor lacks it.
-bool use_writer_of(benchmark::State& bench) {
-  if (use_span_writer(static_cast<span_writer>(bench.range(1)))) return true;
-  bench.SkipWithError("the processor lacks this span writer");
+// The plain paths but for the span set-up of argument 1 and the writer of argument 2 (each
+// 0 plain, 1 SSE2, 2 AVX2); false, the benchmark skipped, where the build or processor lacks
+// them.
+bool use_paths_of(benchmark::State& bench, std::int64_t set_up, std::int64_t writer) {
+  processor_paths paths = PLAIN_PATHS;
+  paths.span_set_up = static_cast<path>(set_up);
+  paths.span_writer = static_cast<path>(writer);
+  if (use_paths(paths)) return true;
+  bench.SkipWithError("the build or the processor lacks these paths");
   return false;
 }
 
@@ -121,7 +126,7 @@ std::vector<std::uint8_t> random_map() {
 
 // Arguments: the area, then the span writer.
 void BM_Filler(benchmark::State& bench) {
-  if (!use_writer_of(bench)) return;
+  if (!use_paths_of(bench, 0, bench.range(1))) return;
   const triangle_set& set = triangles_of(static_cast<int>(bench.range(0)));
   const std::vector<std::uint8_t> map = random_map();
   std::vector<std::uint8_t> pixels(SCREEN_BYTES, 0);
@@ -134,10 +139,10 @@ void BM_Filler(benchmark::State& bench) {
   report(bench, set);
 }
 
-// The same triangles handed over as one list, as a frame hands over its faces (four or eight
-// set up at a time).
+// The same triangles handed over as one list, as a frame hands over its faces (one by one, four
+// or eight set up at a time). Arguments: the area, the span set-up, the span writer.
 void BM_FillerList(benchmark::State& bench) {
-  if (!use_writer_of(bench)) return;
+  if (!use_paths_of(bench, bench.range(1), bench.range(2))) return;
   const triangle_set& set = triangles_of(static_cast<int>(bench.range(0)));
   const std::vector<std::uint8_t> map = random_map();
   std::vector<std::uint8_t> pixels(SCREEN_BYTES, 0);
@@ -167,5 +172,8 @@ void BM_FlatFill(benchmark::State& bench) {
 }  // namespace
 
 BENCHMARK(BM_FlatFill)->ArgName("area")->Arg(1)->Arg(20)->Arg(1300);
-BENCHMARK(BM_Filler)->ArgNames({"area", "writer"})->ArgsProduct({{1, 20, 1300}, {0, 1}});
-BENCHMARK(BM_FillerList)->ArgNames({"area", "writer"})->ArgsProduct({{1, 20, 1300}, {0, 1}});
+// Paths as numbers: 0 plain, 1 SSE2, 2 AVX2.
+BENCHMARK(BM_Filler)->ArgNames({"area", "writer"})->ArgsProduct({{1, 20, 1300}, {0, 2}});
+BENCHMARK(BM_FillerList)
+    ->ArgNames({"area", "set_up", "writer"})
+    ->ArgsProduct({{1, 20, 1300}, {0, 1, 2}, {0, 2}});

@@ -15,8 +15,8 @@
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"
-#include "viewer/geometry.h"
 #include "viewer/load_object.h"
+#include "viewer/processor_paths.h"
 #include "viewer/rasterizer.h"
 #include "viewer/visibility.h"
 
@@ -72,10 +72,7 @@ frame_work measure_work(show_state& state) {
 }
 
 void frame_pipeline(benchmark::State& bench, const zm_object& object) {
-  if (!use_span_writer(static_cast<span_writer>(bench.range(0)))) {
-    bench.SkipWithError("the processor lacks this span writer");
-    return;
-  }
+  use_paths(bench.range(0) == 0 ? PLAIN_PATHS : best_paths());
   show_state state;
   start(state, object);
   const frame_work work = measure_work(state);
@@ -120,31 +117,11 @@ void BM_Frame_Torus30000(benchmark::State& bench) {
   frame_pipeline(bench, sample_torus_object(70, 30, 150, 100));
 }
 
-// Rotation and projection alone, every vertex of the torus in use, beside the floor.
-void BM_Transform_Torus30000(benchmark::State& bench) {
-  show_state state;
-  start(state, sample_torus_object(70, 30, 150, 100));
-  viewer_object& object = state.object;
-  const std::vector<std::uint8_t> used(object.vertices.size(), 1);
-  const rotation_matrix m = build_rotation(START_ANGLE_X, START_ANGLE_Y, START_ANGLE_Z);
-  std::vector<vec3> view(object.vertices.size());
-  std::vector<screen_point> screen(object.vertices.size());
-  for (auto _ : bench) {
-    transform_vertices(object.vertices.data(), view.data(), screen.data(), used.data(),
-                       object.vertex_count, 0, 0, object.depth_offset, m);
-    benchmark::DoNotOptimize(screen.data());
-    benchmark::ClobberMemory();
-  }
-  using benchmark::Counter;
-  bench.counters["ns_per_vertex"] =
-      Counter(object.vertex_count * 1e-9, Counter::kIsIterationInvariantRate | Counter::kInvert);
-  bench.counters["x_floor"] =
-      Counter(floor_seconds(), Counter::kIsIterationInvariantRate | Counter::kInvert);
-}
-
 // A frame's stages before the triangles (culling, rotation and projection, depth keys and
-// order) alone, the records left undrawn, beside the floor.
+// order) alone, the records left undrawn, beside the floor; argument 0 plain or 1 the best
+// paths.
 void face_stages(benchmark::State& bench, const zm_object& object) {
+  use_paths(bench.range(0) == 0 ? PLAIN_PATHS : best_paths());
   show_state state;
   start(state, object);
   for (auto _ : bench) {
@@ -161,8 +138,17 @@ void face_stages(benchmark::State& bench, const zm_object& object) {
 }
 
 // One of the stages alone on the torus's first frame, repeated: 0 culling, 1 rotation,
-// projection and map coordinates, 2 depth keys and triangles, 3 the depth sort.
+// projection and map coordinates, 2 depth keys and triangles, 3 the depth sort; on the path
+// of argument 1 (0 plain, 1 SSE2, 2 AVX2), skipped where the build or processor lacks it.
 void BM_Stage_Torus30000(benchmark::State& bench) {
+  path processor_paths::*const fields[] = {&processor_paths::cull, &processor_paths::project,
+                                           &processor_paths::gather, &processor_paths::sort};
+  processor_paths paths = PLAIN_PATHS;
+  paths.*fields[bench.range(0)] = static_cast<path>(bench.range(1));
+  if (!use_paths(paths)) {
+    bench.SkipWithError("the build or the processor lacks this path");
+    return;
+  }
   show_state state;
   start(state, sample_torus_object(70, 30, 150, 100));
   prepare_frame(state);
@@ -190,13 +176,12 @@ void BM_Stages_Torus30000(benchmark::State& bench) {
 }  // namespace
 
 BENCHMARK(BM_Floor_ClearAndCopy);
-// The argument is the span_writer: 0 plain, 1 AVX2.
-BENCHMARK(BM_Frame_Cube)->ArgName("writer")->DenseRange(0, 1);
-BENCHMARK(BM_Frame_Sphere2000)->ArgName("writer")->DenseRange(0, 1);
-BENCHMARK(BM_Frame_Torus30000)->ArgName("writer")->DenseRange(0, 1);
-BENCHMARK(BM_Transform_Torus30000);
-BENCHMARK(BM_Stages_Sphere2000);
-BENCHMARK(BM_Stages_Torus30000);
-BENCHMARK(BM_Stage_Torus30000)->ArgName("stage")->DenseRange(0, 3);
+// The argument is 0 for the plain paths, 1 for the best (processor_paths.h).
+BENCHMARK(BM_Frame_Cube)->ArgName("best")->DenseRange(0, 1);
+BENCHMARK(BM_Frame_Sphere2000)->ArgName("best")->DenseRange(0, 1);
+BENCHMARK(BM_Frame_Torus30000)->ArgName("best")->DenseRange(0, 1);
+BENCHMARK(BM_Stages_Sphere2000)->ArgName("best")->DenseRange(0, 1);
+BENCHMARK(BM_Stages_Torus30000)->ArgName("best")->DenseRange(0, 1);
+BENCHMARK(BM_Stage_Torus30000)->ArgNames({"stage", "path"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}});
 
 BENCHMARK_MAIN();

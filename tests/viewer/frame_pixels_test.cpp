@@ -1,4 +1,4 @@
-// Whole frames pinned by their hashes over most of a rotation cycle: the sample shapes, and
+// Whole frames pinned by their hashes over most of a rotation cycle, on every processor path: the
 // objects made to stress the filler and clipper (huge triangles crossing every edge of the
 // drawable rectangle, slivers, spikes reaching far past the screen from a small core, normals
 // that put map coordinates at and past the rim of the map).
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "format/shape_objects.h"
+#include "tests/support/path_cases.h"
 #include "tests/support/viewer_fixtures.h"
 
 namespace {
@@ -113,16 +114,18 @@ TEST(FramePixels, ManyFramesOfEachObjectStayExact) {
       {"slivers", slivers(), 0x34db75aeb5f2de8f},
       {"spikes", spikes(), 0xb0a91e032722f17a},
   };
-  for (const example& e : examples) {
-    show_state state;
-    start_for_test(state, e.object, 1);
-    std::uint64_t h = 14695981039346656037ull;
-    for (int frame = 0; frame < 256; ++frame) {
-      draw_frame(state);
-      h = hash_bytes(state.back_buffer.data(), state.back_buffer.size(), h);
-      std::fill(state.back_buffer.begin(), state.back_buffer.end(), std::uint8_t{0});
-      advance_angles(state);
+  on_each_path([&](const processor_paths&) {
+    for (const example& e : examples) {
+      show_state state;
+      start_for_test(state, e.object, 1);
+      std::uint64_t h = 14695981039346656037ull;
+      for (int frame = 0; frame < 256; ++frame) {
+        draw_frame(state);
+        h = hash_bytes(state.back_buffer.data(), state.back_buffer.size(), h);
+        std::fill(state.back_buffer.begin(), state.back_buffer.end(), std::uint8_t{0});
+        advance_angles(state);
+      }
+      EXPECT_EQ(h, e.hash) << e.what << std::hex << " 0x" << h;
     }
-    EXPECT_EQ(h, e.hash) << e.what << std::hex << " 0x" << h;
-  }
+  });
 }

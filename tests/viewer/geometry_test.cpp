@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/reference_projection.h"
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
 #include "viewer/trig_tables.h"

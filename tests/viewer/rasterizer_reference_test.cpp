@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/path_cases.h"
 #include "tests/viewer/reference_rasterizer.h"
 #include "viewer/display.h"
 #include "viewer/phong.h"
@@ -256,15 +257,11 @@ void compare_random_lists() {
 
 }  // namespace
 
-// Every span writer the processor has draws the same pixels as the reference, triangle by
+// Every path the build and processor have draws the same pixels as the reference, triangle by
 // triangle and as lists.
 TEST(RasterizerReference, RandomTrianglesDrawTheSamePixels) {
-  const span_writer before = current_span_writer();
-  for (span_writer writer : {span_writer::plain, span_writer::avx2}) {
-    if (!use_span_writer(writer)) continue;
-    SCOPED_TRACE(writer == span_writer::plain ? "plain writer" : "AVX2 writer");
+  on_each_path([&](const processor_paths&) {
     ASSERT_NO_FATAL_FAILURE(compare_random_triangles());
     ASSERT_NO_FATAL_FAILURE(compare_random_lists());
-  }
-  use_span_writer(before);
+  });
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/path_cases.h"
 #include "viewer/display.h"
 #include "viewer/phong.h"
 #include "viewer/rasterizer.h"
@@ -197,10 +198,7 @@ TEST(DrawTriangles, EachLaneOnAndAcrossTheBoundariesAsOneByOne) {
                                     {100, -32768, 0, 0}, {0, 32767, 0, 0}};
   const triangle_corners plain = {{{20, 30, 10, 200}, {90, 70, 250, 20}, {40, 120, 128, 128}}};
   const triangle_corners flat = {{{20, 30, 10, 200}, {90, 30, 250, 20}, {40, 30, 128, 128}}};
-  const span_writer before = current_span_writer();
-  for (span_writer writer : {span_writer::plain, span_writer::avx2}) {
-    if (!use_span_writer(writer)) continue;
-    SCOPED_TRACE(writer == span_writer::plain ? "plain writer" : "AVX2 writer");
+  on_each_path([&](const processor_paths&) {
     for (const triangle_corner& corner : around)
       for (int lane = 0; lane < 8; ++lane)
         for (int which = 0; which < 3; ++which) {
@@ -217,6 +215,5 @@ TEST(DrawTriangles, EachLaneOnAndAcrossTheBoundariesAsOneByOne) {
             draw_clipped_triangle(b.target(), list[static_cast<std::size_t>(n)]);
           ASSERT_EQ(a.pixels, b.pixels) << corner.x << ", " << corner.y << " in lane " << lane;
         }
-  }
-  use_span_writer(before);
+  });
 }

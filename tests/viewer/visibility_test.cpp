@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/path_cases.h"
+#include "tests/support/reference_projection.h"
 #include "tests/support/viewer_fixtures.h"
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
@@ -45,16 +47,6 @@ int front_faces(viewer_object& object, const vec3& view) {
   return gather_front_faces(object);
 }
 
-// Runs check with the stages four and, where the processor has AVX2, eight at a time (given
-// which), then leaves the choice as it was.
-template <typename Check>
-void on_each_path(Check check) {
-  const bool had_avx2 = use_avx2_stages(true);
-  for (const bool avx2 : {false, true})
-    if (use_avx2_stages(avx2)) check(avx2);
-  use_avx2_stages(had_avx2);
-}
-
 }  // namespace
 
 TEST(CullFaces, CullsUnlessTheRawDotReaches512) {
@@ -92,20 +84,19 @@ TEST(CullFaces, FrontFacesAsTheScaledDotTellsWhereProductsWrap) {
         n.z = sub32(f % 2 ? 511 : 512, add32(mul32(n.x, view.x), mul32(n.y, view.y)));
       if (scaled_dot(n, view) > 0) expected.push_back(f);
     }
-    on_each_path([&](bool avx2) {
+    on_each_path([&](const processor_paths&) {
       const int visible = front_faces(object, view);
       std::vector<int> faces;
       for (int r = 0; r < visible; ++r)
         faces.push_back(object.draw_records[static_cast<std::size_t>(r)].face);
-      EXPECT_EQ(faces, expected) << avx2 << " " << round;
+      EXPECT_EQ(faces, expected) << round;
     });
   }
 }
 
 TEST(GatherFrontFaces, KeysAndTrianglesFromTheFirstThreeCornersOfEachFrontFace) {
   // Faces of four indices (the fourth is not part of the triangle), any depths and corners, and
-  // front faces in runs (whole bytes of front_bits and parts) and scattered, on both ways of
-  // culling.
+  // front faces in runs (whole bytes of front_bits and parts) and scattered, on every path.
   std::mt19937 random(11);
   for (int round = 0; round < 8; ++round) {
     const int vertex_count = 50, count = 8 * 4 + round % 4 * 3;
@@ -127,27 +118,28 @@ TEST(GatherFrontFaces, KeysAndTrianglesFromTheFirstThreeCornersOfEachFrontFace) 
       object.face_normals[i] = {0, 0, front ? 512 : -512};
       if (front) expected.push_back(f);
     }
-    use_avx2_stages(round % 4 < 2);  // where the processor has AVX2, half the rounds with it
-    const int visible = front_faces(object, VIEW);
-    use_avx2_stages(true);
-    ASSERT_EQ(visible, static_cast<int>(expected.size()));
-    for (int r = 0; r < visible; ++r) {
-      const auto i = static_cast<std::size_t>(r);
-      const viewer_face& face = object.faces[static_cast<std::size_t>(expected[i])];
-      EXPECT_EQ(object.draw_records[i].face, expected[i]) << round;
-      const auto depth = [&](int c) {
-        return object.vertex_depths[face[static_cast<std::size_t>(c)]];
-      };
-      EXPECT_EQ(object.draw_records[i].depth_key,
-                static_cast<std::uint16_t>(depth(0) + depth(1) + depth(2)))
-          << round << " " << r;
-      for (int c = 0; c < 3; ++c) {
-        const triangle_corner& got = object.record_corners[i][static_cast<std::size_t>(c)];
-        const triangle_corner& want = object.vertex_corners[face[static_cast<std::size_t>(c)]];
-        EXPECT_TRUE(got.x == want.x && got.y == want.y && got.u == want.u && got.v == want.v)
-            << round << " " << r << " " << c;
+    on_each_path([&](const processor_paths&) {
+      object.record_corners.assign(object.record_corners.size(), {});
+      const int visible = front_faces(object, VIEW);
+      ASSERT_EQ(visible, static_cast<int>(expected.size()));
+      for (int r = 0; r < visible; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        const viewer_face& face = object.faces[static_cast<std::size_t>(expected[i])];
+        EXPECT_EQ(object.draw_records[i].face, expected[i]) << round;
+        const auto depth = [&](int c) {
+          return object.vertex_depths[face[static_cast<std::size_t>(c)]];
+        };
+        EXPECT_EQ(object.draw_records[i].depth_key,
+                  static_cast<std::uint16_t>(depth(0) + depth(1) + depth(2)))
+            << round << " " << r;
+        for (int c = 0; c < 3; ++c) {
+          const triangle_corner& got = object.record_corners[i][static_cast<std::size_t>(c)];
+          const triangle_corner& want = object.vertex_corners[face[static_cast<std::size_t>(c)]];
+          EXPECT_TRUE(got.x == want.x && got.y == want.y && got.u == want.u && got.v == want.v)
+              << round << " " << r << " " << c;
+        }
       }
-    }
+    });
   }
 }
 
@@ -176,9 +168,8 @@ TEST(ProjectVertices, MapCoordinatesFromTheVertexNormals) {
   }
 }
 
-// Projects the object's vertices four and, where the processor has AVX2, eight at a time and
-// checks each against transform_vertices, whose divisions are the reference: depth, screen
-// point and map coordinates.
+// Projects the object's vertices on every path and checks each against transform_vertices, whose
+// divisions are the reference: depth, screen point and map coordinates.
 void expect_projected_as_transformed(viewer_object& object, const rotation_matrix& m, const vec3& u,
                                      const vec3& v, int round) {
   const int count = object.vertex_count;
@@ -188,16 +179,14 @@ void expect_projected_as_transformed(viewer_object& object, const rotation_matri
   transform_vertices(object.vertices.data(), view.data(), screen.data(), used.data(), count, 0, 0,
                      object.depth_offset, m);
   const auto map = [](std::int32_t dot) { return ((dot >> 2) + 128) & 0xFF; };
-  on_each_path([&](bool avx2) {
+  on_each_path([&](const processor_paths&) {
     object.vertex_depths.assign(object.vertex_depths.size(), 0x5555);
     project_vertices(object, m, u, v);
     for (int w = 0; w < count; ++w) {
       const auto i = static_cast<std::size_t>(w);
       const triangle_corner& c = object.vertex_corners[i];
       const vec3& n = object.vertex_normals[i];
-      const auto where = [&] {
-        return std::to_string(avx2) + " " + std::to_string(round) + " " + std::to_string(w);
-      };
+      const auto where = [&] { return std::to_string(round) + " " + std::to_string(w); };
       EXPECT_EQ(object.vertex_depths[i], static_cast<std::uint16_t>(view[i].z)) << where();
       EXPECT_EQ(c.x, screen[i].x) << where();
       EXPECT_EQ(c.y, screen[i].y) << where();
@@ -328,8 +317,10 @@ TEST(SortByDepth, AgreesWithAStableSortOverNarrowAndWideKeyRanges) {
     std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
       return keys[static_cast<std::size_t>(a)] > keys[static_cast<std::size_t>(b)];
     });
-    sort_by_depth(object, count);
-    EXPECT_EQ(drawing_order(object), expected) << keys[0] << " " << keys[1];
+    on_each_path([&](const processor_paths&) {
+      sort_by_depth(object, count);
+      EXPECT_EQ(drawing_order(object), expected) << keys[0] << " " << keys[1];
+    });
   }
 }
 

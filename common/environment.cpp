@@ -1,0 +1,5 @@
+#include "common/environment.h"
+
+#include <cstdlib>
+
+const char* environment_value(const char* name) { return std::getenv(name); }
