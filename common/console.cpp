@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace zm::common {
+
 namespace {
 
 constexpr std::chrono::milliseconds REDRAW_INTERVAL(33);
@@ -246,3 +248,5 @@ void key_watch_end() {
   watching = 0;
 }
 #endif
+
+}  // namespace zm::common

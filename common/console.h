@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zm::common {
+
 enum class console_mode { terminal, plain, capture };
 
 // Chooses terminal or plain by whether standard output is a terminal.
@@ -64,3 +66,5 @@ const std::vector<std::string>& console_rows();
 bool key_watch_begin();
 bool key_pending();
 void key_watch_end();
+
+}  // namespace zm::common

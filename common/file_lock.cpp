@@ -7,6 +7,8 @@
 
 #include "common/names.h"
 
+namespace zm::common {
+
 namespace {
 
 bool names_the_open_file(const std::string& path, int fd) {
@@ -35,3 +37,5 @@ input_file lock_for_rewrite(const std::string& name, std::string_view typed) {
     // The run before this one renamed its result over the name: lock that file instead.
   }
 }
+
+}  // namespace zm::common

@@ -8,6 +8,8 @@
 
 #include "common/files.h"
 
+namespace zm::common {
+
 // Opens the file name means (resolved ignoring case, typed as for names.h) and waits for an
 // exclusive advisory lock on it. A replacement renamed over the name while waiting is a new
 // file, so the lock is taken again on whatever the name names once the wait is over. Returns
@@ -15,3 +17,5 @@
 // Returns a file that is not open where the name names no regular file that can be opened
 // (opening it the usual way then fails as it would have) or the file system has no locks.
 input_file lock_for_rewrite(const std::string& name, std::string_view typed = {});
+
+}  // namespace zm::common

@@ -15,6 +15,8 @@
 #include "common/names.h"
 #include "common/runtime_error.h"
 
+namespace zm::common {
+
 namespace {
 
 std::string last_failure;  // file_failure_line
@@ -316,3 +318,5 @@ int write_standard_output(const void* bytes, std::size_t size) {
   if (std::fflush(stdout) != 0) return 101;
   return write_fully(1, static_cast<const unsigned char*>(bytes), size, "standard output");
 }
+
+}  // namespace zm::common

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace zm::common {
+
 // An open file to read. It owns its descriptor and closes it when destroyed, closed or
 // assigned over; it moves but does not copy. Bytes looked at with first_bytes stay unread:
 // the reads that follow return them first.
@@ -106,3 +108,5 @@ inline int write_file_atomically(const std::string& name, const std::vector<unsi
 // Writes bytes to standard output (after what stdio holds for it), for an output named "-".
 // Returns 0 or the error number (101 when the reader is gone or the disk is full).
 int write_standard_output(const void* bytes, std::size_t size);
+
+}  // namespace zm::common

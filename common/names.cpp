@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace zm::common {
+
 namespace {
 
 char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -79,3 +81,5 @@ std::string resolve_for_reading(const std::string& name, std::string_view typed)
   if (name.empty()) return name;
   return resolve(name, typed);
 }
+
+}  // namespace zm::common

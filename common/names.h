@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace zm::common {
+
 // The existing file that name means, or name itself where nothing matches (opening it then
 // fails as it should).
 std::string resolve_for_reading(const std::string& name, std::string_view typed = {});
@@ -24,3 +26,5 @@ inline std::string resolve_for_writing(const std::string& name, std::string_view
 
 // True when a and b are equal ignoring the case of the letters a to z.
 bool equal_ignoring_case(std::string_view a, std::string_view b);
+
+}  // namespace zm::common

@@ -9,6 +9,8 @@
 #include "common/console.h"
 #include "common/files.h"
 
+namespace zm::common {
+
 namespace {
 constexpr error_site MEMORY_SITE{0x0001, 0x0203};
 
@@ -128,3 +130,5 @@ int error_number_for_write(int err) {
     default: return 101;  // ENOSPC, EDQUOT, EFBIG, EIO: the write failed
   }
 }
+
+}  // namespace zm::common

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace zm::common {
+
 // The place named in a run-time error report: a fixed code per call site, so that the whole
 // line is the same on every run.
 struct error_site {
@@ -57,3 +59,5 @@ void start_program();
 // Error numbers for failed file operations, from errno.
 int error_number_for_open(int err, bool directory_exists);
 int error_number_for_write(int err);
+
+}  // namespace zm::common

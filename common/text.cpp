@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+namespace zm::common {
+
 std::string upper_string(std::string_view text) {
   std::string result(text);
   for (char& c : result) {
@@ -7,3 +9,5 @@ std::string upper_string(std::string_view text) {
   }
   return result;
 }
+
+}  // namespace zm::common

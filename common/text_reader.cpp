@@ -5,6 +5,8 @@
 #include "common/files.h"
 #include "common/text.h"
 
+namespace zm::common {
+
 text_reader::text_reader(input_file& file, std::size_t buffer_size, error_site site)
     : file_(&file), site_(site), buffer_(buffer_size == 0 ? 1 : buffer_size) {
   next_ = last_ = buffer_.data();
@@ -73,3 +75,5 @@ void text_reader::skip_line() {
     return;
   }
 }
+
+}  // namespace zm::common

@@ -17,6 +17,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace zm::common {
+
 class input_file;
 
 class text_reader {
@@ -119,3 +121,5 @@ inline const unsigned char* text_reader::find_line_end(const unsigned char* p,
   while (p != last && *p != '\r' && *p != '\n') ++p;
   return p;
 }
+
+}  // namespace zm::common

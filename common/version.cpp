@@ -3,6 +3,8 @@
 #include "common/console.h"
 #include "common/runtime_error.h"
 
+namespace zm::common {
+
 std::string version_line(std::string_view program) {
   return std::string(program) + " (ZM tools) " + ZM_TOOLS_VERSION;
 }
@@ -12,3 +14,5 @@ void answer_version(std::string_view program, int argc, char** argv) {
   console_line(version_line(program));
   end_program(0);
 }
+
+}  // namespace zm::common

@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace zm::convert {
+
 namespace {
 
 // Membership in NUMBER_CHARS.
@@ -354,3 +356,5 @@ std::size_t read_numbered_lines(std::string_view text, counted_name& name, const
   }
   return read;
 }
+
+}  // namespace zm::convert

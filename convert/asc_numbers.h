@@ -9,6 +9,8 @@
 
 #include "convert/decimal_fast.h"
 
+namespace zm::convert {
+
 inline constexpr std::string_view NUMBER_CHARS = "0123456789-+.";
 
 // The position of the first occurrence of text in line, or npos (0 for an empty text).
@@ -91,3 +93,5 @@ struct line_shape {
 std::size_t read_numbered_lines(std::string_view text, counted_name& name, const char (&letters)[4],
                                 line_shape& shape, float (*values)[3], std::size_t count,
                                 std::size_t& end);
+
+}  // namespace zm::convert

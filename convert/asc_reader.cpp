@@ -12,6 +12,11 @@
 #include "convert/asc_numbers.h"
 #include "format/zm.h"
 
+namespace zm::convert {
+
+using namespace zm::common;
+using namespace zm::format;
+
 namespace {
 
 constexpr std::string_view READ_ERROR = "Error reading ASC file.";
@@ -191,3 +196,5 @@ void read_mesh(text_reader& in, converter_mesh& mesh) {
     }
   }
 }
+
+}  // namespace zm::convert

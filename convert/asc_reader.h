@@ -10,6 +10,11 @@
 #include "convert/asc_numbers.h"
 #include "format/mesh.h"
 
+namespace zm::convert {
+
+using namespace zm::common;
+using namespace zm::format;
+
 // The number after the first occurrence of key in line (or, without key, the line's first
 // number): the run of NUMBER_CHARS that follows, so exponents are not read. Where no number
 // follows, or the run does not convert, prints "Error reading ASC file." and ends the program
@@ -20,3 +25,5 @@ float number_after(std::string_view key, std::string_view line);
 // the program with status 1 and one line where the text ends before a line it needs, where a
 // count lies outside 0 to 32767 or where a face names a vertex the mesh does not have.
 void read_mesh(text_reader& in, converter_mesh& mesh);
+
+}  // namespace zm::convert

@@ -6,6 +6,11 @@
 #include "convert/dxf_reader.h"
 #include "format/mesh.h"
 
+namespace zm::convert {
+
+using namespace zm::common;
+using namespace zm::format;
+
 void convert_drawing(input_file& input, const converter_names& names) {
   converter_mesh mesh;
   mesh.corners_per_face = 4;
@@ -39,3 +44,5 @@ void convert_scene(input_file& input, const converter_names& names) {
 
   write_object_file(mesh, names.output_name, names.output_typed);
 }
+
+}  // namespace zm::convert

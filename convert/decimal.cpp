@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace zm::convert {
+
 namespace {
 
 // The general case: from_chars, or strtod where the value lies beyond the range of a double.
@@ -35,3 +37,5 @@ double decimal_value(std::string_view text) {
   double value;
   return exact_decimal(digits, exponent, value) ? value : slow_value(text);
 }
+
+}  // namespace zm::convert

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace zm::convert {
+
 // The value of a digit character; above 9 for every other byte.
 inline constexpr unsigned digit_value(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
@@ -117,3 +119,5 @@ inline constexpr long EXPONENT_LIMIT = 100000;
 // least one digit or a point, then optionally an exponent letter and scan_exponent's digits.
 // Beyond the fast path, from_chars (or strtod beyond the range of a double).
 double decimal_value(std::string_view text);
+
+}  // namespace zm::convert

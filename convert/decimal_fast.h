@@ -15,6 +15,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace zm::convert {
+
 // For the reading without SSE2.
 [[maybe_unused]] inline constexpr std::uint64_t INTEGER_POWERS_OF_TEN[] = {
     1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -222,3 +224,5 @@ inline void note_places(const decimal_place (&numbers)[3], decimal_places& place
   }
 #endif
 }
+
+}  // namespace zm::convert

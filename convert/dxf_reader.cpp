@@ -12,6 +12,11 @@
 #include <emmintrin.h>
 #endif
 
+namespace zm::convert {
+
+using namespace zm::common;
+using namespace zm::format;
+
 namespace {
 
 constexpr error_site CODE_FORMAT_SITE{0x0004, 0x00A6};
@@ -273,3 +278,5 @@ void read_drawing(text_reader& in, converter_mesh& mesh, std::string_view source
     read_face(reader);
   } while (!reader.end_of_input);
 }
+
+}  // namespace zm::convert

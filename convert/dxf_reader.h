@@ -12,6 +12,11 @@
 #include "format/mesh.h"
 #include "format/vertex_index.h"
 
+namespace zm::convert {
+
+using namespace zm::common;
+using namespace zm::format;
+
 inline constexpr std::size_t DXF_TABLE_SIZE = 5001;    // vertices and faces, each
 inline constexpr std::size_t DXF_BUFFER_SIZE = 32768;  // input buffer
 inline constexpr std::string_view PROGRESS_CHARS = "////////||||||||\\\\\\\\\\\\\\\\--------";
@@ -59,3 +64,5 @@ void read_face(dxf_reader& reader);
 // with the spinning progress character in column 1 of the current row. source, the drawing
 // as found on disk, names it in the messages.
 void read_drawing(text_reader& in, converter_mesh& mesh, std::string_view source = {});
+
+}  // namespace zm::convert

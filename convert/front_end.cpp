@@ -5,6 +5,11 @@
 #include "common/runtime_error.h"
 #include "common/text.h"
 
+namespace zm::convert {
+
+using namespace zm::common;
+using namespace zm::format;
+
 namespace {
 
 // name with its characters after the last "." removed, followed by extension.
@@ -72,3 +77,5 @@ void warn_about_mesh(const converter_mesh& mesh, const converter_program& progra
                     (collapsed == 1 ? " face loses its shape" : " faces lose their shape") +
                     " when the coordinates are rounded to whole units: scale the model up.");
 }
+
+}  // namespace zm::convert

@@ -9,6 +9,11 @@
 #include "common/files.h"
 #include "format/mesh.h"
 
+namespace zm::convert {
+
+using namespace zm::common;
+using namespace zm::format;
+
 struct converter_program {
   std::string_view banner;
   std::string_view usage;
@@ -51,3 +56,5 @@ input_file open_converter_input(const converter_names& names, const converter_pr
 // when rounded to whole units. source is the input as found on disk.
 void warn_about_mesh(const converter_mesh& mesh, const converter_program& program,
                      const std::string& source);
+
+}  // namespace zm::convert

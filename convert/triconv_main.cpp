@@ -4,6 +4,10 @@
 #include "common/version.h"
 #include "convert/conversion.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+
 int main(int argc, char** argv) {
   start_program();
   answer_version("TRICONV", argc, argv);

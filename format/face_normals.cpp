@@ -11,6 +11,10 @@
 #include <emmintrin.h>
 #endif
 
+namespace zm::format {
+
+using namespace zm::common;
+
 namespace {
 
 // Each function evaluates its expression in double and stores the result as a float, so that
@@ -201,3 +205,5 @@ void compute_face_normals(converter_mesh& mesh, degenerate_faces report) {
     mesh.mesh_normals[f] = normal;
   }
 }
+
+}  // namespace zm::format

@@ -5,6 +5,8 @@
 
 #include "format/zm.h"
 
+namespace zm::format {
+
 namespace {
 
 // The text at the start of a file, read line by line without the line ends.
@@ -181,3 +183,5 @@ std::string not_a_zm_object_line(const std::vector<unsigned char>& bytes, std::s
   if (holds_whole_zm_object(bytes)) return {};
   return other_kind_line(model_kind_of(bytes.data(), bytes.size(), bytes.size()), name);
 }
+
+}  // namespace zm::format

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zm::format {
+
 enum class model_kind { none, dxf, asc, obj, stl_text, stl_binary, ply, off, gltf, glb };
 
 // How many first bytes model_kind_of looks at.
@@ -34,3 +36,5 @@ std::string other_kind_line(model_kind kind, std::string_view name);
 // For the bytes of a whole file: the line of other_kind_line when they do not hold a whole ZM
 // object but a model of a known kind, else empty.
 std::string not_a_zm_object_line(const std::vector<unsigned char>& bytes, std::string_view name);
+
+}  // namespace zm::format

@@ -21,6 +21,8 @@
 
 #include "format/zm.h"
 
+namespace zm::format {
+
 using float_triple = std::array<float, 3>;
 
 struct converter_mesh {
@@ -67,3 +69,5 @@ std::vector<unsigned char> encode_object_file(const converter_mesh& mesh);
 // the name ignoring case.
 void write_object_file(const converter_mesh& mesh, const std::string& output_name,
                        std::string_view typed = {});
+
+}  // namespace zm::format

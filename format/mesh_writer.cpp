@@ -18,6 +18,10 @@
 #include <emmintrin.h>
 #endif
 
+namespace zm::format {
+
+using namespace zm::common;
+
 namespace {
 
 constexpr error_site WRITE_SITE{0x0003, 0x0152};
@@ -190,3 +194,5 @@ void write_object_file(const converter_mesh& mesh, const std::string& output_nam
   int error = write_file_atomically(output_name, bytes, typed);
   if (error != 0) runtime_error(error, WRITE_SITE);
 }
+
+}  // namespace zm::format

@@ -4,6 +4,8 @@
 #include <numbers>
 #include <utility>
 
+namespace zm::format {
+
 namespace {
 
 constexpr double PI = std::numbers::pi;
@@ -46,3 +48,5 @@ std::vector<std::array<int, 3>> triangles_of(const sample_model& model) {
   }
   return triangles;
 }
+
+}  // namespace zm::format

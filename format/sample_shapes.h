@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zm::format {
+
 struct sample_model {
   std::string name;                             // upper case, the base of the file names
   std::vector<std::array<double, 3>> vertices;  // every position once
@@ -28,3 +30,5 @@ std::vector<std::array<double, 3>> cube_corners(double half);
 
 // The faces as triangles, each quad split along its diagonal from the first corner.
 std::vector<std::array<int, 3>> triangles_of(const sample_model& model);
+
+}  // namespace zm::format

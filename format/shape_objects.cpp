@@ -5,6 +5,8 @@
 
 #include "format/sample_shapes.h"
 
+namespace zm::format {
+
 namespace {
 
 constexpr double PI = std::numbers::pi;
@@ -102,3 +104,5 @@ std::optional<zm_object> ready_made_object(std::string_view name) {
   if (name == "torus") return sample_torus_object(70, 30, 150, 100);
   return std::nullopt;
 }
+
+}  // namespace zm::format

@@ -10,6 +10,8 @@
 
 #include "format/zm.h"
 
+namespace zm::format {
+
 // A cube from -half to half on each axis: 8 vertices, 12 faces.
 zm_object cube_object(int half);
 
@@ -24,3 +26,5 @@ zm_object sample_torus_object(int major, int minor, int segments, int sides);
 // The objects by the names zmsamples takes: "cube" (edges of 100), "sphere" (radius 100,
 // 2,000 faces), "torus" (70 and 30, 30,000 faces).
 std::optional<zm_object> ready_made_object(std::string_view name);
+
+}  // namespace zm::format

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace zm::format {
+
 vertex_index::vertex_index(std::size_t capacity) {
   std::size_t size = 16;
   while (size < 2 * capacity) size *= 2;
@@ -24,3 +26,5 @@ std::size_t find_or_add_vertex(vertex_index& index, std::vector<float_triple>& v
   const std::optional<std::size_t> found = find_vertex(index, vertices, v);
   return found ? *found : add_vertex(index, vertices, v);
 }
+
+}  // namespace zm::format

@@ -17,6 +17,8 @@
 
 #include "format/mesh.h"
 
+namespace zm::format {
+
 struct vertex_index {
   static constexpr std::uint32_t FREE = 0xFFFFFFFF;
   struct slot {
@@ -65,3 +67,5 @@ std::size_t add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
 // find_vertex, and add_vertex where it finds nothing.
 std::size_t find_or_add_vertex(vertex_index& index, std::vector<float_triple>& vertices,
                                const float_triple& v);
+
+}  // namespace zm::format

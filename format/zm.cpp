@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace zm::format {
+
 zm_read_result read_zm_object(const unsigned char* bytes, std::size_t size, zm_object& object) {
   object = zm_object{};
   zm_reader in(bytes, size);
@@ -83,3 +85,5 @@ std::size_t zm_file_size(std::uint16_t flags, std::size_t vertex_count, std::siz
   if (has_flag(flags, FLAG_VERTEX_NORMALS)) size += 6 * vertex_count;
   return size;
 }
+
+}  // namespace zm::format

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace zm::format {
+
 inline constexpr std::uint16_t FLAG_VERTICES = 1;        // vertex_count, vertex records
 inline constexpr std::uint16_t FLAG_FACES = 2;           // face_count, vertices_per_face, faces
 inline constexpr std::uint16_t FLAG_FACE_NORMALS = 4;    // one normal per face, times 256
@@ -168,3 +170,5 @@ std::optional<std::size_t> zm_announced_size(const std::vector<unsigned char>& b
 // The length of a file with these contents.
 std::size_t zm_file_size(std::uint16_t flags, std::size_t vertex_count, std::size_t face_count,
                          std::size_t vertices_per_face);
+
+}  // namespace zm::format

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace zm::viewer {
+
 // The first 255 characters of typed, upper-cased, with ".ZM" appended unless ".ZM" occurs in
 // them ("cube" gives "CUBE.ZM", "ship.dat" gives "SHIP.DAT.ZM").
 std::string data_file_name(std::string_view typed);
+
+}  // namespace zm::viewer

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zm::viewer {
+
 inline constexpr int SCREEN_WIDTH = 320;
 inline constexpr int SCREEN_HEIGHT = 200;
 inline constexpr int SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;  // 64000
@@ -39,3 +41,5 @@ std::uint32_t display_ticks();
 double display_seconds();
 // Sleeps for about the given seconds (a capped frame loop waiting for its next frame).
 void display_wait(double seconds);
+
+}  // namespace zm::viewer

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdint>
 
+namespace zm::viewer {
+
 inline std::chrono::steady_clock::time_point display_clock_origin() {
   static const std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
   return origin;
@@ -27,3 +29,5 @@ inline double display_clock_seconds() {
   const std::chrono::steady_clock::time_point origin = display_clock_origin();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count();
 }
+
+}  // namespace zm::viewer

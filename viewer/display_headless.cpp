@@ -11,6 +11,8 @@
 #include "viewer/display.h"
 #include "viewer/display_clock.h"
 
+namespace zm::viewer {
+
 namespace {
 
 struct headless_state {
@@ -99,3 +101,5 @@ double display_seconds() { return display_clock_seconds(); }
 void display_wait(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
+
+}  // namespace zm::viewer

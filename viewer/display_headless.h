@@ -7,6 +7,8 @@
 
 #include "viewer/display.h"
 
+namespace zm::viewer {
+
 // Back to the state of a fresh program: closed, all-black palette, nothing kept, and an
 // Escape test that is true from its first call on.
 void headless_reset();
@@ -30,3 +32,5 @@ std::uint64_t headless_presented_count();
 // The palette as set so far (entries never set are 0, 0, 0) and whether the display is open.
 const palette_levels& headless_palette();
 bool headless_is_open();
+
+}  // namespace zm::viewer

@@ -21,6 +21,8 @@
 #include "viewer/display_clock.h"
 #include "viewer/vga_picture.h"
 
+namespace zm::viewer {
+
 namespace {
 
 SDL_Window* window = nullptr;
@@ -217,3 +219,5 @@ double display_seconds() { return display_clock_seconds(); }
 void display_wait(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
+
+}  // namespace zm::viewer

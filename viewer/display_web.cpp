@@ -10,6 +10,8 @@
 
 #include "viewer/display_clock.h"
 
+namespace zm::viewer {
+
 namespace {
 
 struct web_state {
@@ -87,3 +89,5 @@ double display_seconds() { return display_clock_seconds(); }
 
 // The page is paced by the browser's refreshes and never runs the capped loop.
 void display_wait(double) {}
+
+}  // namespace zm::viewer

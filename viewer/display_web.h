@@ -9,6 +9,8 @@
 
 #include "viewer/display.h"
 
+namespace zm::viewer {
+
 // The last frame presented as SCREEN_BYTES RGBA quadruples (all black before the first).
 const std::uint8_t* web_display_rgba();
 // The same frame as palette indices, top row first.
@@ -19,3 +21,5 @@ std::uint32_t web_display_presented_count();
 const palette_levels& web_display_palette();
 // Makes the Escape test true from its next call on.
 void web_display_request_escape();
+
+}  // namespace zm::viewer

@@ -9,6 +9,8 @@
 #include "viewer/small_division.h"
 #include "viewer/span_rows.h"
 
+namespace zm::viewer {
+
 namespace {
 
 struct corner {
@@ -125,3 +127,5 @@ void fill_any_corners(std::uint8_t* pixels, const std::uint8_t* map, const trian
     end = b.y;
   }
 }
+
+}  // namespace zm::viewer

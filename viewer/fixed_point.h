@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace zm::viewer {
+
 inline std::int32_t mul32(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
@@ -28,3 +30,5 @@ inline std::int32_t div32(std::int32_t a, std::int32_t b) {
 inline std::int16_t low16(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
 }
+
+}  // namespace zm::viewer

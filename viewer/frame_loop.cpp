@@ -12,6 +12,10 @@
 #include "viewer/trig_tables.h"
 #include "viewer/visibility.h"
 
+namespace zm::viewer {
+
+using namespace zm::common;
+
 namespace {
 
 // Obtains the back buffer, all 0, then opens the display. Where the display cannot be opened,
@@ -157,3 +161,5 @@ void finish_show(show_state& state) {
                                state.end_seconds - state.start_seconds));
   console_line("");
 }
+
+}  // namespace zm::viewer

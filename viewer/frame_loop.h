@@ -12,6 +12,8 @@
 #include "viewer/object.h"
 #include "viewer/phong.h"
 
+namespace zm::viewer {
+
 inline constexpr int START_ANGLE_X = 384;
 inline constexpr int START_ANGLE_Y = 286;
 inline constexpr int START_ANGLE_Z = 0;
@@ -80,3 +82,5 @@ void finish_show(show_state& state);
 
 // "33.12 fps": frames x 18.2 / ticks, or from the seconds where no tick elapsed.
 std::string frame_rate_text(std::uint32_t frames, std::uint32_t ticks, double seconds);
+
+}  // namespace zm::viewer

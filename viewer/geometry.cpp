@@ -3,6 +3,8 @@
 #include "viewer/fixed_point.h"
 #include "viewer/trig_tables.h"
 
+namespace zm::viewer {
+
 namespace {
 struct cosine_sine {
   std::int32_t cosine, sine;
@@ -44,3 +46,5 @@ void rotate_vector(vec3& v, int a, int b, int c) {
   const std::int32_t y2 = add32(mul32(x1, sc), mul32(y1, cc)) >> 12;
   v = {x2, y2, z2};
 }
+
+}  // namespace zm::viewer

@@ -9,6 +9,8 @@
 #include "viewer/fixed_point.h"
 #include "viewer/object.h"
 
+namespace zm::viewer {
+
 // m[0] to m[2] the first row (m11, m12, m13), m[3] to m[5] the second, m[6] to m[8] the third.
 using rotation_matrix = std::array<std::int32_t, 9>;
 
@@ -73,3 +75,5 @@ inline std::int32_t scaled_dot(const vec3& p, const vec3& q) {
                             static_cast<std::uint32_t>(p.z) * static_cast<std::uint32_t>(q.z);
   return static_cast<std::int32_t>(sum) >> 9;
 }
+
+}  // namespace zm::viewer

@@ -21,6 +21,8 @@
 #include "viewer/rasterizer.h"
 #include "viewer/span_rows.h"
 
+namespace zm::viewer {
+
 // set_up_spans's results for N triangles, field by field, lane k for the k-th triangle; a
 // part's row is its first scan line's offset in the back buffer.
 template <int N>
@@ -332,3 +334,5 @@ __attribute__((always_inline)) inline void draw_in_lanes(const render_target& ta
 #endif
   for (; n < count; ++n) draw_clipped_triangle(target, corners[order[n]]);
 }
+
+}  // namespace zm::viewer

@@ -10,6 +10,11 @@
 #include "format/mesh.h"
 #include "format/zm.h"
 
+namespace zm::viewer {
+
+using namespace zm::common;
+using namespace zm::format;
+
 namespace {
 
 constexpr error_site READ_FILE_SITE{0x0002, 0x0040};
@@ -255,3 +260,5 @@ void compute_vertex_normals(viewer_object& object) {
                                 static_cast<std::int32_t>(std::round(sz / length * 512))};
   }
 }
+
+}  // namespace zm::viewer

@@ -9,6 +9,8 @@
 
 #include "viewer/object.h"
 
+namespace zm::viewer {
+
 // Reads the named file (resolved ignoring case; typed is the argument as given) into object
 // and prints its progress. Returns only on success. A file that cannot be opened ends the
 // program with "Error reading data file" (status 1); a file that ends inside a section with
@@ -28,3 +30,5 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
 // among their first three indices, scaled to length 512 (halves rounded away from zero), or
 // 0, 0, 0 when no face names it or the sum is zero.
 void compute_vertex_normals(viewer_object& object);
+
+}  // namespace zm::viewer

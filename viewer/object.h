@@ -9,6 +9,8 @@
 
 #include "viewer/rasterizer.h"
 
+namespace zm::viewer {
+
 struct vec3 {
   std::int32_t x = 0, y = 0, z = 0;
   bool operator==(const vec3&) const = default;
@@ -58,3 +60,5 @@ struct viewer_object {
   std::vector<std::int32_t> sort_places;
   std::int32_t sorted_count = 0;
 };
+
+}  // namespace zm::viewer

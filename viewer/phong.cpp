@@ -5,6 +5,10 @@
 
 #include "common/console.h"
 
+namespace zm::viewer {
+
+using namespace zm::common;
+
 void build_ring_tables(ring_tables& tables) {
   for (int j = 0; j < RING_STEPS; ++j) {
     const double a = (2.0 * j) * std::numbers::pi / RING_STEPS;
@@ -91,3 +95,5 @@ palette_levels build_palette(std::uint8_t ambient_red, std::uint8_t ambient_gree
   palette[1] = {5, 5, 5};
   return palette;
 }
+
+}  // namespace zm::viewer

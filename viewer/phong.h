@@ -7,6 +7,8 @@
 
 #include "viewer/display.h"
 
+namespace zm::viewer {
+
 inline constexpr int RING_STEPS = 1400;
 inline constexpr int MAP_SIZE = 256;
 inline constexpr int MAP_BYTES = MAP_SIZE * MAP_SIZE;
@@ -33,3 +35,5 @@ palette_levels build_palette(std::uint8_t ambient_red, std::uint8_t ambient_gree
                              std::uint8_t diffuse_green, std::uint8_t diffuse_blue,
                              std::uint8_t specular_red, std::uint8_t specular_green,
                              std::uint8_t specular_blue, std::uint8_t first, std::uint8_t last);
+
+}  // namespace zm::viewer

@@ -5,6 +5,10 @@
 #include "common/environment.h"
 #include "common/simd.h"
 
+namespace zm::viewer {
+
+using namespace zm::common;
+
 namespace {
 
 bool processor_has(path p) {
@@ -61,3 +65,5 @@ bool use_paths(const processor_paths& paths) {
   chosen_paths = paths;
   return true;
 }
+
+}  // namespace zm::viewer

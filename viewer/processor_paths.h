@@ -4,6 +4,8 @@
 // environment has ZM_PLAIN=1 (to isolate a fault, and for the tests). Every path of a stage
 // gives the same results as its plain path, bit for bit.
 
+namespace zm::viewer {
+
 // plain: portable C++, built everywhere (the page's only path). sse2: four lanes, built on
 // x86-64 (common/simd.h). avx2: eight lanes, built on x86-64 with ZM_AVX2 and used only where
 // the processor has AVX2.
@@ -39,3 +41,5 @@ inline const processor_paths& current_paths() { return chosen_paths; }
 // Uses paths from now on where can_run(paths) (tests and benchmarks compare them); returns
 // whether it does.
 bool use_paths(const processor_paths& paths);
+
+}  // namespace zm::viewer

@@ -8,6 +8,8 @@
 #include "viewer/processor_paths.h"
 #include "viewer/span_rows.h"
 
+namespace zm::viewer {
+
 namespace {
 
 inline bool in_rect(const triangle_corner& c) {
@@ -125,3 +127,5 @@ void draw_clipped_triangle(const render_target& target, const triangle_corners& 
   for (int k = 1; k + 1 < n; ++k)
     fill_triangle(target, {as_corner(a[0]), as_corner(a[k]), as_corner(a[k + 1])});
 }
+
+}  // namespace zm::viewer

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+namespace zm::viewer {
+
 inline constexpr int CLIP_RIGHT = 255;   // the last drawable column
 inline constexpr int CLIP_BOTTOM = 199;  // the last drawable row
 
@@ -33,3 +35,5 @@ void fill_triangle(const render_target& target, const triangle_corners& corners)
 // would draw each.
 void draw_triangles(const render_target& target, const triangle_corners* corners,
                     const std::int32_t* order, int count);
+
+}  // namespace zm::viewer

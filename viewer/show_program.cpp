@@ -9,6 +9,10 @@
 #include "viewer/data_file_name.h"
 #include "viewer/frame_loop.h"
 
+namespace zm::viewer {
+
+using namespace zm::common;
+
 std::string parse_command_line(int argc, char** argv) {
   if (argc < 2 || (argc == 2 && std::string_view(argv[1]) == "--help")) {
     console_line(" Useage: Show <datafile> ");
@@ -45,3 +49,5 @@ int run_show(int argc, char** argv) {
   finish_show(state);
   return 0;
 }
+
+}  // namespace zm::viewer

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zm::viewer {
+
 // The data file named by the first argument, by data_file_name (further arguments are
 // ignored). Without an argument, or with "--help" as the only argument, prints
 // " Useage: Show <datafile> " and ends the program with status 0.
@@ -27,3 +29,5 @@ int parse_frame_rate_cap(int argc, char** argv, std::uint32_t& cap);
 // itself with its line and status (1, or the run-time error number). Call it once, from main:
 //   int main(int argc, char** argv) { return run_show(argc, argv); }
 int run_show(int argc, char** argv);
+
+}  // namespace zm::viewer

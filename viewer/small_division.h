@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace zm::viewer {
+
 inline constexpr int SMALL_DIVISOR_LIMIT = 512;
 inline constexpr std::uint32_t SMALL_NUMERATOR_LIMIT = 1u << 23;
 
@@ -50,3 +52,5 @@ inline std::int32_t divide_in_range(std::int32_t n, std::int32_t d) {
   const std::int64_t product = std::int64_t{n} * fast_reciprocals[static_cast<std::size_t>(d)];
   return static_cast<std::int32_t>(product >> RECIPROCAL_SHIFT) - (n >> 31);
 }
+
+}  // namespace zm::viewer

@@ -13,6 +13,8 @@
 #include "viewer/rasterizer.h"
 #include "viewer/small_division.h"
 
+namespace zm::viewer {
+
 // Rows consecutive scan lines from row on, between a left edge (x, u, v) and a right edge (x),
 // each value 256 times its own (8 fractional bits) and stepped by addition after each line.
 // Only the low 16 bits of u and v count: a map cell takes bits 8 to 15 of each.
@@ -191,3 +193,5 @@ inline void merge_first_pixels(std::uint8_t* p, Word pixels, std::ptrdiff_t coun
 // rectangle (fill_triangle's callers never pass such corners; the clipper never makes them).
 void fill_any_corners(std::uint8_t* pixels, const std::uint8_t* map, const triangle_corner& c0,
                       const triangle_corner& c1, const triangle_corner& c2);
+
+}  // namespace zm::viewer

@@ -21,6 +21,8 @@
 // that ABI ignores the pragma; viewer/CMakeLists.txt turns it off for this file.)
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+namespace zm::viewer {
+
 namespace {
 
 // The cells of 8 pixels from their 16-bit map coordinates: u's bits 8 to 15 the row, v's the
@@ -127,3 +129,5 @@ ZM_AVX2 void draw_triangles_avx2_four(const render_target& target, const triangl
                                       const std::int32_t* order, int count) {
   draw_in_lanes<4, avx2_writer>(target, corners, order, count);
 }
+
+}  // namespace zm::viewer

@@ -8,6 +8,8 @@
 #include "viewer/lane_spans.h"
 #include "viewer/span_rows.h"
 
+namespace zm::viewer {
+
 namespace {
 
 // Eight 16-bit lanes (vector code where the target has it, plain code elsewhere). Only bits 8
@@ -90,3 +92,5 @@ void draw_triangles_plain(const render_target& target, const triangle_corners* c
                           const std::int32_t* order, int count) {
   draw_in_lanes<4, plain_writer>(target, corners, order, count);
 }
+
+}  // namespace zm::viewer

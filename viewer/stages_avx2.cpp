@@ -12,6 +12,8 @@
 
 #define ZM_AVX2 __attribute__((target("avx2")))
 
+namespace zm::viewer {
+
 namespace {
 
 struct eight_vectors {
@@ -140,3 +142,5 @@ ZM_AVX2 int cull_eights_avx2(const vec3* normals, int face_count, const vec3& vi
   }
   return f;
 }
+
+}  // namespace zm::viewer

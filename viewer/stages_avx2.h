@@ -8,6 +8,8 @@
 #include "viewer/object.h"
 #include "viewer/rasterizer.h"
 
+namespace zm::viewer {
+
 // What a frame's projection reads: count vertices and their normals, the rotation, the map
 // vectors and the offset along z.
 struct vertex_projection {
@@ -27,3 +29,5 @@ int project_eights_avx2(const vertex_projection& job, std::uint16_t* depths,
 // front_bits for the first face_count / 8 * 8 faces, as cull_faces culls them; returns
 // how many.
 int cull_eights_avx2(const vec3* normals, int face_count, const vec3& view, std::uint8_t* fronts);
+
+}  // namespace zm::viewer

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace zm::viewer {
+
 inline constexpr int ANGLE_STEPS = 512;
 
 inline constexpr std::array<std::int16_t, ANGLE_STEPS> sine_table = {
@@ -58,3 +60,5 @@ inline constexpr std::array<std::int16_t, ANGLE_STEPS> cosine_table = [] {
   for (int i = 0; i < ANGLE_STEPS; ++i) table[i] = sine_table[(i + 128) % ANGLE_STEPS];
   return table;
 }();
+
+}  // namespace zm::viewer

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace zm::viewer {
+
 namespace {
 
 constexpr std::uint32_t BLACK = 0xFF000000u;
@@ -133,3 +135,5 @@ void vga_picture_draw(vga_scaler& scaler, const std::uint8_t* frame,
     blend_rows(first, scaled_row(s.second), s.weight, target, w);
   }
 }
+
+}  // namespace zm::viewer

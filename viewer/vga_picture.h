@@ -17,6 +17,8 @@
 
 #include "viewer/display.h"
 
+namespace zm::viewer {
+
 struct vga_rect {
   int x = 0, y = 0, w = 0, h = 0;
 };
@@ -50,3 +52,5 @@ void vga_scaler_fit(vga_scaler& scaler, int width, int height);
 // rectangle gets the scaled frame, the rest black (0xFF000000).
 void vga_picture_draw(vga_scaler& scaler, const std::uint8_t* frame,
                       const std::uint32_t colours[256], std::uint32_t* out, std::size_t pitch);
+
+}  // namespace zm::viewer

@@ -19,6 +19,8 @@
 #include "viewer/processor_paths.h"
 #include "viewer/stages_avx2.h"
 
+namespace zm::viewer {
+
 namespace {
 // A map coordinate, 0 to 255.
 inline std::int16_t map_coordinate(std::int32_t product, std::int32_t centre) {
@@ -398,3 +400,5 @@ void draw_faces(viewer_object& object, const render_target& target) {
                  object.sorted_count);
   object.sorted_count = 0;
 }
+
+}  // namespace zm::viewer

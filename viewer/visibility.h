@@ -9,6 +9,8 @@
 #include "viewer/object.h"
 #include "viewer/rasterizer.h"
 
+namespace zm::viewer {
+
 inline constexpr std::int32_t MAP_CENTRE_U = 128;
 inline constexpr std::int32_t MAP_CENTRE_V = 128;
 
@@ -35,3 +37,5 @@ void sort_by_depth(viewer_object& object, int count);
 
 // Draws the sorted records far to near into the target, leaving none to draw.
 void draw_faces(viewer_object& object, const render_target& target);
+
+}  // namespace zm::viewer

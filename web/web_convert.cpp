@@ -7,6 +7,12 @@
 #include "convert/conversion.h"
 #include "web/web_files.h"
 
+namespace zm::web {
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+
 converter_names web_convert(const converter_program& program, const std::string& typed,
                             std::vector<unsigned char> bytes) {
   console_line(program.banner);
@@ -19,3 +25,5 @@ converter_names web_convert(const converter_program& program, const std::string&
     convert_scene(input, names);
   return names;
 }
+
+}  // namespace zm::web

@@ -13,6 +13,8 @@
 #include "common/files.h"
 #include "common/runtime_error.h"
 
+namespace zm::common {
+
 namespace {
 
 struct open_file {
@@ -155,3 +157,5 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
   web_files_put(name, std::vector<unsigned char>(first, first + size));
   return 0;
 }
+
+}  // namespace zm::common

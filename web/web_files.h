@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace zm::common {
+
 // Puts (or replaces) the file name with these bytes.
 void web_files_put(const std::string& name, std::vector<unsigned char> bytes);
 // The bytes of the file name, or nullptr when there is none.
 const std::vector<unsigned char>* web_files_find(const std::string& name);
+
+}  // namespace zm::common

@@ -25,6 +25,13 @@
 
 #define WEB_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
+namespace zm::web {
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+using namespace zm::viewer;
+
 namespace {
 
 // What the script opens, as web_open takes it.
@@ -55,6 +62,14 @@ void show_object(const std::string& data_file, const std::string& typed) {
 }
 
 }  // namespace
+
+}  // namespace zm::web
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+using namespace zm::viewer;
+using namespace zm::web;
 
 // Room for the file's name (UTF-8, size bytes), then for its contents: the script writes them
 // there before web_open. Exhausted memory ends with run-time error 203, as in the programs.

@@ -8,8 +8,14 @@
 
 #include "common/environment.h"
 
+namespace zm::common {
+
 // The page has no environment.
 const char* environment_value(const char* /*name*/) { return nullptr; }
+
+}  // namespace zm::common
+
+using namespace zm::common;
 
 extern "C" void* __cxa_allocate_exception(std::size_t size) noexcept { return std::malloc(size); }
 

@@ -1,5 +1,10 @@
 #include "wfix/edge_index.h"
 
+namespace zm::wfix {
+
+using namespace zm::common;
+using namespace zm::format;
+
 namespace {
 
 bool has_three_indices(const wfix_face& f) { return f[0] != f[1] && f[1] != f[2] && f[0] != f[2]; }
@@ -26,3 +31,5 @@ edge_index build_edge_index(const wfix_object& object) {
   }
   return index;
 }
+
+}  // namespace zm::wfix

@@ -11,6 +11,11 @@
 
 #include "wfix/object_records.h"
 
+namespace zm::wfix {
+
+using namespace zm::common;
+using namespace zm::format;
+
 struct vertex_face {
   std::uint16_t face;
   std::uint16_t other[2];  // the face's indices after the vertex, in the face's order
@@ -22,3 +27,5 @@ struct edge_index {
 };
 
 edge_index build_edge_index(const wfix_object& object);
+
+}  // namespace zm::wfix

@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+namespace zm::wfix {
+
+using namespace zm::common;
+using namespace zm::format;
+
 std::optional<std::size_t> find_seed_face(const wfix_object& object) {
   std::optional<std::size_t> seed;
   std::int64_t best = 0;  // squared length of the corner sum: three times the distance, squared
@@ -49,3 +54,5 @@ bool is_edge_neighbour(const wfix_face& candidate, const wfix_face& current) {
   }
   return missing == 1 && positions[0] != positions[1];
 }
+
+}  // namespace zm::wfix

@@ -8,6 +8,11 @@
 
 #include "wfix/object_records.h"
 
+namespace zm::wfix {
+
+using namespace zm::common;
+using namespace zm::format;
+
 // The face whose centroid lies farthest from the origin, the earliest of equally far ones;
 // none when every centroid lies at the origin (or there are no faces).
 std::optional<std::size_t> find_seed_face(const wfix_object& object);
@@ -36,3 +41,5 @@ inline bool runs_same_way(const wfix_face& current, const wfix_face& candidate) 
 inline void flip_reached_face(wfix_object& object, std::size_t face) {
   flip_face(object, face, 1, 2);
 }
+
+}  // namespace zm::wfix

@@ -13,6 +13,11 @@
 #include "wfix/run_settings.h"
 #include "wfix/sort_faces.h"
 
+namespace zm::wfix {
+
+using namespace zm::common;
+using namespace zm::format;
+
 namespace {
 
 void warn_unreached(const wfix_object& object) {
@@ -25,6 +30,12 @@ void warn_unreached(const wfix_object& object) {
 }
 
 }  // namespace
+
+}  // namespace zm::wfix
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
 
 int main(int argc, char** argv) {
   start_program();

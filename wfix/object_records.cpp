@@ -7,6 +7,11 @@
 #include "common/runtime_error.h"
 #include "format/file_kind.h"
 
+namespace zm::wfix {
+
+using namespace zm::common;
+using namespace zm::format;
+
 namespace {
 
 constexpr std::uint16_t SECTION_BITS =
@@ -144,3 +149,5 @@ void flip_face(wfix_object& object, std::size_t face, int first, int second) {
 void swap_normals(wfix_object& object) {
   for (std::size_t i = 0; i < object.faces.size(); ++i) flip_face(object, i, 1, 2);
 }
+
+}  // namespace zm::wfix

@@ -13,6 +13,11 @@
 #include "common/files.h"
 #include "format/zm.h"
 
+namespace zm::wfix {
+
+using namespace zm::common;
+using namespace zm::format;
+
 // Three vertex indices.
 using wfix_face = std::array<std::uint16_t, 3>;
 
@@ -60,3 +65,5 @@ void swap_normals(wfix_object& object);
 
 // Flips a face by exchanging the two given index positions and negating its normal.
 void flip_face(wfix_object& object, std::size_t face, int first, int second);
+
+}  // namespace zm::wfix

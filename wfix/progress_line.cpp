@@ -5,6 +5,10 @@
 
 #include "common/console.h"
 
+namespace zm::wfix {
+
+using namespace zm::common;
+
 progress_line start_progress_line(std::size_t face_count) {
   progress_line line;
   char* end = line.suffix;
@@ -44,3 +48,5 @@ void offer_progress_line(progress_line& line) {
 void show_progress_line(progress_line& line) {
   if (line.rows != 0 && line.rows != line.shown) show_progress_row(line, line.rows - 1, line.count);
 }
+
+}  // namespace zm::wfix

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace zm::wfix {
+
 // Four of each, so the character changes every fourth line and turns once in 16.
 inline constexpr std::string_view SPINNER = "////||||\\\\\\\\----";
 
@@ -41,3 +43,5 @@ void offer_progress_line(progress_line& line);
 
 // Puts the last row written on the console unless it is there already.
 void show_progress_line(progress_line& line);
+
+}  // namespace zm::wfix

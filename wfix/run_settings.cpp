@@ -2,6 +2,10 @@
 
 #include "common/text.h"
 
+namespace zm::wfix {
+
+using namespace zm::common;
+
 const std::string_view BANNER = "Windfix  v0.90                            Tessellarium  8/25/95";
 
 const std::vector<std::string_view> USAGE_LINES = {
@@ -51,3 +55,5 @@ bool read_run_settings(const std::vector<std::string>& arguments, run_settings& 
   }
   return true;
 }
+
+}  // namespace zm::wfix

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zm::wfix {
+
 struct run_settings {
   std::string input_name;   // upper-cased, after the extension rule
   std::string input_typed;  // as the user typed it, to pick among names differing in case
@@ -29,3 +31,5 @@ std::string with_extension(std::string name);
 // Fills settings from the arguments (program name not included). Returns false when the
 // usage screen is to be written instead: no arguments, or "--help" alone.
 bool read_run_settings(const std::vector<std::string>& arguments, run_settings& settings);
+
+}  // namespace zm::wfix

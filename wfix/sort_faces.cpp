@@ -9,6 +9,11 @@
 #include "wfix/face_rules.h"
 #include "wfix/progress_line.h"
 
+namespace zm::wfix {
+
+using namespace zm::common;
+using namespace zm::format;
+
 namespace {
 
 // Faces whose first visit is pending, as bits in words, with a second level of bits saying
@@ -191,3 +196,5 @@ void sort_faces(wfix_object& object, key_test key_pressed, const void* context) 
   }
   show_progress_line(line);
 }
+
+}  // namespace zm::wfix

@@ -8,6 +8,11 @@
 
 #include "wfix/object_records.h"
 
+namespace zm::wfix {
+
+using namespace zm::common;
+using namespace zm::format;
+
 // What a pass did: its number (1 is the first), the sorted count before and after it, and the
 // progress rows written so far, this pass's included.
 struct pass_report {
@@ -33,3 +38,5 @@ bool no_new_face_sorted(const pass_report& report, const void* context);
 // console asks for it and at the end. A pass that sorts nothing new repeats for ever until a
 // key; those passes are counted one per redraw, so waiting costs no more than the redraws.
 void sort_faces(wfix_object& object, key_test key_pressed, const void* context = nullptr);
+
+}  // namespace zm::wfix

@@ -15,6 +15,10 @@
 #include "convert/asc_reader.h"
 #include "convert/dxf_reader.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+
 namespace {
 
 std::string number(double value) {

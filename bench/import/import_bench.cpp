@@ -20,6 +20,11 @@
 #include "tools/zmimport/vertex_merge.h"
 #include "tools/zmimport/weld_mesh.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::tools::model_writers;
+using namespace zm::tools::zmimport;
+
 namespace {
 
 constexpr std::uint32_t RINGS = 1000, SIDES = 500;  // 2 x 1000 x 500 triangles

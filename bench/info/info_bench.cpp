@@ -8,6 +8,11 @@
 #include "tools/zminfo/object_health.h"
 #include "wfix/object_records.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+using namespace zm::tools::zminfo;
+
 namespace {
 
 const std::vector<unsigned char>& torus_bytes() {

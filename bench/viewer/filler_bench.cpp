@@ -16,6 +16,8 @@
 #include "viewer/processor_paths.h"
 #include "viewer/rasterizer.h"
 
+using namespace zm::viewer;
+
 namespace {
 
 // Triangles of about the given area in pixels: a random corner, the two others at random

@@ -20,6 +20,10 @@
 #include "viewer/rasterizer.h"
 #include "viewer/visibility.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::viewer;
+
 namespace {
 
 // Seconds for one clear and one copy of the back buffer, the least a frame can cost.

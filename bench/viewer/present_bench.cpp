@@ -27,6 +27,10 @@
 #include "viewer/load_object.h"
 #include "viewer/vga_picture.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::viewer;
+
 namespace {
 
 constexpr int WIDTH = 960, HEIGHT = 720;

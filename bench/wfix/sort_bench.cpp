@@ -29,6 +29,10 @@
 #include "tests/wfix/reference/literal_sort.h"
 #include "wfix/sort_faces.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+
 namespace {
 
 wfix_object scrambled(wfix_object object) {

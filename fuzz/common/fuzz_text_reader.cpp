@@ -16,6 +16,8 @@
 #include "common/files.h"
 #include "common/text_reader.h"
 
+using namespace zm::common;
+
 namespace {
 
 int text_file(const std::uint8_t* data, std::size_t size) {

@@ -8,6 +8,8 @@
 #include "format/mesh.h"
 #include "format/zm.h"
 
+using namespace zm::format;
+
 inline void check_converted_object(converter_mesh& mesh) {
   compute_face_normals(mesh);
   if (first_vertex_out_of_range(mesh)) return;  // the program refuses it with status 201

@@ -13,6 +13,11 @@
 #include "fuzz/convert/converted_object.h"
 #include "tests/support/stop_as_exception.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+using namespace zm::test_support;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static stops_as_exception stops;
   console_open(console_mode::capture);

@@ -9,6 +9,8 @@
 #include "format/file_kind.h"
 #include "format/zm.h"
 
+using namespace zm::format;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<unsigned char> bytes(data, data + size);
   (void)not_a_zm_object_line(bytes, "F");

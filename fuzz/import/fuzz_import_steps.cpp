@@ -9,6 +9,8 @@
 #include "tools/zmimport/vertex_merge.h"
 #include "tools/zmimport/weld_mesh.h"
 
+using namespace zm::tools::zmimport;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t max_faces = 1 + data[0] % 64, max_vertices = 3 + data[1] % 64;

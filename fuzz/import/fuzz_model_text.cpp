@@ -7,6 +7,8 @@
 
 #include "tools/zmimport/model_text.h"
 
+using namespace zm::tools::zmimport;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   model_text_kind kind = model_text_kind_of(bytes, size);

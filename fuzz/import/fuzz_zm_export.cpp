@@ -8,6 +8,9 @@
 #include "tools/zmexport/obj_text.h"
 #include "tools/zmexport/object_check.h"
 
+using namespace zm::format;
+using namespace zm::tools::zmexport;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zm_object object;
   if (read_zm_object(data, size, object) != zm_read_result::ok) return 0;

@@ -9,6 +9,9 @@
 #include "tools/zminfo/health_report.h"
 #include "tools/zminfo/object_health.h"
 
+using namespace zm::format;
+using namespace zm::tools::zminfo;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<unsigned char> bytes(data, data + size);
   zm_object object;

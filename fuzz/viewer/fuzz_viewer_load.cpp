@@ -15,6 +15,10 @@
 #include "viewer/load_object.h"
 #include "viewer/trig_tables.h"
 
+using namespace zm::common;
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 namespace {
 
 show_state& shared_state() {  // the tables that do not depend on the object, built once

@@ -10,6 +10,10 @@
 
 #include "tests/wfix/sort_test_support.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<unsigned char> bytes(data, data + size);
   wfix_object object;

@@ -5,6 +5,9 @@
 #include "common/console.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::common;
+using namespace zm::test_support;
+
 TEST(Console, CaptureRecordsEveryRowStateAndFinalLines) {
   console_open(console_mode::capture);
   console_line("Reading ZM file");

@@ -14,6 +14,9 @@
 #include "common/console.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::common;
+using namespace zm::test_support;
+
 namespace {
 
 using std::chrono::steady_clock;

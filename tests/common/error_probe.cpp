@@ -7,6 +7,8 @@
 #include "common/console.h"
 #include "common/runtime_error.h"
 
+using namespace zm::common;
+
 int main(int argc, char** argv) {
   start_program();
   std::string what = argc > 1 ? argv[1] : "";

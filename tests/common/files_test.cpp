@@ -12,6 +12,9 @@
 #include "common/text_reader.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::common;
+using namespace zm::test_support;
+
 namespace fs = std::filesystem;
 
 // open_input and read_file refuse a directory as DOS did; open_entry opens it, and reading it

@@ -5,6 +5,9 @@
 #include "common/names.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::common;
+using namespace zm::test_support;
+
 namespace fs = std::filesystem;
 
 TEST(Names, ReadingFindsTheFileIgnoringCase) {

@@ -6,6 +6,9 @@
 #include "tests/support/process.h"
 #include "tests/support/stop_as_exception.h"
 
+using namespace zm::common;
+using namespace zm::test_support;
+
 TEST(RuntimeError, LineFormat) {
   EXPECT_EQ(runtime_error_line(2, {0x0000, 0x0000}), "Runtime error 002 at 0000:0000.");
   EXPECT_EQ(runtime_error_line(100, {0x1A2B, 0x00C4}), "Runtime error 100 at 1A2B:00C4.");

@@ -11,6 +11,9 @@
 #include "common/text_reader.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::common;
+using namespace zm::test_support;
+
 TEST(UpperString, LettersOnlyAndHighBytesUnchanged) {
   EXPECT_EQ(upper_string("cube.zm"), "CUBE.ZM");
   EXPECT_EQ(upper_string("c:\\models\\a-1_z.zmx"), "C:\\MODELS\\A-1_Z.ZMX");

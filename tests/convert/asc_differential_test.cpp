@@ -22,6 +22,11 @@
 #include "format/zm.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+using namespace zm::test_support;
+
 namespace {
 
 int rounds() {

@@ -6,6 +6,10 @@
 #include "convert/asc_reader.h"
 #include "tests/convert/line_ends.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+
 namespace {
 
 converter_mesh read_text(const std::string& text) {

@@ -16,6 +16,10 @@
 #include "convert/decimal_fast.h"
 #include "convert/dxf_reader.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+
 namespace {
 
 std::string digits(std::mt19937_64& random, int n) {

@@ -14,6 +14,11 @@
 #include "tests/support/stop_as_exception.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+using namespace zm::test_support;
+
 namespace {
 
 using corner_values = std::array<const char*, 3>;

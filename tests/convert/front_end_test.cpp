@@ -2,6 +2,10 @@
 
 #include "convert/front_end.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+
 TEST(FrontEnd, DerivesInputAndOutputNames) {
   struct name_case {
     std::vector<std::string> arguments;

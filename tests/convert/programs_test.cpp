@@ -11,6 +11,10 @@
 #include "tests/support/temp_dir.h"
 #include "tools/zmsamples/sample_models.h"
 
+using namespace zm::format;
+using namespace zm::tools::zmsamples;
+using namespace zm::test_support;
+
 namespace {
 
 const std::string FACECONV_BANNER = "DXF -> ZM  v0.90                 Tessellarium 8/25/95\n";

@@ -8,6 +8,8 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::test_support;
+
 namespace fs = std::filesystem;
 
 namespace {

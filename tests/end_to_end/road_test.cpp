@@ -9,6 +9,10 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_models.h"
 
+using namespace zm::format;
+using namespace zm::tools::model_writers;
+using namespace zm::test_support;
+
 namespace {
 
 // A sphere of radius 1 (metres, say) as a triangle soup: no two faces share a vertex record,

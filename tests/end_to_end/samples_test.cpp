@@ -13,6 +13,9 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::format;
+using namespace zm::test_support;
+
 namespace {
 
 using oriented_face = std::array<zm_triple, 3>;  // rotated to start at its smallest corner

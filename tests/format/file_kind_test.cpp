@@ -10,6 +10,8 @@
 
 #include "format/zm.h"
 
+using namespace zm::format;
+
 namespace {
 
 std::vector<unsigned char> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }

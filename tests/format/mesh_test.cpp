@@ -9,6 +9,9 @@
 #include "format/mesh.h"
 #include "format/zm.h"
 
+using namespace zm::common;
+using namespace zm::format;
+
 namespace {
 
 using bytes = std::vector<unsigned char>;

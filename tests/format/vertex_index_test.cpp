@@ -6,6 +6,8 @@
 
 #include "format/vertex_index.h"
 
+using namespace zm::format;
+
 namespace {
 
 constexpr std::size_t TABLE_SIZE = 5001;  // FACECONV's vertex table

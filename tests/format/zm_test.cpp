@@ -2,6 +2,8 @@
 
 #include "format/zm.h"
 
+using namespace zm::format;
+
 namespace {
 
 zm_object tetrahedron(std::uint8_t k) {

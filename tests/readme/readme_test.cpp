@@ -18,6 +18,8 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;

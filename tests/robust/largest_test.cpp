@@ -17,6 +17,9 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::format;
+using namespace zm::test_support;
+
 namespace {
 
 process_result run_in(const temp_dir& dir, const std::vector<std::string>& argv) {

@@ -16,6 +16,9 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::format;
+using namespace zm::test_support;
+
 namespace {
 
 struct file_state {

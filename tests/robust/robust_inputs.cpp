@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace zm::format;
+
 namespace {
 
 zm_triple outward_normal(const zm_triple& a, const zm_triple& b, const zm_triple& c) {

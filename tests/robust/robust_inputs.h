@@ -8,6 +8,8 @@
 
 #include "format/zm.h"
 
+using namespace zm::format;
+
 struct zm_layout {
   const char* name;
   std::uint16_t flags;

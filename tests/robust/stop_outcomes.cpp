@@ -7,6 +7,12 @@
 #include "viewer/load_object.h"
 #include "wfix/object_records.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 int viewer_load_outcome(const std::vector<unsigned char>& bytes) {
   stops_as_exception stops;
   console_open(console_mode::capture);

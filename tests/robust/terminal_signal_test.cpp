@@ -20,6 +20,9 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/terminal.h"
 
+using namespace zm::format;
+using namespace zm::test_support;
+
 namespace {
 
 // WFIX on PAIR in dir as the foreground program of the terminal's session; its pid, or -1.

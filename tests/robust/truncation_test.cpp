@@ -20,6 +20,11 @@
 #include "tests/support/stop_as_exception.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::convert;
+using namespace zm::test_support;
+
 namespace {
 
 // Where WFIX's reading decides to refuse a layout: the length from which it knows.

@@ -22,6 +22,10 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::test_support;
+
 namespace {
 
 const std::string OLD_TARGET = "the old file, which must survive";

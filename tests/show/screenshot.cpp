@@ -6,6 +6,8 @@
 
 #include "tests/support/process.h"
 
+using namespace zm::test_support;
+
 namespace {
 
 // The next number of a PPM header, skipping blanks and comments.

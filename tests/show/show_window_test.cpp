@@ -19,6 +19,10 @@
 #include "viewer/trig_tables.h"
 #include "viewer/vga_picture.h"
 
+using namespace zm::format;
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 namespace {
 
 constexpr int WAIT_SECONDS = 60;  // generous: the sanitizer build is slow

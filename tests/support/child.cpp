@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace zm::test_support {
+
 pid_t start_child(const std::vector<std::string>& argv, const std::string& cwd,
                   const child_limits& limits) {
   std::vector<char*> args;
@@ -36,3 +38,5 @@ int wait_child(pid_t pid) {
   }
   return status;
 }
+
+}  // namespace zm::test_support

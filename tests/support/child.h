@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zm::test_support {
+
 struct child_limits {
   long file_size = -1;  // RLIMIT_FSIZE in bytes (a write past it raises SIGXFSZ); -1: as it is
 };
@@ -16,3 +18,5 @@ pid_t start_child(const std::vector<std::string>& argv, const std::string& cwd,
 
 // Waits for the child; the raw status as waitpid gives it.
 int wait_child(pid_t pid);
+
+}  // namespace zm::test_support

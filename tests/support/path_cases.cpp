@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+namespace zm::test_support {
+
+using namespace zm::viewer;
+
 std::vector<path_case> runnable_path_cases() {
   struct stage {
     const char* name;
@@ -28,3 +32,5 @@ std::vector<path_case> runnable_path_cases() {
     cases.push_back({"best", best});
   return cases;
 }
+
+}  // namespace zm::test_support

@@ -10,6 +10,10 @@
 
 #include "viewer/processor_paths.h"
 
+namespace zm::test_support {
+
+using namespace zm::viewer;
+
 struct path_case {
   std::string name;
   processor_paths paths;
@@ -29,3 +33,5 @@ void on_each_path(Check check) {
   }
   use_paths(before);
 }
+
+}  // namespace zm::test_support

@@ -9,7 +9,11 @@
 #include <csignal>
 #include <cstring>
 
+using namespace zm::test_support;
+
 extern char** environ;
+
+namespace zm::test_support {
 
 std::string program_path(const std::string& name) { return std::string(ZM_BIN_DIR) + "/" + name; }
 
@@ -109,3 +113,5 @@ process_result run_process(const std::vector<std::string>& argv, const process_o
     result.status = 128 + WTERMSIG(wstatus);
   return result;
 }
+
+}  // namespace zm::test_support

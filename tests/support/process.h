@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace zm::test_support {
+
 struct process_result {
   int status = -1;  // exit status, or 128 + the signal number
   std::string out;  // standard output
@@ -24,3 +26,5 @@ process_result run_process(const std::vector<std::string>& argv,
 std::string program_path(const std::string& name);
 // A file under the source tree.
 std::string source_path(const std::string& relative);
+
+}  // namespace zm::test_support

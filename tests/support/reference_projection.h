@@ -7,6 +7,10 @@
 #include "viewer/geometry.h"
 #include "viewer/object.h"
 
+namespace zm::test_support {
+
+using namespace zm::viewer;
+
 struct screen_point {
   std::int16_t x = 0, y = 0;
   bool operator==(const screen_point&) const = default;
@@ -18,3 +22,5 @@ struct screen_point {
 void transform_vertices(const vec3* vertices, vec3* view_vertices, screen_point* screen_points,
                         const std::uint8_t* used, int count, std::int32_t tx, std::int32_t ty,
                         std::int32_t tz, const rotation_matrix& m);
+
+}  // namespace zm::test_support

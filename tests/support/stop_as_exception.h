@@ -7,6 +7,10 @@
 
 #include "common/runtime_error.h"
 
+namespace zm::test_support {
+
+using namespace zm::common;
+
 struct program_stopped {
   int status;
   std::string line;
@@ -22,3 +26,5 @@ struct stops_as_exception {
   stops_as_exception(const stops_as_exception&) = delete;
   stops_as_exception& operator=(const stops_as_exception&) = delete;
 };
+
+}  // namespace zm::test_support

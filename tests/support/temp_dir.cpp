@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace zm::test_support {
+
 temp_dir::temp_dir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "zmtest.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -57,3 +59,5 @@ std::string read_whole(const std::string& path) {
 std::vector<unsigned char> bytes_of(const std::string& text) {
   return std::vector<unsigned char>(text.begin(), text.end());
 }
+
+}  // namespace zm::test_support

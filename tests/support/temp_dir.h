@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace zm::test_support {
+
 struct temp_dir {
   std::string path;
 
@@ -23,3 +25,5 @@ struct temp_dir {
 
 std::string read_whole(const std::string& path);
 std::vector<unsigned char> bytes_of(const std::string& text);
+
+}  // namespace zm::test_support

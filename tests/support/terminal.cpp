@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+namespace zm::test_support {
+
 bool read_until(int master, std::string& shown, std::string_view text, int milliseconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   while (shown.find(text) == std::string::npos) {
@@ -20,3 +22,5 @@ bool read_until(int master, std::string& shown, std::string_view text, int milli
   }
   return true;
 }
+
+}  // namespace zm::test_support

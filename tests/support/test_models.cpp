@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+namespace zm::test_support {
+
+using namespace zm::tools::model_writers;
+
 namespace {
 
 void add_quad(model_mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
@@ -43,3 +47,5 @@ model_mesh torus_test_mesh(int rings, int sides, double major, double minor, boo
   }
   return m;
 }
+
+}  // namespace zm::test_support

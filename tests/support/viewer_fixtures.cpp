@@ -4,6 +4,12 @@
 #include "viewer/display_headless.h"
 #include "viewer/load_object.h"
 
+namespace zm::test_support {
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::viewer;
+
 zm_object triangle_object(const std::vector<zm_triple>& vertices,
                           const std::vector<std::uint16_t>& indices,
                           const std::vector<zm_triple>& normals) {
@@ -39,3 +45,5 @@ std::uint64_t hash_bytes(const std::uint8_t* bytes, std::size_t size, std::uint6
   }
   return h;
 }
+
+}  // namespace zm::test_support

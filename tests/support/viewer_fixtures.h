@@ -9,6 +9,11 @@
 #include "viewer/frame_loop.h"
 #include "viewer/object.h"
 
+namespace zm::test_support {
+
+using namespace zm::format;
+using namespace zm::viewer;
+
 // A ZM object of triangles (flags 7) from vertices, faces and face normals as stored.
 zm_object triangle_object(const std::vector<zm_triple>& vertices,
                           const std::vector<std::uint16_t>& indices,
@@ -24,3 +29,5 @@ void start_for_test(show_state& state, const zm_object& object, std::uint32_t fr
 // FNV-1a of bytes, to pin whole frames in a few characters.
 std::uint64_t hash_bytes(const std::uint8_t* bytes, std::size_t size,
                          std::uint64_t seed = 14695981039346656037ull);
+
+}  // namespace zm::test_support

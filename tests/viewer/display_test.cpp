@@ -7,6 +7,8 @@
 #include "viewer/display_clock.h"
 #include "viewer/display_headless.h"
 
+using namespace zm::viewer;
+
 TEST(DisplayClock, TicksFromWholeMicroseconds) {
   struct by_microseconds {
     std::uint64_t microseconds;

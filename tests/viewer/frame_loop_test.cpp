@@ -8,6 +8,11 @@
 #include "viewer/frame_loop.h"
 #include "viewer/show_program.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 TEST(ParseCommandLine, UpperCasesAndAppendsZm) {
   struct example {
     std::vector<std::string> args;

@@ -13,6 +13,10 @@
 #include "tests/support/path_cases.h"
 #include "tests/support/viewer_fixtures.h"
 
+using namespace zm::format;
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 namespace {
 
 class object_maker {

@@ -11,6 +11,9 @@
 #include "viewer/geometry.h"
 #include "viewer/trig_tables.h"
 
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 TEST(TrigTables, EveryEntryIsTheRoundedSineAndCosine) {
   for (int i = 0; i < ANGLE_STEPS; ++i) {
     const long double a = 2 * std::numbers::pi_v<long double> * i / ANGLE_STEPS;

@@ -6,6 +6,11 @@
 #include "tests/support/viewer_fixtures.h"
 #include "viewer/load_object.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 namespace {
 const zm_triple Z_UP{0, 0, 256};
 const zm_triple X_UP{256, 0, 0};

@@ -10,6 +10,10 @@
 #include "tests/support/viewer_fixtures.h"
 #include "viewer/frame_loop.h"
 
+using namespace zm::format;
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 namespace {
 std::atomic<long> allocations{0};
 // Kept out of line so that the compiler does not pair a free with the operator new it sees.

@@ -8,6 +8,9 @@
 #include "viewer/display.h"
 #include "viewer/phong.h"
 
+using namespace zm::common;
+using namespace zm::viewer;
+
 namespace {
 std::vector<std::uint8_t> built_map() {
   console_open(console_mode::capture);

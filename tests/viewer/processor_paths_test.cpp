@@ -3,6 +3,9 @@
 #include "tests/support/path_cases.h"
 #include "viewer/processor_paths.h"
 
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 TEST(ProcessorPaths, ZmPlainOfOneAloneForcesThePlainPaths) {
   EXPECT_EQ(paths_for("1"), PLAIN_PATHS);
   for (const char* other : {static_cast<const char*>(nullptr), "", "0", "2", "yes", "1 ", " 1"})

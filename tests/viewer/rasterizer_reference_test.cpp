@@ -20,6 +20,9 @@
 #include "viewer/phong.h"
 #include "viewer/rasterizer.h"
 
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 namespace {
 
 struct tri {

@@ -11,6 +11,9 @@
 #include "viewer/rasterizer.h"
 #include "viewer/small_division.h"
 
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 namespace {
 
 constexpr std::uint8_t UNTOUCHED = 0xAA;

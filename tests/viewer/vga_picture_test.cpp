@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+using namespace zm::viewer;
+
 namespace {
 
 struct frame_and_colours {

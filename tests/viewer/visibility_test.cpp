@@ -13,6 +13,10 @@
 #include "viewer/phong.h"
 #include "viewer/visibility.h"
 
+using namespace zm::format;
+using namespace zm::viewer;
+using namespace zm::test_support;
+
 namespace {
 
 // An object as loaded, of count vertices and faces, all zero, every face (0, 1, 2) unless set

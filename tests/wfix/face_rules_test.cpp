@@ -4,6 +4,10 @@
 
 #include "tests/wfix/sort_test_support.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+
 namespace {
 
 struct neighbour_case {

@@ -5,6 +5,10 @@
 #include "format/zm.h"
 #include "tests/wfix/sort_test_support.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+
 namespace {
 
 // A file as TRICONV writes it: 4 vertices, 2 faces, flags as given.

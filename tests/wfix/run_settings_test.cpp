@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace zm::wfix;
+
 namespace {
 
 struct settings_case {

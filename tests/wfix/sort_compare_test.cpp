@@ -11,6 +11,10 @@
 #include "tests/wfix/reference/generated_objects.h"
 #include "tests/wfix/sort_test_support.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+
 namespace {
 
 struct generated_case {

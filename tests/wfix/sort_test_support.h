@@ -10,6 +10,10 @@
 #include "wfix/object_records.h"
 #include "wfix/sort_faces.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+
 using sort_method = void (*)(wfix_object&, key_test, const void*);
 
 // A key test and what it saw at the end of each pass it was asked after.

@@ -12,6 +12,11 @@
 #include "tests/wfix/sort_test_support.h"
 #include "wfix/run_settings.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+using namespace zm::test_support;
+
 namespace {
 
 const std::string BANNER_LINE = "Windfix  v0.90                            Tessellarium  8/25/95\n";

@@ -17,6 +17,11 @@
 #include "tests/wfix/reference/generated_objects.h"
 #include "tests/wfix/sort_test_support.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+using namespace zm::test_support;
+
 namespace {
 
 TEST(WfixTerminal, KeyStopsTheRepeatingPassesAndStaysPending) {

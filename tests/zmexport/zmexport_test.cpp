@@ -7,6 +7,9 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::format;
+using namespace zm::test_support;
+
 namespace {
 
 zm_object object_with(std::uint8_t k, std::vector<std::uint16_t> indices,

@@ -6,6 +6,8 @@
 
 #include "tools/zmimport/import_options.h"
 
+using namespace zm::tools::zmimport;
+
 TEST(ImportOptions, ReadsTheCommandLine) {
   struct {
     std::vector<std::string> args;

@@ -3,6 +3,9 @@
 #include "common/console.h"
 #include "tools/zmimport/import_progress.h"
 
+using namespace zm::common;
+using namespace zm::tools::zmimport;
+
 namespace {
 
 double now = 0;

@@ -4,6 +4,8 @@
 
 #include "tools/zmimport/model_text.h"
 
+using namespace zm::tools::zmimport;
+
 TEST(ModelText, KnowsTheKindsByTheirFirstBytes) {
   std::string binary_stl(84 + 50, '\0');
   binary_stl.replace(0, 9, "solid bin");

@@ -5,6 +5,8 @@
 
 #include "tools/zmimport/scale_mesh.h"
 
+using namespace zm::tools::zmimport;
+
 namespace {
 
 triangle_mesh one_triangle(position a, position b, position c) {

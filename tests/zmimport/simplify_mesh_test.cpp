@@ -7,6 +7,8 @@
 #include "tools/zmimport/simplify_mesh.h"
 #include "tools/zmimport/weld_mesh.h"
 
+using namespace zm::tools::zmimport;
+
 namespace {
 
 // A closed torus of rings x sides quads, two triangles each, around the z axis.

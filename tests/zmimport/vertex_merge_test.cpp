@@ -4,6 +4,8 @@
 
 #include "tools/zmimport/vertex_merge.h"
 
+using namespace zm::tools::zmimport;
+
 namespace {
 
 triangle_mesh soup(std::vector<position> corners) {

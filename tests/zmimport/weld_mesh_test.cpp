@@ -2,6 +2,8 @@
 
 #include "tools/zmimport/weld_mesh.h"
 
+using namespace zm::tools::zmimport;
+
 TEST(WeldMesh, RoundsAsTheZmWriterRounds) {
   triangle_mesh m{{{0.5f, 1.5f, 2.5f}, {-0.5f, -1.5f, -2.49f}, {32766.6f, -32767.5f, 7}}, {}};
   round_positions(m);

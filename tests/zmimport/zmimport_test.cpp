@@ -12,6 +12,10 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_models.h"
 
+using namespace zm::format;
+using namespace zm::tools::model_writers;
+using namespace zm::test_support;
+
 namespace {
 
 using int_triple = std::array<int, 3>;

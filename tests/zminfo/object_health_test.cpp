@@ -6,6 +6,11 @@
 #include "wfix/object_records.h"
 #include "wfix/sort_faces.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+using namespace zm::tools::zminfo;
+
 namespace {
 
 // The cube from -10 to 10 as twelve triangles wound counter-clockwise seen from outside.

@@ -7,6 +7,9 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
+using namespace zm::format;
+using namespace zm::test_support;
+
 namespace {
 
 process_result run_info(const temp_dir& dir, std::vector<std::string> args) {

@@ -19,6 +19,11 @@
 #include "viewer/display_headless.h"
 #include "viewer/show_program.h"
 
+using namespace zm::format;
+using namespace zm::viewer;
+using namespace zm::tools::zmrender;
+using namespace zm::test_support;
+
 namespace {
 
 struct indexed_image {

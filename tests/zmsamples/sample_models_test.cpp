@@ -11,6 +11,11 @@
 #include "tools/zmsamples/exchange_formats.h"
 #include "tools/zmsamples/sample_models.h"
 
+using namespace zm::format;
+using namespace zm::tools::model_writers;
+using namespace zm::tools::zmsamples;
+using namespace zm::test_support;
+
 namespace {
 
 using point = std::array<double, 3>;

@@ -5,6 +5,10 @@
 #include "common/runtime_error.h"
 #include "common/version.h"
 
+namespace zm::tools::command_line {
+
+using namespace zm::common;
+
 namespace {
 
 std::string program_name = "zm";
@@ -107,3 +111,5 @@ void tool_failures_name(std::string file) {
   failing_file = std::move(file);
   set_stop_handler(fail_instead);
 }
+
+}  // namespace zm::tools::command_line

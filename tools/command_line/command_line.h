@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zm::tools::command_line {
+
 // Sets up app for the tool named app.get_name(): --version, the help's layout, and that name
 // in every failure line. Call once, before adding the options.
 void tool_setup(CLI::App& app);
@@ -70,3 +72,5 @@ std::string tool_reason(int error_number);
 // From here on, a failure reported deeper down (by runtime_error or stop_with_message, as
 // the viewer's loader reports them) ends the run as tool_fail(file, its reason) instead.
 void tool_failures_name(std::string file);
+
+}  // namespace zm::tools::command_line

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace zm::tools::model_writers {
+
 namespace {
 
 void put_float(std::string& out, float value) {
@@ -107,3 +109,5 @@ std::string encode_ascii_ply(const model_mesh& mesh) {
   }
   return out;
 }
+
+}  // namespace zm::tools::model_writers

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace zm::tools::model_writers {
+
 inline constexpr std::uint32_t NO_CORNER = std::numeric_limits<std::uint32_t>::max();
 
 struct model_mesh {
@@ -24,3 +26,5 @@ std::string encode_obj(const model_mesh& mesh);
 std::vector<unsigned char> encode_binary_stl(const model_mesh& mesh);
 // ASCII PLY with float x, y, z per vertex and a list of vertex indices per face.
 std::string encode_ascii_ply(const model_mesh& mesh);
+
+}  // namespace zm::tools::model_writers

@@ -12,6 +12,13 @@
 #include "tools/zmexport/obj_text.h"
 #include "tools/zmexport/object_check.h"
 
+namespace zm::tools::zmexport {
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::tools::command_line;
+using namespace zm::tools::output_names;
+
 namespace {
 // True when name exists and is not a file that zmexport wrote (a directory never is).
 bool holds_other_data(const std::string& name) {
@@ -53,3 +60,5 @@ void export_object(const export_options& options) {
     tool_fail(tool_output_label(output), error);
   console_line("Wrote " + tool_output_label(output) + ": " + object_counts(object));
 }
+
+}  // namespace zm::tools::zmexport

@@ -14,4 +14,8 @@
 
 #include "tools/zmexport/export_options.h"
 
+namespace zm::tools::zmexport {
+
 void export_object(const export_options& options);
+
+}  // namespace zm::tools::zmexport

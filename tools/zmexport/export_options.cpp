@@ -5,6 +5,12 @@
 #include "tools/command_line/command_line.h"
 #include "tools/output_names/output_names.h"
 
+namespace zm::tools::zmexport {
+
+using namespace zm::common;
+using namespace zm::tools::command_line;
+using namespace zm::tools::output_names;
+
 std::string export_input_name(const std::string& typed) {
   std::string name = upper_string(typed);
   const std::size_t slash = name.rfind('/');
@@ -28,3 +34,5 @@ void parse_export_options(int argc, char** argv, export_options& options) {
   options.output_given = !options.output_name.empty();
   if (!options.output_given) options.output_name = output_with_extension(typed, ".obj");
 }
+
+}  // namespace zm::tools::zmexport

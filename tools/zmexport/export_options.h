@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zm::tools::zmexport {
+
 struct export_options {
   // The ZM file as found on disk: the argument upper-cased, with ".ZM" added where its last
   // component has no extension, resolved ignoring case ("models/torus" reads models/TORUS.ZM).
@@ -20,3 +22,5 @@ std::string export_input_name(const std::string& typed);
 // Parses the arguments into options. --help and --version end the program with status 0, a
 // mistake with one line and status 1.
 void parse_export_options(int argc, char** argv, export_options& options);
+
+}  // namespace zm::tools::zmexport

@@ -4,6 +4,10 @@
 #include "tools/zmexport/export_object.h"
 #include "tools/zmexport/export_options.h"
 
+using namespace zm::common;
+using namespace zm::tools::command_line;
+using namespace zm::tools::zmexport;
+
 int main(int argc, char** argv) {
   start_program();
   export_options options;

@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+namespace zm::tools::zmexport {
+
+using namespace zm::format;
+
 namespace {
 
 void put_number(std::string& out, double value) {
@@ -59,3 +63,5 @@ std::string export_obj_text(const zm_object& object, const std::string& title) {
   }
   return out;
 }
+
+}  // namespace zm::tools::zmexport

@@ -9,6 +9,10 @@
 
 #include "format/zm.h"
 
+namespace zm::tools::zmexport {
+
+using namespace zm::format;
+
 // The first line of every file zmexport writes.
 inline constexpr const char* OBJ_MARK = "# zmexport: ";
 
@@ -18,3 +22,5 @@ std::string object_counts(const zm_object& object);
 // The object must have passed object_problem. The first line is OBJ_MARK, the title and the
 // counts.
 std::string export_obj_text(const zm_object& object, const std::string& title);
+
+}  // namespace zm::tools::zmexport

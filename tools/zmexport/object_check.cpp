@@ -1,5 +1,9 @@
 #include "tools/zmexport/object_check.h"
 
+namespace zm::tools::zmexport {
+
+using namespace zm::format;
+
 std::string object_problem(const zm_object& object) {
   if (object.face_count == 0) return {};
   int k = object.vertices_per_face;
@@ -14,3 +18,5 @@ std::string object_problem(const zm_object& object) {
   }
   return {};
 }
+
+}  // namespace zm::tools::zmexport

@@ -6,6 +6,12 @@
 
 #include "format/zm.h"
 
+namespace zm::tools::zmexport {
+
+using namespace zm::format;
+
 // The problem in a few words, for "zmexport: FILE: problem", or empty when the object can be
 // exported.
 std::string object_problem(const zm_object& object);
+
+}  // namespace zm::tools::zmexport

@@ -13,6 +13,13 @@
 #include "tools/zmimport/vertex_merge.h"
 #include "tools/zmimport/weld_mesh.h"
 
+namespace zm::tools::zmimport {
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::tools::command_line;
+using namespace zm::tools::output_names;
+
 namespace {
 
 // The importer's reasons may span lines and hold other control characters; the refusal is
@@ -198,3 +205,5 @@ void import_model(const import_options& options) {
   write_object_file(out, options.output_name, options.output_typed);
   report(run, "Wrote " + resolve_for_reading(options.output_name, options.output_typed));
 }
+
+}  // namespace zm::tools::zmimport

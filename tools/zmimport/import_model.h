@@ -9,4 +9,8 @@
 
 #include "tools/zmimport/import_options.h"
 
+namespace zm::tools::zmimport {
+
 void import_model(const import_options& options);
+
+}  // namespace zm::tools::zmimport

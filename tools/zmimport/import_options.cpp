@@ -6,6 +6,12 @@
 #include "tools/command_line/command_line.h"
 #include "tools/output_names/output_names.h"
 
+namespace zm::tools::zmimport {
+
+using namespace zm::common;
+using namespace zm::tools::command_line;
+using namespace zm::tools::output_names;
+
 namespace {
 
 // A finite number above 0, for --scale.
@@ -67,3 +73,5 @@ void parse_import_options(int argc, char** argv, import_options& options) {
     options.output_name = options.output_typed;
   }
 }
+
+}  // namespace zm::tools::zmimport

@@ -7,6 +7,8 @@
 
 #include "tools/zmimport/scale_mesh.h"
 
+namespace zm::tools::zmimport {
+
 inline constexpr std::size_t MAX_FACES = 32767;  // the ZM format's limit
 inline constexpr std::size_t MAX_VERTICES = 32767;
 
@@ -22,3 +24,5 @@ struct import_options {
 // extension .ZM, upper-cased like the converters' derived names. --help and --version end the
 // program with status 0, a mistake with one line and status 1.
 void parse_import_options(int argc, char** argv, import_options& options);
+
+}  // namespace zm::tools::zmimport

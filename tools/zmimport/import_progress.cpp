@@ -4,6 +4,10 @@
 
 #include "common/console.h"
 
+namespace zm::tools::zmimport {
+
+using namespace zm::common;
+
 double monotonic_seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -32,3 +36,5 @@ void clear_import_progress(import_progress& progress) {
   console_clear_to_end();
   progress.shown = false;
 }
+
+}  // namespace zm::tools::zmimport

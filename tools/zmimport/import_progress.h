@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace zm::tools::zmimport {
+
 using progress_clock = double (*)();  // seconds, from any fixed start
 
 // Seconds on the monotonic clock.
@@ -27,3 +29,5 @@ void show_import_step(import_progress& progress, std::string_view step);
 
 // Removes the row, when one stands, so that the next line starts on an empty row.
 void clear_import_progress(import_progress& progress);
+
+}  // namespace zm::tools::zmimport

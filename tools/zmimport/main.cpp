@@ -3,6 +3,9 @@
 #include "tools/zmimport/import_model.h"
 #include "tools/zmimport/import_options.h"
 
+using namespace zm::common;
+using namespace zm::tools::zmimport;
+
 int main(int argc, char** argv) {
   start_program();
   import_options options;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace zm::tools::zmimport {
+
 namespace {
 
 bool is_space(char c) {
@@ -180,3 +182,5 @@ bool limit_ascii_ply_faces_to_lines(std::string& text) {
   text.replace(face_count_at, face_count_size, std::to_string(face_lines));
   return true;
 }
+
+}  // namespace zm::tools::zmimport

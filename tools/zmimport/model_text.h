@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+namespace zm::tools::zmimport {
+
 enum class model_text_kind { as_is, off, ascii_stl, ply };
 
 // The kind by the file's first bytes (as many as it has, at least the first 4096) and its
@@ -37,3 +39,5 @@ void limit_off_faces_to_lines(std::string& text);
 // The same for an ASCII PLY text whose elements are the vertices and then the faces, one a
 // line: the importer would otherwise fill the missing faces in. Returns whether it changed.
 bool limit_ascii_ply_faces_to_lines(std::string& text);
+
+}  // namespace zm::tools::zmimport

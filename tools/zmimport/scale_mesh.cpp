@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace zm::tools::zmimport {
+
 namespace {
 
 bool all_finite(const triangle_mesh& mesh) {
@@ -65,3 +67,5 @@ bool scale_mesh(triangle_mesh& mesh, const scale_choice& choice, std::string& pr
   }
   return true;
 }
+
+}  // namespace zm::tools::zmimport

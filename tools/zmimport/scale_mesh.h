@@ -6,6 +6,8 @@
 
 #include "tools/zmimport/triangle_mesh.h"
 
+namespace zm::tools::zmimport {
+
 struct scale_choice {
   bool centre = true;  // the centre of the bounding box moves to the origin first
   bool fit = true;     // fit: the largest absolute coordinate becomes fit_to (0 keeps units)
@@ -28,3 +30,5 @@ void centre_mesh(triangle_mesh& mesh, bool whole_units);
 // with problem set when a coordinate of a triangle is not a finite number, before or after
 // scaling.
 bool scale_mesh(triangle_mesh& mesh, const scale_choice& choice, std::string& problem);
+
+}  // namespace zm::tools::zmimport

@@ -13,6 +13,10 @@
 #include "common/files.h"
 #include "tools/zmimport/model_text.h"
 
+namespace zm::tools::zmimport {
+
+using namespace zm::common;
+
 namespace {
 
 // An affine transform in double precision: the upper three rows of a 4 x 4 matrix that maps
@@ -241,3 +245,5 @@ bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes
   }
   return true;
 }
+
+}  // namespace zm::tools::zmimport

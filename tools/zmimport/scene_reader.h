@@ -12,6 +12,8 @@
 
 #include "tools/zmimport/triangle_mesh.h"
 
+namespace zm::tools::zmimport {
+
 // What the file held beyond the triangles, for the run's report.
 struct scene_notes {
   std::optional<std::size_t> declared_faces;  // the face count an OFF or PLY header declares
@@ -28,3 +30,5 @@ using read_progress = void (*)(float fraction, void* context);
 // problem set to the reason: the importer's own message for a file it cannot read.
 bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes,
                 std::string& problem, read_progress progress = nullptr, void* context = nullptr);
+
+}  // namespace zm::tools::zmimport

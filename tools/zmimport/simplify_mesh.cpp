@@ -7,6 +7,8 @@
 #include "tools/zmimport/vertex_merge.h"
 #include "tools/zmimport/weld_mesh.h"
 
+namespace zm::tools::zmimport {
+
 static_assert(sizeof(triangle) == 3 * sizeof(unsigned) && sizeof(position) == 3 * sizeof(float),
               "the simplifier reads triangles and positions as flat arrays");
 
@@ -78,3 +80,5 @@ simplify_result simplify_mesh(triangle_mesh& mesh, std::size_t max_faces,
   if (mesh.positions.size() > max_vertices) mesh = triangle_mesh{};
   return r;
 }
+
+}  // namespace zm::tools::zmimport

@@ -7,6 +7,8 @@
 #include "tools/zmimport/triangle_mesh.h"
 #include "tools/zmimport/weld_mesh.h"
 
+namespace zm::tools::zmimport {
+
 struct simplify_result {
   bool simplified = false;  // false: the model was within the limits and is unchanged
   bool sloppy = false;      // the topology-free fallback was needed
@@ -21,3 +23,5 @@ struct simplify_result {
 // unused positions are removed. A mesh that cannot be brought within the limits (no
 // triangles left) comes back with no triangles.
 simplify_result simplify_mesh(triangle_mesh& mesh, std::size_t max_faces, std::size_t max_vertices);
+
+}  // namespace zm::tools::zmimport

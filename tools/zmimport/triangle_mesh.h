@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace zm::tools::zmimport {
+
 using position = std::array<float, 3>;
 using triangle = std::array<std::uint32_t, 3>;
 
@@ -13,3 +15,5 @@ struct triangle_mesh {
   std::vector<position> positions;
   std::vector<triangle> triangles;
 };
+
+}  // namespace zm::tools::zmimport

@@ -5,6 +5,10 @@
 
 #include "format/vertex_index.h"
 
+namespace zm::tools::zmimport {
+
+using namespace zm::format;
+
 namespace {
 
 constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
@@ -52,3 +56,5 @@ void compact_positions(triangle_mesh& mesh) {
   }
   mesh.positions = std::move(used);
 }
+
+}  // namespace zm::tools::zmimport

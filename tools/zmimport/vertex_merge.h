@@ -7,6 +7,8 @@
 
 #include "tools/zmimport/triangle_mesh.h"
 
+namespace zm::tools::zmimport {
+
 // Gives every distinct position one vertex, in order of first use by the triangles, and
 // points the triangles at them. Unused positions are dropped.
 void merge_equal_positions(triangle_mesh& mesh);
@@ -16,3 +18,5 @@ std::size_t drop_repeating_triangles(triangle_mesh& mesh);
 
 // Drops the positions no triangle uses and renumbers the rest in order of first use.
 void compact_positions(triangle_mesh& mesh);
+
+}  // namespace zm::tools::zmimport

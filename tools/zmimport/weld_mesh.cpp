@@ -9,6 +9,10 @@
 #include "format/mesh.h"
 #include "tools/zmimport/vertex_merge.h"
 
+namespace zm::tools::zmimport {
+
+using namespace zm::format;
+
 namespace {
 
 struct triangle_hash {
@@ -130,3 +134,5 @@ weld_result weld_rounded_mesh(triangle_mesh& mesh) {
   compact_positions(mesh);
   return r;
 }
+
+}  // namespace zm::tools::zmimport

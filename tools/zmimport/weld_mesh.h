@@ -7,6 +7,8 @@
 
 #include "tools/zmimport/triangle_mesh.h"
 
+namespace zm::tools::zmimport {
+
 // Rounds every coordinate to its nearest integer, an exact half to the even one, as the ZM
 // writer rounds it. The caller has checked that every coordinate fits in 16 bits.
 void round_positions(triangle_mesh& mesh);
@@ -37,3 +39,5 @@ struct weld_result {
 // repeating, collinear and duplicate triangles in that order and removes the positions no triangle
 // uses.
 weld_result weld_rounded_mesh(triangle_mesh& mesh);
+
+}  // namespace zm::tools::zmimport

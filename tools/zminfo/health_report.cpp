@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+namespace zm::tools::zminfo {
+
+using namespace zm::format;
+
 namespace {
 
 std::string plural(std::size_t n, const char* one, const char* many) {
@@ -143,3 +147,5 @@ std::string health_json(const std::string& name, const zm_object& o, const objec
   }
   return out + "}}";
 }
+
+}  // namespace zm::tools::zminfo

@@ -6,6 +6,10 @@
 #include "format/zm.h"
 #include "tools/zminfo/object_health.h"
 
+namespace zm::tools::zminfo {
+
+using namespace zm::format;
+
 // In the text, the largest parts are listed one by one and the rest summed up in one line.
 inline constexpr std::size_t PARTS_LISTED = 10;
 
@@ -19,3 +23,5 @@ std::string health_json(const std::string& name, const zm_object& object,
 
 // text as a JSON string, quotes included.
 std::string json_string(const std::string& text);
+
+}  // namespace zm::tools::zminfo

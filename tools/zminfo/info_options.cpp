@@ -2,6 +2,10 @@
 
 #include "tools/command_line/command_line.h"
 
+namespace zm::tools::zminfo {
+
+using namespace zm::tools::command_line;
+
 void parse_info_options(int argc, char** argv, info_options& options) {
   options = info_options{};
   tool_parse_options(
@@ -18,3 +22,5 @@ void parse_info_options(int argc, char** argv, info_options& options) {
             ->required();
       });
 }
+
+}  // namespace zm::tools::zminfo

@@ -14,6 +14,13 @@
 #include "tools/zminfo/object_health.h"
 #include "wfix/run_settings.h"
 
+namespace zm::tools::zminfo {
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+using namespace zm::tools::command_line;
+
 namespace {
 
 // The report on one file, or false with problem set.
@@ -41,6 +48,14 @@ bool report_on(const std::string& typed, bool json, std::string& report, std::st
 }
 
 }  // namespace
+
+}  // namespace zm::tools::zminfo
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+using namespace zm::tools::command_line;
+using namespace zm::tools::zminfo;
 
 int main(int argc, char** argv) {
   start_program();

@@ -10,6 +10,12 @@
 #include "wfix/face_rules.h"
 #include "wfix/object_records.h"
 
+namespace zm::tools::zminfo {
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+
 namespace {
 
 // The faces' corners, one after another, with repeats in a row (the fourth index of a
@@ -268,3 +274,5 @@ object_health examine_object(const std::vector<unsigned char>& bytes, const zm_o
   if (health.wfix.seed_part) health.wfix.seed_part = place[*health.wfix.seed_part];
   return health;
 }
+
+}  // namespace zm::tools::zminfo

@@ -11,6 +11,10 @@
 
 #include "format/zm.h"
 
+namespace zm::tools::zminfo {
+
+using namespace zm::format;
+
 struct part_health {
   std::size_t faces = 0;
   std::size_t edges = 0;            // undirected edges
@@ -43,3 +47,5 @@ struct object_health {
 
 // The health of the object read from bytes (read_zm_object gave ok).
 object_health examine_object(const std::vector<unsigned char>& bytes, const zm_object& object);
+
+}  // namespace zm::tools::zminfo

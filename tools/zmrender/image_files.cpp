@@ -9,6 +9,10 @@
 #include "viewer/display.h"
 #include "viewer/vga_picture.h"
 
+namespace zm::tools::zmrender {
+
+using namespace zm::viewer;
+
 std::vector<std::uint8_t> scale_frame(const std::uint8_t* frame, int scale) {
   const std::size_t k = static_cast<std::size_t>(scale);
   const std::size_t width = SCREEN_WIDTH * k;
@@ -145,3 +149,5 @@ bool encode_gif(const std::vector<const std::uint8_t*>& frames, const palette_le
   if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
   return ok;
 }
+
+}  // namespace zm::tools::zmrender

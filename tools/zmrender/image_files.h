@@ -9,6 +9,10 @@
 
 #include "viewer/display.h"
 
+namespace zm::tools::zmrender {
+
+using namespace zm::viewer;
+
 // The frame enlarged scale times in each direction, row by row.
 std::vector<std::uint8_t> scale_frame(const std::uint8_t* frame, int scale);
 
@@ -29,3 +33,5 @@ bool encode_vga_png(const std::uint8_t* frame, const palette_levels& palette, in
 // Each frame shown for delay_centiseconds, the animation looping for ever.
 bool encode_gif(const std::vector<const std::uint8_t*>& frames, const palette_levels& palette,
                 int scale, int delay_centiseconds, std::vector<unsigned char>& out);
+
+}  // namespace zm::tools::zmrender

@@ -17,6 +17,13 @@
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"
 
+namespace zm::tools::zmrender {
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::viewer;
+using namespace zm::tools::command_line;
+
 namespace {
 
 constexpr int GIF_DELAY_CENTISECONDS = 3;
@@ -56,6 +63,14 @@ std::string report_line(const render_options& options, std::uint32_t frames) {
 }
 
 }  // namespace
+
+}  // namespace zm::tools::zmrender
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::viewer;
+using namespace zm::tools::command_line;
+using namespace zm::tools::zmrender;
 
 int main(int argc, char** argv) {
   start_program();

@@ -8,6 +8,12 @@
 #include "tools/command_line/command_line.h"
 #include "viewer/data_file_name.h"
 
+namespace zm::tools::zmrender {
+
+using namespace zm::common;
+using namespace zm::viewer;
+using namespace zm::tools::command_line;
+
 namespace {
 
 std::string last_component(const std::string& path) {
@@ -93,3 +99,5 @@ void parse_render_options(int argc, char** argv, render_options& options) {
     tool_fail(options.output,
               "GIF and raw output hold at most " + std::to_string(MAX_KEPT_FRAMES) + " frames");
 }
+
+}  // namespace zm::tools::zmrender

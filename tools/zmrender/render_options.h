@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zm::tools::zmrender {
+
 inline constexpr std::uint32_t MAX_FRAMES = 100000;
 // GIF and raw output keep every frame in memory (64000 bytes each) until the file is written.
 inline constexpr std::uint32_t MAX_KEPT_FRAMES = 8192;
@@ -32,3 +34,5 @@ bool output_kind_of(const std::string& name, output_kind& kind);
 // The default output: the data file's own name in the current directory, its extension
 // replaced by ".png" ("models/torus.zm" gives "torus.png").
 std::string default_output_name(const std::string& data_path);
+
+}  // namespace zm::tools::zmrender

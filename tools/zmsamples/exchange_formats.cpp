@@ -1,5 +1,10 @@
 #include "tools/zmsamples/exchange_formats.h"
 
+namespace zm::tools::zmsamples {
+
+using namespace zm::format;
+using namespace zm::tools::model_writers;
+
 model_mesh exchange_mesh(const sample_model& model) {
   model_mesh mesh;
   for (const auto& v : model.vertices)
@@ -18,3 +23,5 @@ std::string stl_bytes(const sample_model& model) {
   std::vector<unsigned char> bytes = encode_binary_stl(exchange_mesh(model));
   return std::string(bytes.begin(), bytes.end());
 }
+
+}  // namespace zm::tools::zmsamples

@@ -6,6 +6,11 @@
 #include "tools/model_writers/model_writers.h"
 #include "tools/zmsamples/sample_models.h"
 
+namespace zm::tools::zmsamples {
+
+using namespace zm::format;
+using namespace zm::tools::model_writers;
+
 // The model with its positions as 32-bit floats; a face that repeats its third corner is a
 // triangle.
 model_mesh exchange_mesh(const sample_model& model);
@@ -13,3 +18,5 @@ model_mesh exchange_mesh(const sample_model& model);
 std::string sample_obj_text(const sample_model& model);
 // Binary STL bytes, held in a string.
 std::string stl_bytes(const sample_model& model);
+
+}  // namespace zm::tools::zmsamples

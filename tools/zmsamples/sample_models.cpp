@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <numbers>
 
+namespace zm::tools::zmsamples {
+
+using namespace zm::format;
+
 namespace {
 
 constexpr double PI = std::numbers::pi;
@@ -126,3 +130,5 @@ std::string asc_text(const sample_model& model) {
   }
   return out;
 }
+
+}  // namespace zm::tools::zmsamples

@@ -12,6 +12,10 @@
 
 #include "format/sample_shapes.h"
 
+namespace zm::tools::zmsamples {
+
+using namespace zm::format;
+
 // A torus around the z axis: tube centre 80 from the axis, tube radius 30; 24 x 12 quads.
 sample_model make_torus();
 // A sphere of radius 80: 16 segments around, 12 bands, triangles at the poles.
@@ -28,3 +32,5 @@ std::optional<sample_model> make_sample(std::string_view name);
 std::string dxf_text(const sample_model& model);
 // The model as an ASCII scene file with one triangle Tri-mesh (CR LF line ends).
 std::string asc_text(const sample_model& model);
+
+}  // namespace zm::tools::zmsamples

@@ -16,6 +16,13 @@
 #include "tools/zmsamples/exchange_formats.h"
 #include "tools/zmsamples/sample_models.h"
 
+namespace zm::tools::zmsamples {
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::tools::command_line;
+using namespace zm::tools::model_writers;
+
 namespace {
 
 // Writes one file and prints its path; a failure ends the run with its line.
@@ -38,6 +45,14 @@ std::vector<std::string> chosen_models(const std::vector<std::string>& given) {
 }
 
 }  // namespace
+
+}  // namespace zm::tools::zmsamples
+
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::tools::command_line;
+using namespace zm::tools::model_writers;
+using namespace zm::tools::zmsamples;
 
 int main(int argc, char** argv) {
   start_program();

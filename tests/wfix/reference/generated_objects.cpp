@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+
 namespace {
 
 std::int16_t to_coordinate(double v) { return static_cast<std::int16_t>(std::lround(v)); }

@@ -8,6 +8,10 @@
 
 #include "wfix/object_records.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+
 using object_random = std::mt19937;
 
 // A closed torus around the origin (about the z axis), rings x segments quads as two

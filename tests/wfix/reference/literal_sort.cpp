@@ -5,6 +5,10 @@
 #include "wfix/face_rules.h"
 #include "wfix/progress_line.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+
 namespace {
 
 struct literal_run {

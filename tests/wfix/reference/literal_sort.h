@@ -6,4 +6,8 @@
 #include "wfix/object_records.h"
 #include "wfix/sort_faces.h"
 
+using namespace zm::common;
+using namespace zm::format;
+using namespace zm::wfix;
+
 void literal_sort_faces(wfix_object& object, key_test key_pressed, const void* context = nullptr);
