@@ -35,8 +35,8 @@ int find_numbers_after(const char (&letters)[4], std::string_view line, float (&
 // 8 characters, the last a space.
 struct counted_name {
   char text[32] = {};
-  std::size_t size;      // the name's, without the colon
-  std::size_t prefix;    // the prefix's size
+  std::size_t size;                         // the name's, without the colon
+  std::size_t prefix;                       // the prefix's size
   std::uint64_t start = 0, start_mask = 0;  // the prefix's bytes as 8 read from memory, their bits
   std::uint32_t count = 0, digits = 1;
 

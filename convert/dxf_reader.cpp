@@ -76,8 +76,8 @@ namespace {
   const unsigned crs = mask(_mm_cmpeq_epi8(first, cr)), lfs = mask(_mm_cmpeq_epi8(first, lf));
   const unsigned code_end = static_cast<unsigned>(std::countr_zero(crs | lfs | 0x8000u));
   if (code_end > 14) return false;
-  const unsigned start = static_cast<unsigned>(
-      std::countr_one(mask(_mm_cmpeq_epi8(first, _mm_set1_epi8(' ')))));
+  const unsigned start =
+      static_cast<unsigned>(std::countr_one(mask(_mm_cmpeq_epi8(first, _mm_set1_epi8(' ')))));
   const unsigned digits = mask(_mm_and_si128(_mm_cmpgt_epi8(first, _mm_set1_epi8('0' - 1)),
                                              _mm_cmplt_epi8(first, _mm_set1_epi8('9' + 1))));
   const unsigned count = code_end - start;  // a line end is no blank: start <= code_end
@@ -86,8 +86,8 @@ namespace {
   // The value line starts after the code line's LF, CR or CR LF.
   const unsigned value_start = code_end + 1 + (crs >> code_end & lfs >> (code_end + 1) & 1);
   const std::uint32_t ends =
-      (crs | lfs | mask(_mm_or_si128(_mm_cmpeq_epi8(second, cr), _mm_cmpeq_epi8(second, lf)))
-                       << 16) >>
+      (crs | lfs |
+       mask(_mm_or_si128(_mm_cmpeq_epi8(second, cr), _mm_cmpeq_epi8(second, lf))) << 16) >>
       value_start;
   if (ends == 0) return false;
   const unsigned value_end = value_start + static_cast<unsigned>(std::countr_zero(ends));

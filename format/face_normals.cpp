@@ -94,8 +94,8 @@ __m128 length_four(const four_points& v) {
   for (int h = 0; h < 2; ++h) {
     auto half = [h](__m128 f) { return _mm_cvtps_pd(h == 0 ? f : _mm_movehl_ps(f, f)); };
     const __m128d x = half(v.x), y = half(v.y), z = half(v.z);
-    l[h] = _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)),
-                                  _mm_mul_pd(z, z)));
+    l[h] =
+        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z)));
   }
   return as_float_lanes(l[0], l[1]);
 }
@@ -130,10 +130,10 @@ void four_normals(converter_mesh& mesh, std::size_t f, degenerate_faces report) 
                  _mm_setr_ps((*q[0])[1], (*q[1])[1], (*q[2])[1], (*q[3])[1]),
                  _mm_setr_ps((*q[0])[2], (*q[1])[2], (*q[2])[2], (*q[3])[2])};
   }
-  const four_points n1 = cross_four(difference_four(points[1], points[0]),
-                                    difference_four(points[2], points[0]));
-  const four_points n2 = cross_four(difference_four(points[4], points[3]),
-                                    difference_four(points[5], points[3]));
+  const four_points n1 =
+      cross_four(difference_four(points[1], points[0]), difference_four(points[2], points[0]));
+  const four_points n2 =
+      cross_four(difference_four(points[4], points[3]), difference_four(points[5], points[3]));
   const __m128 l1 = length_four(n1), l2 = length_four(n2);
   const __m128 zero = _mm_setzero_ps(), half = _mm_set1_ps(0.5f);
   const __m128 has1 = _mm_cmpneq_ps(l1, zero), has2 = _mm_cmpneq_ps(l2, zero);

@@ -54,8 +54,7 @@ inline std::optional<std::size_t> find_vertex(const vertex_index& index,
   for (std::size_t s = vertex_slot(index, v);; s = (s + 1) & index.mask) {
     const vertex_index::slot& entry = index.slots[s];
     if (entry.vertex == vertex_index::FREE) return std::nullopt;
-    if (entry.key[0] == v[0] && entry.key[1] == v[1] && entry.key[2] == v[2])
-      return entry.vertex;
+    if (entry.key[0] == v[0] && entry.key[1] == v[1] && entry.key[2] == v[2]) return entry.vertex;
   }
 }
 

@@ -200,7 +200,7 @@ const char* line_end(std::mt19937_64& random) {
 }
 
 std::string key_field(std::mt19937_64& random, const std::string& key, const std::string& n) {
-  std::string gap = random() % 4 != 0  ? ""  // as exports write it
+  std::string gap = random() % 4 != 0   ? ""  // as exports write it
                     : random() % 5 == 0 ? "\t"
                                         : std::string(1 + random() % 2, ' ');
   return " " + key + gap + n + std::string(1 + random() % (random() % 10 == 0 ? 30 : 4), ' ');
@@ -233,7 +233,7 @@ std::string scene(std::mt19937_64& random, int vertex_count, int face_count) {
     if (random() % 30 == 0)  // a line before it that holds the name too: "Vertex 1" in "Vertex 12:"
       out += "Vertex " + std::to_string(v) + std::to_string(random() % 10) + ":  X:1 Y:2 Z:3\r\n";
     if (v + 1 == vertex_count && random() % 4 == 0)
-      line += " Face 0";  // A:, B: and C: are then the vertex number
+      line += " Face 0";          // A:, B: and C: are then the vertex number
     else if (random() % 30 == 0)  // "Vertex 1" found in "Vertex 12:"
       line.insert(7 + std::to_string(v).size(), 1, static_cast<char>('0' + random() % 10));
     if (random() % 15 == 0) line += " Vertex " + std::to_string(v + 1);
@@ -433,7 +433,8 @@ TEST(AscDifferential, WholeConversionsMatchThePlainVersion) {
       }
 
       dir.write("s.asc", text);
-      for (std::size_t buffer : {static_cast<std::size_t>(60 + random() % 150), std::size_t{4096}}) {
+      for (std::size_t buffer :
+           {static_cast<std::size_t>(60 + random() % 150), std::size_t{4096}}) {
         input_file file(open(dir.file("s.asc").c_str(), O_RDONLY));
         ASSERT_TRUE(file.is_open());
         text_reader from_file(file, buffer, error_site{0, 0});
@@ -454,11 +455,24 @@ TEST(AscDifferential, WholeConversionsMatchThePlainVersion) {
 // character or another key in the rest.
 std::string near_common_line(std::mt19937_64& random, const std::string& name,
                              const char (&letters)[4]) {
-  static const char* const runs[] = {"1.2.3",      "--1",         "1-2",          "+",
-                                     ".",          "-.5",         "5.",           "1e5",
-                                     "+0",         "-0.000000",   "123456789.5",  "1.123456789",
-                                     "12345678.1234567", "1234567.12345678", "12345678.12345678",
-                                     "00000000.00000001", "7:",   "3.5-"};
+  static const char* const runs[] = {"1.2.3",
+                                     "--1",
+                                     "1-2",
+                                     "+",
+                                     ".",
+                                     "-.5",
+                                     "5.",
+                                     "1e5",
+                                     "+0",
+                                     "-0.000000",
+                                     "123456789.5",
+                                     "1.123456789",
+                                     "12345678.1234567",
+                                     "1234567.12345678",
+                                     "12345678.12345678",
+                                     "00000000.00000001",
+                                     "7:",
+                                     "3.5-"};
   const bool exported = random() % 2 == 0;  // numbers as exports write them
   std::string line = name;
   if (random() % 12 == 0) line += static_cast<char>('0' + random() % 10);
@@ -517,9 +531,15 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
   // Where read_numbered_lines reads a line, it is the first line that holds the name, its
   // numbers are find_numbers_after's, and it does not hold the next name; the names count
   // up across every change in their number of digits.
-  const char* const others[] = {"Smoothing:  1", "Material:\"RED PLASTIC\"", "", "Vertex list:",
-                                "Face list:",    "Mapping: none",             "Vertices: 8",
-                                "Fa", "Ve"};
+  const char* const others[] = {"Smoothing:  1",
+                                "Material:\"RED PLASTIC\"",
+                                "",
+                                "Vertex list:",
+                                "Face list:",
+                                "Mapping: none",
+                                "Vertices: 8",
+                                "Fa",
+                                "Ve"};
   std::mt19937_64 random(61);
   long read_in_place = 0, cases = 0;
   for (int round = 0; round < rounds(); ++round) {
@@ -527,7 +547,8 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
       counted_name name(prefix);
       line_shape shape;
       for (int n = 0; n < 20000; ++n, ++cases) {
-        for (long step = random() % (n % 50 == 0 ? 2000 : 3); step > 0 && name.count < 40000; --step)
+        for (long step = random() % (n % 50 == 0 ? 2000 : 3); step > 0 && name.count < 40000;
+             --step)
           name.count_up();
         const std::string wanted = prefix + std::to_string(name.count);
         ASSERT_EQ(name.name(), wanted);
@@ -546,7 +567,8 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
         text += near_common_line(random, wanted, letters) + line_end(random);
         for (long i = random() % 3; i > 0; --i) text += scrambled_line(random) + line_end(random);
         // The buffer may end anywhere past the line's start.
-        const std::string_view buffered = std::string_view(text).substr(0, text.size() - random() % 8);
+        const std::string_view buffered =
+            std::string_view(text).substr(0, text.size() - random() % 8);
 
         float values[3] = {99, 99, 99};
         const std::size_t end = read_one(buffered, name, letters, shape, values);
@@ -574,7 +596,8 @@ TEST(AscDifferential, LinesReadInPlaceAreThoseTheSearchAndKeysGive) {
 // or the line made longer.
 std::string other_digits(std::mt19937_64& random, std::string line, std::size_t name_end) {
   for (std::size_t i = name_end; i < line.size(); ++i) {
-    if (line[i] >= '0' && line[i] <= '9' && random() % 2 == 0) line[i] = static_cast<char>('0' + random() % 10);
+    if (line[i] >= '0' && line[i] <= '9' && random() % 2 == 0)
+      line[i] = static_cast<char>('0' + random() % 10);
   }
   if (random() % 4 == 0 && !line.empty()) {
     const char changes[] = {'5', 'X', ' ', '-', '.', '\r', '\n', ':', 'V', 'F'};
@@ -605,9 +628,8 @@ TEST(AscDifferential, LinesOfTheLastShapeReadInPlaceAsOnFirstSight) {
               line.replace(name.prefix, digits, name.name().substr(name.prefix));
             line = other_digits(random, line, name.size);
           }
-          const std::string text =
-              line + line_end(random) + scrambled_line(random) + line_end(random) +
-              std::string(64, ' ');
+          const std::string text = line + line_end(random) + scrambled_line(random) +
+                                   line_end(random) + std::string(64, ' ');
           float values[3] = {99, 99, 99}, expected[3] = {98, 98, 98};
           line_shape first_sight;
           const std::size_t expected_end = read_one(text, name, letters, first_sight, expected);

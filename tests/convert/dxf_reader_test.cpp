@@ -152,14 +152,21 @@ std::string pair_trace(text_reader& in) {
 // and from a file through buffers of 1 byte (never in place) and of each size from 32 to 80
 // (refilled at every place of a pair).
 TEST(DxfReader, PairsReadInPlaceMatchLineByLine) {
-  const std::string codes[] = {"  0",  " 10",  "10",      "999",       "1000",
-                               "  62", "\t8",  " +5",     "-1",        "007 x",
+  const std::string codes[] = {"  0",  " 10",   "10",      "999",        "1000",
+                               "  62", "\t8",   " +5",     "-1",         "007 x",
                                " 10 ", "0\x01", "0000010", "        20", "\x80"};
   const std::string blanks[] = {"", "   ", "\t"};
   // 26 characters: after a code of 3 and CR LF, a CR as the 32nd byte.
-  const std::string values[] = {"",    "3DFACE",          "-300.250000", "1.5",
-                                " 10", "  0",             std::string(26, 'v'),
-                                "x y", std::string(40, 'w'), "\x1a"};
+  const std::string values[] = {"",
+                                "3DFACE",
+                                "-300.250000",
+                                "1.5",
+                                " 10",
+                                "  0",
+                                std::string(26, 'v'),
+                                "x y",
+                                std::string(40, 'w'),
+                                "\x1a"};
   const std::string ends[] = {"\r\n", "\n", "\r"};
   auto pick = [](std::mt19937& random, const auto& table) {
     return table[random() % std::size(table)];

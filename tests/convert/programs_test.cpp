@@ -303,8 +303,7 @@ TEST(Programs, FaceconvHoldsAtMost5001VerticesAndFaces) {
   const limit_case cases[] = {
       {distinct, 0, flattened},
       {distinct + over, 201, vertex_limit},
-      {distinct + unconverted + over.substr(over.rfind(fourth) + fourth.size()), 201,
-       vertex_limit},
+      {distinct + unconverted + over.substr(over.rfind(fourth) + fourth.size()), 201, vertex_limit},
       {distinct + over.substr(0, over.rfind(fourth) + fourth.size()), 201, vertex_limit},
       {distinct + dxf_triangle("0", "1", "x"), 1, "Could not convert vertex.\n"},
       {repeated, 0, ""},
