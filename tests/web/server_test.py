@@ -5,6 +5,7 @@ without one), and paths with a NUL, an escape from the folder or bytes that are 
 with 400 and one log line each, the server still serving after them."""
 
 import argparse
+import ctypes
 import os
 import shutil
 import signal
@@ -54,8 +55,11 @@ def main():
     open(os.path.join(page, "index.html"), "w").write("<!doctype html>page\n")
     open(os.path.join(page, "zm_page.wasm"), "wb").write(b"\0asm\1\0\0\0")
     open(os.path.join(work, "secret.txt"), "w").write("not the page's\n")
+    # The server ends with the test, however the test ends (PR_SET_PDEATHSIG outlives exec).
+    libc = ctypes.CDLL(None, use_errno=True)
     server = subprocess.Popen([options.script, "--page", page, "0"], stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, text=True)
+                              stderr=subprocess.PIPE, text=True,
+                              preexec_fn=lambda: libc.prctl(1, signal.SIGTERM))
     try:
         first = server.stdout.readline()
         port = int(first.split(" port ")[1])
