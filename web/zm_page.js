@@ -357,7 +357,9 @@ async function readAndOpen(file) {
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
   } catch (e) {
-    note(`${file.name}: could not be read (${e.message})`);
+    // Said in the report as well, in place of the report of the file before.
+    reportView.textContent = `${file.name}: could not be read (${e.message})`;
+    note(reportView.textContent);
     return false;
   }
   return startObject(file.name, (run) => run.open(file.name, bytes, kindOf(file.name)));

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +18,20 @@ using namespace zm::common;
 using namespace zm::test_support;
 
 namespace fs = std::filesystem;
+
+// The C library's fsync, or a failure with EIO while fsync_fails is set: a write whose data the
+// disk did not take.
+namespace {
+bool fsync_fails = false;
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  if (fsync_fails) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 // open_input and read_file refuse a directory as DOS did; open_entry opens it, and reading it
 // then fails.
@@ -211,6 +227,39 @@ TEST(Files, AtomicWriteFailuresLeaveEverythingAsItWas) {
   EXPECT_EQ(write_file_atomically(dir.file("TARGET.ZM"), bytes_of("x")), 5);
   EXPECT_EQ(write_file_atomically(dir.file("NODIR/X.ZM"), bytes_of("x")), 3);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"target.zm"});
+}
+
+// A link to a regular file is written through: the link stays as it was, its target takes the
+// new bytes and nothing else is left beside either.
+TEST(Files, AtomicWriteThroughALinkKeepsTheLink) {
+  for (const bool absolute : {false, true}) {
+    temp_dir dir;
+    fs::create_directory(dir.file("real"));
+    dir.write("real/cube.zm", "old contents");
+    const std::string target = absolute ? dir.file("real/cube.zm") : "real/cube.zm";
+    fs::create_symlink(target, dir.file("LINK.ZM"));
+    ASSERT_EQ(write_file_atomically(dir.file("LINK.ZM"), bytes_of("new")), 0) << target;
+    EXPECT_TRUE(fs::is_symlink(dir.file("LINK.ZM"))) << target;
+    EXPECT_EQ(fs::read_symlink(dir.file("LINK.ZM")), target);
+    EXPECT_EQ(dir.read("real/cube.zm"), "new") << target;
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LINK.ZM", "real"})) << target;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("real")), fs::directory_iterator()), 1)
+        << target;
+  }
+}
+
+// An fsync that fails (the disk did not take the data): run-time error 101 with the system's
+// reason, the old file as it was and no temporary file left.
+TEST(Files, FailedFsyncGives101AndKeepsTheOldFile) {
+  temp_dir dir;
+  dir.write("a.zm", "old");
+  fsync_fails = true;
+  const int error = write_file_atomically(dir.file("A.ZM"), bytes_of("new contents"));
+  fsync_fails = false;
+  EXPECT_EQ(error, 101);
+  EXPECT_EQ(file_failure_line(), dir.file("a.zm") + ": Input/output error");
+  EXPECT_EQ(dir.read("a.zm"), "old");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.zm"});
 }
 
 // An output named as a pipe (directly or through a link, like /dev/stdout) or a device (like

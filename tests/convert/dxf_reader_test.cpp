@@ -268,6 +268,59 @@ TEST(DxfReader, MergesCornersThatAreEqualAs32BitFloats) {
   EXPECT_EQ(mesh.mesh_faces, (std::vector<face>{{0, 1, 2, 2}, {0, 2, 3, 3}, {4, 4, 5, 5}}));
 }
 
+// Corners equal in two coordinates are apart when the third differs: z, then y, then x. Each
+// column is long enough that its corners meet in the index's probes, not only in their hashes.
+TEST(DxfReader, CornersThatDifferInOneCoordinateStayApart) {
+  constexpr int COLUMN = 600;
+  std::string entities;
+  std::vector<float_triple> expected;
+  for (int axis : {2, 1, 0}) {
+    for (int k = 0; k < COLUMN; k += 4) {
+      std::array<std::array<std::string, 3>, 4> text;
+      std::vector<corner_values> corners;
+      for (int c = 0; c < 4; ++c) {
+        float_triple v{5, 6, 7};
+        v[axis] = static_cast<float>(1000 + k + c);
+        expected.push_back(v);
+        for (int i = 0; i < 3; ++i) text[c][i] = std::to_string(static_cast<int>(v[i]));
+        corners.push_back({text[c][0].c_str(), text[c][1].c_str(), text[c][2].c_str()});
+      }
+      entities += dxf_face(corners);
+    }
+  }
+  converter_mesh mesh = read_text(drawing(entities));
+  EXPECT_EQ(mesh.mesh_vertices, expected);
+  ASSERT_EQ(mesh.mesh_faces.size(), 3u * COLUMN / 4);
+  EXPECT_EQ(mesh.mesh_faces.back(),
+            (face{3 * COLUMN - 4, 3 * COLUMN - 3, 3 * COLUMN - 2, 3 * COLUMN - 1}));
+}
+
+// A value line is cut to its first 255 characters: what follows the cut is not seen, neither as
+// part of the value nor as the next line.
+TEST(DxfReader, AValueLineIsCutToIts255FirstCharacters) {
+  stops_as_exception stops;
+  const std::string long_line = std::string(254, 'A') + "BC";
+  const std::string text = " 1\n" + long_line + "\n 2\nnext\n";
+  text_reader in(text);
+  dxf_pair pair;
+  read_pair(in, pair);
+  EXPECT_EQ(pair.value, long_line.substr(0, 255));
+  read_pair(in, pair);
+  EXPECT_EQ(pair.code, 2);
+  EXPECT_EQ(pair.value, "next");
+
+  // Coordinates: 255 characters that read as a number, then digits or a byte that would not.
+  const std::string blanks(250, ' ');
+  const std::string x = blanks + "12345" + "6789", y = blanks + "  1.5" + "x",
+                    z = blanks + "-0.25" + "e9";
+  converter_mesh mesh;
+  ASSERT_NO_THROW(mesh = read_text(drawing(dxf_face(
+                      {{x.c_str(), y.c_str(), z.c_str()}, {"1", "0", "0"}, {"1", "1", "0"}}))));
+  ASSERT_EQ(mesh.mesh_vertices.size(), 3u);
+  EXPECT_EQ(mesh.mesh_vertices[0], (float_triple{12345, 1.5f, -0.25f}));
+  EXPECT_EQ(mesh.mesh_faces, (std::vector<face>{{0, 1, 2, 2}}));
+}
+
 TEST(DxfReader, OnlyAValueLineOfExactly3DFACEStartsAFace) {
   const std::string corners =
       " 10\n1\n 20\n2\n 30\n3\n 11\n4\n 21\n5\n 31\n6\n"

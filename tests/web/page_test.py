@@ -419,6 +419,12 @@ def main():
                   f"{name}: the page shows what the program writes, ending \"{expected}\"")
             check(state["report"] != "", f"{name}: the page says it was refused: {state['report']!r}")
 
+        # A file the page cannot read (gone before it is read) after a refusal: the report says
+        # so, and no longer the refusal of the file before.
+        state = choose(browser, os.path.join(scratch, "GONE.ZM"))
+        check(state["report"].startswith("GONE.ZM: could not be read ("),
+              f"an unreadable file is said in the report: {state['report']!r}")
+
         # Escape and Space with real key presses, the frames paced by the display.
         browser.evaluate("zmPage.manual = false; zmPage.openSample('cube')")
         check(browser.evaluate("t.until(() => zmPage.state.frames >= 20)"), "cube: spins on its own")
