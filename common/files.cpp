@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 
+#include "common/file_lock.h"
 #include "common/names.h"
 #include "common/runtime_error.h"
 
@@ -20,11 +21,16 @@ namespace zm::common {
 namespace {
 
 std::string last_failure;  // file_failure_line
+std::string last_reason;   // file_failure_reason
 
-void forget_failure() { last_failure.clear(); }
+void forget_failure() {
+  last_failure.clear();
+  last_reason.clear();
+}
 
 void note_failure(const std::string& path, std::string_view reason) {
   last_failure = failure_line(path, reason);
+  last_reason = reason;
 }
 
 void note_errno(const std::string& path, int err) { note_failure(path, std::strerror(err)); }
@@ -64,13 +70,38 @@ int write_fully(int fd, const unsigned char* p, std::size_t size, const std::str
   return 0;
 }
 
+std::string base_name(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".STEM.XXXXXXXXXXXXXXXX.tmp", hidden beside the target, the stem cut so that the name fits
+// wherever the target's own name does.
+std::string hidden_name(const std::string& dir, const std::string& target, unsigned long long tag) {
+  std::string stem = base_name(target);
+  const std::size_t room = NAME_MAX - std::strlen("..0123456789abcdef.tmp");
+  if (stem.size() > room) {
+    stem.resize(room);
+    while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xc0) == 0x80)
+      stem.pop_back();  // not in the middle of a character
+  }
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".%016llx", tag);
+  return dir + "/." + stem + suffix + ".tmp";
+}
+
 std::string temporary_name(const std::string& dir, const std::string& target) {
   static std::mt19937_64 random{std::random_device{}()};
-  std::size_t slash = target.rfind('/');
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(random()));
-  return dir + "/." + base + suffix + ".tmp";
+  return hidden_name(dir, target, static_cast<unsigned long long>(random()));
+}
+
+// The one hidden name that an anonymous file is linked under before its rename over target,
+// only while the target's lock is held: whatever stands under it then was left by a run killed
+// between the link and the rename.
+std::string locked_link_name(const std::string& dir, const std::string& target) {
+  unsigned long long hash = 14695981039346656037ull;  // FNV-1a of the whole name
+  for (unsigned char c : base_name(target)) hash = (hash ^ c) * 1099511628211ull;
+  return hidden_name(dir, target, hash);
 }
 
 // Creates an anonymous file in dir where the file system allows it, so that a program killed
@@ -90,6 +121,30 @@ int create_temporary(const std::string& dir, const std::string& target, std::str
   return -1;
 }
 
+int link_anonymous(int fd, const std::string& name) {
+  std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// Gives the anonymous file fd a hidden name to rename over target: the lock's own name when
+// locked (a stale link there is removed), else a fresh random one. Returns 0 or errno.
+int link_hidden(int fd, const std::string& dir, const std::string& target, bool locked,
+                std::string& named) {
+  if (locked) {
+    named = locked_link_name(dir, target);
+    if (link_anonymous(fd, named) == 0) return 0;
+    if (errno != EEXIST) return errno;
+    ::unlink(named.c_str());
+    if (link_anonymous(fd, named) == 0) return 0;
+  }
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    named = temporary_name(dir, target);
+    if (link_anonymous(fd, named) == 0) return 0;
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
 // A device or a pipe is written into as it stands: renaming a file over it would replace the
 // node (a null device, a terminal, a FIFO that a script reads) for every later user.
 int write_into_special_file(const std::string& path, const void* bytes, std::size_t size) {
@@ -101,6 +156,14 @@ int write_into_special_file(const std::string& path, const void* bytes, std::siz
     error = 101;
   }
   return error;
+}
+
+int close_written(int fd, const std::string& target) {
+  if (::close(fd) != 0) {
+    note_errno(target, errno);
+    return 101;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -203,6 +266,8 @@ input_file open_resolved(const std::string& name, int& error_number, std::string
 
 const std::string& file_failure_line() { return last_failure; }
 
+const std::string& file_failure_reason() { return last_reason; }
+
 input_file open_input(const std::string& name, int& error_number, std::string_view typed) {
   return open_resolved(name, error_number, typed, true);
 }
@@ -240,29 +305,41 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
     return 2;
   }
   struct stat st;
-  bool existed = false;
-  if (lstat(target.c_str(), &st) == 0) {
-    if (S_ISLNK(st.st_mode)) {  // replace the file the link points to, keeping the link
-      char real[PATH_MAX];
-      if (realpath(target.c_str(), real) != nullptr) target = real;
-    }
-    if (stat(target.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) {
-        note_errno(target, EISDIR);
+  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // Written through, keeping the link; a link to nothing is refused, as creating a file
+    // that the name does not show would surprise.
+    char real[PATH_MAX];
+    if (realpath(target.c_str(), real) == nullptr) {
+      if (errno == ENOENT) {
+        note_failure(target, "a symbolic link to a file that does not exist");
         return 5;
       }
-      if (!S_ISREG(st.st_mode)) return write_into_special_file(target, bytes, size);
-      if ((st.st_mode & 0222) == 0) {  // read-only, as DOS's attribute: for root too
-        note_failure(target, "Permission denied (the file is read-only)");
-        return 5;
-      }
-      existed = true;
+      return open_error(errno, target);
     }
+    target = real;
   }
   std::string dir = directory_of(target);
   if (!is_directory(dir)) {
     note_errno(target, stat(dir.c_str(), &st) == 0 ? ENOTDIR : ENOENT);
     return 3;
+  }
+  // Every writer of the name waits here for the one before it (and for WFIX rewriting it).
+  input_file lock = lock_for_replacing(target);
+  bool existed = stat(target.c_str(), &st) == 0;
+  if (existed) {
+    if (S_ISDIR(st.st_mode)) {
+      note_errno(target, EISDIR);
+      return 5;
+    }
+    if (!S_ISREG(st.st_mode)) return write_into_special_file(target, bytes, size);
+    if ((st.st_mode & 0222) == 0) {  // read-only, as DOS's attribute: for root too
+      note_failure(target, "Permission denied (the file is read-only)");
+      return 5;
+    }
+    // A rename needs only the directory's permission: replace no file this user could not
+    // open for writing.
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+      return open_error(errno, target);
   }
 
   std::string named;
@@ -282,21 +359,16 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
     return give_up(101);
   }
 
-  if (named.empty()) {  // an anonymous file: give it a hidden name first, then rename it
-    std::string link_name;
-    std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      link_name = temporary_name(dir, target);
-      if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, link_name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        break;
-      if (errno != EEXIST) return give_up(open_error(errno, target));
-      link_name.clear();
-    }
-    if (link_name.empty()) {
-      note_errno(target, EEXIST);
+  if (named.empty()) {  // an anonymous file
+    // A new name is linked straight to the file, with no moment under a hidden name.
+    if (!existed && link_anonymous(fd, target) == 0) return close_written(fd, target);
+    if (!existed && errno != EEXIST) return give_up(open_error(errno, target));
+    if (int err = link_hidden(fd, dir, target, lock.is_open(), named); err != 0) {
+      named.clear();
+      if (err != EEXIST) return give_up(open_error(err, target));
+      note_errno(target, err);
       return give_up(5);
     }
-    named = link_name;
   }
   // Rename straight after the link, so that the hidden name stands for as short a time as can
   // be; the data is already on disk (fsync above), so the close can wait.
@@ -307,15 +379,15 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
     ::close(fd);
     return err == ENOSPC || err == EDQUOT ? 101 : error_number_for_open(err, true);
   }
-  if (::close(fd) != 0) {
-    note_errno(target, errno);
-    return 101;
-  }
-  return 0;
+  return close_written(fd, target);
 }
 
 int write_standard_output(const void* bytes, std::size_t size) {
-  if (std::fflush(stdout) != 0) return 101;
+  forget_failure();
+  if (std::fflush(stdout) != 0) {
+    note_errno("standard output", errno);
+    return 101;
+  }
   return write_fully(1, static_cast<const unsigned char*>(bytes), size, "standard output");
 }
 

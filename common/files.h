@@ -69,6 +69,8 @@ class input_file {
 // failed, else empty: the file as found on disk and the reason in the system's words
 // ("MODELS/TORUS.ZM: No such file or directory").
 const std::string& file_failure_line();
+// The reason alone of file_failure_line, else empty.
+const std::string& file_failure_reason();
 
 // Opens name for reading. A directory is refused with error 5, as DOS refused it. Returns the
 // open file, or one that is not open with error_number set.
@@ -93,11 +95,14 @@ bool same_file(const std::string& a, const std::string& b, std::string_view a_ty
 void make_directories(const std::string& path);
 
 // Writes bytes as the file name, atomically: into a temporary file in the target's directory,
-// flushed, then renamed over the target. On any failure the target is as it was and no
-// temporary file remains. An existing target keeps its permissions; one made read-only (no
-// write permission bit set at all) is refused with error 5, also for root. A target that is a
-// device or a pipe (a null device, a terminal, a FIFO) is written into directly instead, so
-// that the node itself is never replaced. Returns 0 or the error number.
+// flushed, then renamed over the target, holding the target's rewrite lock (file_lock.h) from
+// before the checks until the rename. On any failure the target is as it was and no temporary
+// file remains. An existing target keeps its permissions; one made read-only (no write
+// permission bit set at all) is refused with error 5, also for root, and so is one that the
+// user could not open for writing. A link is written through, the link kept; a link to nothing
+// is refused with error 5. A target that is a device or a pipe (a null device, a terminal, a
+// FIFO) is written into directly instead, so that the node itself is never replaced. Returns 0
+// or the error number.
 int write_file_atomically(const std::string& name, const void* bytes, std::size_t size,
                           std::string_view typed = {});
 inline int write_file_atomically(const std::string& name, const std::vector<unsigned char>& bytes,

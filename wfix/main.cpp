@@ -48,10 +48,14 @@ int main(int argc, char** argv) {
   }
   if (settings.output_name_empty) stop_with_message(EMPTY_OUTPUT_NAME);
   // Rewriting in place: a second run on the same file waits here and reads this one's result.
-  input_file locked;
-  if (same_file(settings.input_name, settings.output_name, settings.input_typed,
-                settings.output_typed))
-    locked = lock_for_rewrite(settings.input_name, settings.input_typed);
+  // Asked under the lock, which every writer of the name takes, the answer cannot change.
+  std::string not_regular;
+  input_file locked = lock_for_rewrite(settings.input_name, settings.input_typed, not_regular);
+  if (!same_file(settings.input_name, settings.output_name, settings.input_typed,
+                 settings.output_typed))
+    end_rewrite_lock(locked);
+  else if (!not_regular.empty())
+    refuse_to_write(not_regular);
   wfix_object object = load_object_records(settings.input_name, settings.input_typed, &locked);
   console_end_line();
   if (settings.swap_mode) {

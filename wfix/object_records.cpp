@@ -137,6 +137,8 @@ void save_object_records(const std::string& name, const wfix_object& object,
     runtime_error(error, WRITE_SITE);
 }
 
+void refuse_to_write(std::string_view line) { runtime_error(5, WRITE_SITE, line); }
+
 std::size_t unsorted_face_count(const wfix_object& object) {
   return static_cast<std::size_t>(std::count(object.sorted.begin(), object.sorted.end(), 0));
 }

@@ -60,6 +60,10 @@ std::size_t unsorted_face_count(const wfix_object& object);
 void save_object_records(const std::string& name, const wfix_object& object,
                          std::string_view typed = {});
 
+// Ends the program as a failure to open the file for writing (run-time error 5), the
+// second line being line.
+[[noreturn]] void refuse_to_write(std::string_view line);
+
 // Reverses every face (second and third indices exchanged) and negates its normal.
 void swap_normals(wfix_object& object);
 

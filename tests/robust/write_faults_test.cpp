@@ -71,13 +71,6 @@ const std::vector<writer>& writers() {
 }
 
 // The one line a new tool writes for the fault a run-time error number stands for.
-std::string tool_line(const char* program, const std::string& target, int number) {
-  const std::string reason = number == 3   ? "No such file or directory"
-                             : number == 5 ? "Permission denied, or not a file"
-                                           : "the write failed (disk full?)";
-  return std::string(program) + ": " + target + ": " + reason + "\n";
-}
-
 std::string error_line(int number, const char* site) {
   char line[48];
   std::snprintf(line, sizeof line, "Runtime error %03d at %s.\n", number, site);
@@ -145,13 +138,13 @@ TEST(WriteFaults, EachProgramStopsWithItsNumberAndLosesNothing) {
       const process_result r = run_process(w.argv(dir.file(w.input), target));
       EXPECT_EQ(r.status, w.site ? f.number : 1) << where << ": " << r.err;
       // An original gives the report, then the target as found on disk and the reason; a new
-      // tool one line.
+      // tool one line with the same reason.
       if (w.site)
         EXPECT_TRUE(equal_ignoring_case(
             r.err, error_line(f.number, w.site) + target + ": " + f.reason + "\n"))
             << where << ": " << r.err;
       else
-        EXPECT_EQ(r.err, tool_line(w.program, target, f.number)) << where;
+        EXPECT_EQ(r.err, std::string(w.program) + ": " + target + ": " + f.reason + "\n") << where;
       if (disk || f.kind == fault::read_only_file) {
         EXPECT_EQ(read_whole(target), OLD_TARGET) << where;
       }

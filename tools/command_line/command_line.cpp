@@ -86,6 +86,10 @@ std::string tool_output_label(const std::string& name) {
 }
 
 std::string tool_reason(int error_number) {
+  // A file's failure in the system's words where the last file operation knows them.
+  const bool file_error = error_number == 2 || error_number == 3 || error_number == 4 ||
+                          error_number == 5 || error_number == 101;
+  if (file_error && !file_failure_reason().empty()) return file_failure_reason();
   switch (error_number) {
     case 2:
     case 3: return "No such file or directory";

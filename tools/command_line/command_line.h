@@ -59,7 +59,8 @@ inline int tool_write_output(const std::string& name, const std::vector<unsigned
 // The name to show for an output: "standard output" for "-", else the name itself.
 std::string tool_output_label(const std::string& name);
 
-// The reason, in words, that a run-time error number stands for ("No such file or directory").
+// The reason, in words, that a run-time error number stands for ("No such file or directory"):
+// for a file's error, the system's reason where the last file operation noted one.
 std::string tool_reason(int error_number);
 
 // Ends the run: "PROGRAM: FILE: reason" on standard error (after the console's last row),
