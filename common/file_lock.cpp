@@ -21,7 +21,7 @@ bool names_the_open_file(const std::string& path, int fd) {
 
 input_file lock_for_rewrite(const std::string& name, std::string_view typed) {
   for (;;) {
-    const std::string path = resolve_for_reading(name, typed);
+    const std::string path = resolve_naming_twins(name, typed, name_use::reading);
     int fd = ::open(path.empty() ? "" : path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return input_file{};
     input_file file(fd);

@@ -20,11 +20,16 @@ namespace zm::common {
 namespace {
 
 std::string last_failure;  // file_failure_line
+std::string last_reason;   // file_failure_reason
 
-void forget_failure() { last_failure.clear(); }
+void forget_failure() {
+  last_failure.clear();
+  last_reason.clear();
+}
 
 void note_failure(const std::string& path, std::string_view reason) {
   last_failure = failure_line(path, reason);
+  last_reason = reason;
 }
 
 void note_errno(const std::string& path, int err) { note_failure(path, std::strerror(err)); }
@@ -181,7 +186,7 @@ namespace {
 input_file open_resolved(const std::string& name, int& error_number, std::string_view typed,
                          bool refuse_directory) {
   forget_failure();
-  std::string path = resolve_for_reading(name, typed);
+  std::string path = resolve_naming_twins(name, typed, name_use::reading);
   int fd = ::open(path.empty() ? "" : path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error_number = open_error(errno, path);
@@ -202,6 +207,8 @@ input_file open_resolved(const std::string& name, int& error_number, std::string
 }  // namespace
 
 const std::string& file_failure_line() { return last_failure; }
+
+const std::string& file_failure_reason() { return last_reason; }
 
 input_file open_input(const std::string& name, int& error_number, std::string_view typed) {
   return open_resolved(name, error_number, typed, true);
@@ -234,7 +241,7 @@ void make_directories(const std::string& path) {
 int write_file_atomically(const std::string& name, const void* bytes, std::size_t size,
                           std::string_view typed) {
   forget_failure();
-  std::string target = resolve_for_writing(name, typed);
+  std::string target = resolve_naming_twins(name, typed, name_use::writing);
   if (target.empty()) {
     note_errno(target, ENOENT);
     return 2;

@@ -69,6 +69,8 @@ class input_file {
 // failed, else empty: the file as found on disk and the reason in the system's words
 // ("MODELS/TORUS.ZM: No such file or directory").
 const std::string& file_failure_line();
+// The reason alone ("File name too long"), else empty.
+const std::string& file_failure_reason();
 
 // Opens name for reading. A directory is refused with error 5, as DOS refused it. Returns the
 // open file, or one that is not open with error_number set.

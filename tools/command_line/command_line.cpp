@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
+#include "common/shown_name.h"
 #include "common/version.h"
 
 namespace zm::tools::command_line {
@@ -103,8 +104,14 @@ std::string tool_reason(int error_number) {
 void tool_fail(std::string_view file, std::string_view reason) {
   set_stop_handler(nullptr);
   console_finish();
-  console_warning(program_name + ": " + std::string(file) + ": " + std::string(reason));
+  console_warning(program_name + ": " + shown_name(file) + ": " + std::string(reason));
   end_program(1);
+}
+
+void tool_fail(std::string_view file, int error_number) {
+  const bool not_opened = error_number == 2 || error_number == 3;
+  if (not_opened && !file_failure_reason().empty()) tool_fail(file, file_failure_reason());
+  tool_fail(file, tool_reason(error_number));
 }
 
 void tool_failures_name(std::string file) {

@@ -65,9 +65,9 @@ std::string tool_reason(int error_number);
 // Ends the run: "PROGRAM: FILE: reason" on standard error (after the console's last row),
 // status 1.
 [[noreturn]] void tool_fail(std::string_view file, std::string_view reason);
-[[noreturn]] inline void tool_fail(std::string_view file, int error_number) {
-  tool_fail(file, tool_reason(error_number));
-}
+// The same with tool_reason(error_number); for a name that could not be opened (2, 3), the
+// system's own reason where it gave one ("File name too long").
+[[noreturn]] void tool_fail(std::string_view file, int error_number);
 
 // From here on, a failure reported deeper down (by runtime_error or stop_with_message, as
 // the viewer's loader reports them) ends the run as tool_fail(file, its reason) instead.
