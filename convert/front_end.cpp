@@ -54,7 +54,7 @@ converter_names parse_arguments(const std::vector<std::string>& arguments,
   if (arguments.size() == 2 && arguments[1].empty()) {
     const converter_names derived = derive_names({arguments[0]}, program.input_extension);
     stop_with_message("The output name is empty: name the file, or leave it out to write " +
-                      derived.output_name + ".");
+                      shown_name(derived.output_name) + ".");
   }
   return names;
 }

@@ -117,19 +117,23 @@ TEST(Names, TwinsGiveEveryProgramOneAnswerAndAWarning) {
     EXPECT_EQ(dir.read(exact_lower ? "TORUS.ZM" : "torus.zm"), before) << typed;
   }
   // The converters read the twin typed and write the derived name.
-  for (const char* typed : {"torus", "torus.asc"}) {
-    temp_dir dir;
-    dir.write("TORUS.ASC", as_asc(OCTAHEDRON));
-    dir.write("torus.asc", as_asc(STRIP));
-    const process_result r = run_in(dir, {"TRICONV", typed, "OUT"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    const bool exact_lower = std::string(typed) == "torus.asc";
-    EXPECT_EQ(faces_in(dir.read("OUT.ZM")), exact_lower ? 20u : 8u) << typed;
-    EXPECT_EQ(r.err, exact_lower
-                         ? "torus.asc: also TORUS.ASC here, which differs only in case; reading "
-                           "torus.asc\n"
-                         : "TORUS.ASC: also torus.asc here, which differs only in case; reading "
-                           "TORUS.ASC\n");
+  for (const char* program : {"TRICONV", "FACECONV"}) {
+    const bool asc = std::string(program) == "TRICONV";
+    const std::string ext = asc ? ".ASC" : ".DXF", lower_ext = asc ? ".asc" : ".dxf";
+    for (const std::string& typed : {std::string("torus"), "torus" + lower_ext}) {
+      SCOPED_TRACE(std::string(program) + " " + typed);
+      temp_dir dir;
+      dir.write("TORUS" + ext, asc ? as_asc(OCTAHEDRON) : as_dxf(OCTAHEDRON));
+      dir.write("torus" + lower_ext, asc ? as_asc(STRIP) : as_dxf(STRIP));
+      const process_result r = run_in(dir, {program, typed, "OUT"});
+      EXPECT_EQ(r.status, 0) << r.err;
+      const bool exact_lower = typed != "torus";
+      EXPECT_EQ(faces_in(dir.read("OUT.ZM")), exact_lower ? 20u : 8u);
+      const std::string taken = exact_lower ? "torus" + lower_ext : "TORUS" + ext;
+      const std::string other = exact_lower ? "TORUS" + ext : "torus" + lower_ext;
+      EXPECT_EQ(r.err, taken + ": also " + other + " here, which differs only in case; reading " +
+                           taken + "\n");
+    }
   }
 }
 
@@ -152,4 +156,16 @@ TEST(Names, ANewlineInANameIsShownEscaped) {
     const std::size_t start = c.argv[0] == "WFIX" ? r.err.find('\n') + 1 : 0;
     EXPECT_EQ(r.err.substr(start), c.err) << c.argv[0];
   }
+  // The reports name a file that exists, and one written, the same way.
+  temp_dir dir;
+  dir.write("a\nb.zm", write_zm_object(OCTAHEDRON));
+  process_result r = run_in(dir, {"zminfo", "a\nb.zm"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+            "a\\nb.zm: 6 vertices, 8 faces of 3 indices; "
+            "sections: vertices, faces, face normals");
+  r = run_in(dir, {"zmexport", "a\nb.zm", "-o", "c\td.obj"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Wrote c\\td.obj: 6 vertices, 8 faces\n");
+  EXPECT_TRUE(dir.exists("c\td.obj"));
 }

@@ -83,7 +83,7 @@ int tool_write_output(const std::string& name, const void* bytes, std::size_t si
 }
 
 std::string tool_output_label(const std::string& name) {
-  return tool_to_stdout(name) ? "standard output" : name;
+  return tool_to_stdout(name) ? "standard output" : shown_name(name);
 }
 
 std::string tool_reason(int error_number) {

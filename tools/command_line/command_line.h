@@ -56,7 +56,8 @@ inline int tool_write_output(const std::string& name, const std::vector<unsigned
   return tool_write_output(name, bytes.data(), bytes.size(), typed);
 }
 
-// The name to show for an output: "standard output" for "-", else the name itself.
+// The name to show for an output: "standard output" for "-", else the name as shown_name
+// shows it.
 std::string tool_output_label(const std::string& name);
 
 // The reason, in words, that a run-time error number stands for ("No such file or directory").

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   if (int error =
           tool_write_output(options.output_name, all.data(), all.size(), options.output_name))
     tool_fail(tool_output_label(options.output_name), error);
-  if (!tool_to_stdout(options.output_name)) console_line("Wrote " + options.output_name);
+  if (!tool_to_stdout(options.output_name))
+    console_line("Wrote " + shown_name(options.output_name));
   end_program(status);
 }
