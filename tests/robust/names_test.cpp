@@ -73,6 +73,15 @@ TEST(Names, ALongNameIsUsedWhole) {
   EXPECT_EQ(faces_in(dir.read(folder + "/CUBE.ZM")), 8u);
   EXPECT_EQ(dir.read(folder + "/CU.ZM"), strip_bytes);
 
+  // show, on two cut files, stops before its window with the name and length of the one read.
+  dir.write(folder + "/CUBE.ZM", text_of(write_zm_object(OCTAHEDRON)).substr(0, 20));
+  dir.write(folder + "/CU.ZM", text_of(write_zm_object(STRIP)).substr(0, 21));
+  const process_result shown = run_in(dir, {"show", folder + "/cube"});
+  EXPECT_EQ(shown.status, 100);
+  EXPECT_NE(shown.err.find(folder + "/CUBE.ZM: the file ends too soon, after 20 bytes\n"),
+            std::string::npos)
+      << shown.err;
+
   // A component longer than the system allows is refused with the system's reason.
   const std::string too_long(300, 'a');
   const process_result r = run_in(dir, {"zmrender", too_long});
@@ -100,6 +109,20 @@ TEST(Names, TwinsGiveEveryProgramOneAnswerAndAWarning) {
       EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
       EXPECT_EQ(r.err.find("differs"), r.err.rfind("differs")) << "warned once";
     }
+  }
+  // show, on two cut files, names the one it read and its length before any window.
+  for (const char* typed : {"torus", "torus.zm"}) {
+    temp_dir dir;
+    dir.write("TORUS.ZM", text_of(write_zm_object(OCTAHEDRON)).substr(0, 20));
+    dir.write("torus.zm", text_of(write_zm_object(OCTAHEDRON)).substr(0, 21));
+    const process_result r = run_in(dir, {"show", typed});
+    EXPECT_EQ(r.status, 100);
+    const bool exact_lower = std::string(typed) == "torus.zm";
+    const std::string name = exact_lower ? "torus.zm" : "TORUS.ZM";
+    EXPECT_EQ(r.err.substr(r.err.find('\n', r.err.find("Runtime error")) + 1),
+              name + ": the file ends too soon, after " + (exact_lower ? "21" : "20") + " bytes\n");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              (exact_lower ? lower : upper) + "reading " + name + "\n");
   }
   // WFIX rewrites the one it reads and says so; the twin keeps its bytes.
   for (const char* typed : {"torus", "torus.zm"}) {
