@@ -77,6 +77,21 @@ choice choose_component(const std::string& prefix, const std::string& component,
   return pick(std::string(matches.front()));
 }
 
+// "PATH: also TWIN here, which differs only in case; reading PATH", once a run for each path
+// and use.
+void warn_about_twins(const std::string& path, const std::vector<std::string>& twins,
+                      name_use use) {
+  static std::set<std::pair<std::string, name_use>> warned;
+  if (!warned.insert({path, use}).second) return;
+  std::string also;
+  for (std::size_t t = 0; t < twins.size(); ++t)
+    also += (t == 0 ? "" : t + 1 == twins.size() ? " and " : ", ") + shown_name(twins[t]);
+  const char* verb = use == name_use::reading ? "reading " : "writing ";
+  console_warning(shown_name(path) + ": also " + also + " here, which " +
+                  (twins.size() == 1 ? "differs" : "differ") + " only in case; " + verb +
+                  shown_name(path));
+}
+
 std::string resolve(const std::string& name, std::string_view typed, const name_use* warn) {
   if (name.empty()) return name;
   std::vector<std::string> parts = split(name);
@@ -88,17 +103,7 @@ std::string resolve(const std::string& name, std::string_view typed, const name_
     std::string_view hint = use_typed ? std::string_view(typed_parts[i]) : std::string_view();
     choice c = choose_component(out, parts[i], hint);
     out += c.entry;
-    if (warn != nullptr && !c.twins.empty()) {
-      static std::set<std::pair<std::string, name_use>> warned;
-      if (!warned.insert({out, *warn}).second) continue;
-      std::string also;
-      for (std::size_t t = 0; t < c.twins.size(); ++t)
-        also += (t == 0 ? "" : t + 1 == c.twins.size() ? " and " : ", ") + shown_name(c.twins[t]);
-      const char* verb = *warn == name_use::reading ? "reading " : "writing ";
-      console_warning(shown_name(out) + ": also " + also + " here, which " +
-                      (c.twins.size() == 1 ? "differs" : "differ") + " only in case; " + verb +
-                      shown_name(out));
-    }
+    if (warn != nullptr && !c.twins.empty()) warn_about_twins(out, c.twins, *warn);
   }
   return out;
 }
