@@ -56,7 +56,7 @@ input_file lock_regular(const std::string& path, struct stat& st, bool skip_held
 input_file lock_for_rewrite(const std::string& name, std::string_view typed,
                             std::string& not_regular) {
   not_regular.clear();
-  const std::string path = resolve_for_reading(name, typed);
+  const std::string path = resolve_naming_twins(name, typed, name_use::reading);
   if (path.empty()) return input_file{};
   struct stat st;
   input_file file = lock_regular(path, st, false);

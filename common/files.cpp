@@ -244,7 +244,7 @@ namespace {
 input_file open_resolved(const std::string& name, int& error_number, std::string_view typed,
                          bool refuse_directory) {
   forget_failure();
-  std::string path = resolve_for_reading(name, typed);
+  std::string path = resolve_naming_twins(name, typed, name_use::reading);
   int fd = ::open(path.empty() ? "" : path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error_number = open_error(errno, path);
@@ -299,7 +299,7 @@ void make_directories(const std::string& path) {
 int write_file_atomically(const std::string& name, const void* bytes, std::size_t size,
                           std::string_view typed) {
   forget_failure();
-  std::string target = resolve_for_writing(name, typed);
+  std::string target = resolve_naming_twins(name, typed, name_use::writing);
   if (target.empty()) {
     note_errno(target, ENOENT);
     return 2;

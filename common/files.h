@@ -69,7 +69,7 @@ class input_file {
 // failed, else empty: the file as found on disk and the reason in the system's words
 // ("MODELS/TORUS.ZM: No such file or directory").
 const std::string& file_failure_line();
-// The reason alone of file_failure_line, else empty.
+// The reason alone of file_failure_line ("File name too long"), else empty.
 const std::string& file_failure_reason();
 
 // Opens name for reading. A directory is refused with error 5, as DOS refused it. Returns the

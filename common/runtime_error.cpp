@@ -8,6 +8,7 @@
 
 #include "common/console.h"
 #include "common/files.h"
+#include "common/shown_name.h"
 
 namespace zm::common {
 
@@ -63,7 +64,7 @@ void runtime_error(int number, error_site where) {
 }
 
 std::string failure_line(std::string_view path, std::string_view reason) {
-  std::string line(path);
+  std::string line = shown_name(path);
   line += ": ";
   line += reason;
   return line;

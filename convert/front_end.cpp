@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
+#include "common/shown_name.h"
 #include "common/text.h"
 
 namespace zm::convert {
@@ -53,7 +54,7 @@ converter_names parse_arguments(const std::vector<std::string>& arguments,
   if (arguments.size() == 2 && arguments[1].empty()) {
     const converter_names derived = derive_names({arguments[0]}, program.input_extension);
     stop_with_message("The output name is empty: name the file, or leave it out to write " +
-                      derived.output_name + ".");
+                      shown_name(derived.output_name) + ".");
   }
   return names;
 }
@@ -68,7 +69,7 @@ input_file open_converter_input(const converter_names& names, const converter_pr
 void warn_about_mesh(const converter_mesh& mesh, const converter_program& program,
                      const std::string& source) {
   if (mesh.mesh_faces.empty() && program.input_extension == ".DXF")
-    console_warning(source +
+    console_warning(shown_name(source) +
                     " holds no complete 3DFACE entity, so the object has no faces; zmimport "
                     "converts drawings made of other entities.");
   const std::size_t collapsed = faces_collapsed_by_rounding(mesh);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "common/shown_name.h"
 #include "format/zm.h"
 
 namespace zm::format {
+
+using namespace zm::common;
 
 namespace {
 
@@ -176,7 +179,7 @@ std::string other_kind_reason(model_kind kind) {
 
 std::string other_kind_line(model_kind kind, std::string_view name) {
   if (kind == model_kind::none) return {};
-  return std::string(name) + " is " + other_kind_reason(kind);
+  return shown_name(name) + " is " + other_kind_reason(kind);
 }
 
 std::string not_a_zm_object_line(const std::vector<unsigned char>& bytes, std::string_view name) {

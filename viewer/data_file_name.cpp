@@ -7,7 +7,9 @@ namespace zm::viewer {
 using namespace zm::common;
 
 std::string data_file_name(std::string_view typed) {
-  std::string name = upper_string(typed.substr(0, MAX_TEXT));
+  // The whole name: a name longer than the originals' 255 characters is never cut to
+  // another file's.
+  std::string name = upper_string(typed);
   if (!contains(name, ".ZM")) name += ".ZM";
   return name;
 }

@@ -7,8 +7,8 @@
 
 namespace zm::viewer {
 
-// The first 255 characters of typed, upper-cased, with ".ZM" appended unless ".ZM" occurs in
-// them ("cube" gives "CUBE.ZM", "ship.dat" gives "SHIP.DAT.ZM").
+// typed, upper-cased, with ".ZM" appended unless ".ZM" occurs in it ("cube" gives "CUBE.ZM",
+// "ship.dat" gives "SHIP.DAT.ZM"). A name longer than 255 characters is kept whole.
 std::string data_file_name(std::string_view typed);
 
 }  // namespace zm::viewer

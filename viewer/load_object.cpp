@@ -29,7 +29,7 @@ constexpr const char* READ_FAILURE = "Error reading data file";
 // line naming the kind of model that the file the user named holds, after a line end; else
 // empty. Only the name as typed is looked at, never one guessed from it.
 std::string named_model_kind(const std::string& name, std::string_view typed) {
-  if (name.size() < 3 || upper_string(std::string(typed.substr(0, 255))) == name) return {};
+  if (name.size() < 3 || upper_string(typed) == name) return {};
   int error = 0;
   input_file file = open_input(name.substr(0, name.size() - 3), error, typed);
   std::vector<unsigned char> first;

@@ -55,6 +55,11 @@ std::string last_failure;  // file_failure_line
 
 const std::string& file_failure_line() { return last_failure; }
 
+const std::string& file_failure_reason() {
+  static const std::string none, missing = "No such file or directory";
+  return last_failure.empty() ? none : missing;
+}
+
 void web_files_put(const std::string& name, std::vector<unsigned char> bytes) {
   files()[name] = std::move(bytes);
 }

@@ -205,7 +205,7 @@ TEST(ToolCommandLine, Zminfo) {
       {{"zminfo", "none", "cube"},
        1,
        report,
-       "zminfo: none.ZM: No such file or directory\n",
+       "zminfo: NONE.ZM: No such file or directory\n",
        GIVEN},
       {{"zminfo", "cube.obj"},
        1,

@@ -26,10 +26,13 @@ TEST(ParseCommandLine, UpperCasesAndAppendsZm) {
       {{"models/Torus", "ignored"}, "MODELS/TORUS.ZM"},
       {{"--help", "x"}, "--HELP.ZM"},   // only "--help" alone asks for the usage
       {{"\xe9t\xe9"}, "\xe9T\xe9.ZM"},  // bytes above 127 stay as they are
-      // Only the first 255 characters count: a ".ZM" cut off there is appended again.
-      {{std::string(300, 'a')}, std::string(255, 'A') + ".ZM"},
-      {{std::string(253, 'a') + ".zm"}, std::string(253, 'A') + ".Z.ZM"},
+      // A name is never cut, also past 255 characters: ".ZM" is found and appended in the
+      // whole name, so "dir/cube" never becomes "DIR/CU.ZM".
+      {{std::string(255, 'a')}, std::string(255, 'A') + ".ZM"},
+      {{std::string(300, 'a')}, std::string(300, 'A') + ".ZM"},
+      {{std::string(253, 'a') + ".zm"}, std::string(253, 'A') + ".ZM"},
       {{std::string(252, 'a') + ".zm"}, std::string(252, 'A') + ".ZM"},
+      {{std::string(252, 'd') + "/cube"}, std::string(252, 'D') + "/CUBE.ZM"},
   };
   for (const example& e : examples) {
     std::vector<char*> argv = {const_cast<char*>("show")};

@@ -66,7 +66,7 @@ TEST(Zminfo, JsonForScriptsAndOneLineForEachFileItCannotRead) {
       run_info(dir, {"--json", "STRIP.ZM", "CUT.ZM", "none.zm", "a \"quoted\" name.zm"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "zminfo: CUT.ZM: the file ends too soon, after 20 bytes\nzminfo: none.zm: No such file "
+            "zminfo: CUT.ZM: the file ends too soon, after 20 bytes\nzminfo: NONE.ZM: No such file "
             "or directory\n");
   nlohmann::json files = nlohmann::json::parse(r.out);  // throws on text that is not JSON
   ASSERT_EQ(files.size(), 2u);

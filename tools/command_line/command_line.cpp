@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
+#include "common/shown_name.h"
 #include "common/version.h"
 
 namespace zm::tools::command_line {
@@ -82,7 +83,7 @@ int tool_write_output(const std::string& name, const void* bytes, std::size_t si
 }
 
 std::string tool_output_label(const std::string& name) {
-  return tool_to_stdout(name) ? "standard output" : name;
+  return tool_to_stdout(name) ? "standard output" : shown_name(name);
 }
 
 std::string tool_reason(int error_number) {
@@ -107,8 +108,12 @@ std::string tool_reason(int error_number) {
 void tool_fail(std::string_view file, std::string_view reason) {
   set_stop_handler(nullptr);
   console_finish();
-  console_warning(program_name + ": " + std::string(file) + ": " + std::string(reason));
+  console_warning(program_name + ": " + shown_name(file) + ": " + std::string(reason));
   end_program(1);
+}
+
+void tool_fail(std::string_view file, int error_number) {
+  tool_fail(file, tool_reason(error_number));
 }
 
 void tool_failures_name(std::string file) {

@@ -56,7 +56,8 @@ inline int tool_write_output(const std::string& name, const std::vector<unsigned
   return tool_write_output(name, bytes.data(), bytes.size(), typed);
 }
 
-// The name to show for an output: "standard output" for "-", else the name itself.
+// The name to show for an output: "standard output" for "-", else the name as shown_name
+// shows it.
 std::string tool_output_label(const std::string& name);
 
 // The reason, in words, that a run-time error number stands for ("No such file or directory"):
@@ -66,9 +67,9 @@ std::string tool_reason(int error_number);
 // Ends the run: "PROGRAM: FILE: reason" on standard error (after the console's last row),
 // status 1.
 [[noreturn]] void tool_fail(std::string_view file, std::string_view reason);
-[[noreturn]] inline void tool_fail(std::string_view file, int error_number) {
-  tool_fail(file, tool_reason(error_number));
-}
+// The same with tool_reason(error_number); for a name that could not be opened (2, 3), the
+// system's own reason where it gave one ("File name too long").
+[[noreturn]] void tool_fail(std::string_view file, int error_number);
 
 // From here on, a failure reported deeper down (by runtime_error or stop_with_message, as
 // the viewer's loader reports them) ends the run as tool_fail(file, its reason) instead.

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "common/shown_name.h"
+
 namespace zm::tools::zminfo {
 
+using namespace zm::common;
 using namespace zm::format;
 
 namespace {
@@ -82,8 +85,8 @@ std::string health_text(const std::string& name, const zm_object& o, const objec
     sections += sections.empty() ? "" : ", ";
     sections += s.text;
   }
-  std::string out = name + ": " + plural(o.vertices.size(), "vertex", "vertices") + ", " +
-                    plural(o.face_count, "face", "faces") + " of " +
+  std::string out = shown_name(name) + ": " + plural(o.vertices.size(), "vertex", "vertices") +
+                    ", " + plural(o.face_count, "face", "faces") + " of " +
                     std::to_string(o.vertices_per_face) +
                     " indices; sections: " + (sections.empty() ? "none" : sections) + "\n";
   out += "  box: x " + std::to_string(h.low[0]) + " to " + std::to_string(h.high[0]) + ", y " +

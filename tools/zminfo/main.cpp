@@ -6,6 +6,8 @@
 #include "common/files.h"
 #include "common/names.h"
 #include "common/runtime_error.h"
+#include "common/shown_name.h"
+#include "common/text.h"
 #include "format/file_kind.h"
 #include "format/zm.h"
 #include "tools/command_line/command_line.h"
@@ -25,10 +27,12 @@ namespace {
 
 // The report on one file, or false with problem set.
 bool report_on(const std::string& typed, bool json, std::string& report, std::string& problem) {
-  std::string name = with_extension(typed);
+  std::string name = with_extension(upper_string(typed));
   std::vector<unsigned char> bytes;
   if (int error = read_file(name, bytes, typed)) {
-    problem = tool_reason(error);
+    const bool not_opened = error == 2 || error == 3;
+    problem =
+        not_opened && !file_failure_reason().empty() ? file_failure_reason() : tool_reason(error);
     return false;
   }
   if (model_kind kind = model_kind_of(bytes.data(), bytes.size(), bytes.size());
@@ -68,8 +72,9 @@ int main(int argc, char** argv) {
   for (const std::string& name : options.input_names) {
     std::string report;
     if (!report_on(name, options.json, report, problem)) {
-      console_warning("zminfo: " + resolve_for_reading(with_extension(name), name) + ": " +
-                      problem);
+      console_warning(
+          "zminfo: " + shown_name(resolve_for_reading(with_extension(upper_string(name)), name)) +
+          ": " + problem);
       status = 1;
       continue;
     }
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
   if (int error =
           tool_write_output(options.output_name, all.data(), all.size(), options.output_name))
     tool_fail(tool_output_label(options.output_name), error);
-  if (!tool_to_stdout(options.output_name)) console_line("Wrote " + options.output_name);
+  if (!tool_to_stdout(options.output_name))
+    console_line("Wrote " + shown_name(options.output_name));
   end_program(status);
 }
