@@ -6,11 +6,13 @@
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
 
+#include <cctype>
 #include <limits>
 #include <set>
 #include <utility>
 
 #include "common/files.h"
+#include "tools/zmimport/declared_counts.h"
 #include "tools/zmimport/model_text.h"
 
 namespace zm::tools::zmimport {
@@ -148,6 +150,13 @@ void take_notes(const aiScene& scene, scene_notes& notes) {
   notes.textures = std::max<std::size_t>(textures.size(), scene.mNumTextures);
 }
 
+bool named_stl(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".stl";
+}
+
 // The drawing formats keep z up where the importer turns its scene to y up; the tool set's
 // DXF converter keeps the drawing's axes, and so does this reader.
 aiMatrix4x4 root_transform(const aiNode& root) {
@@ -166,6 +175,14 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
   auto text_of = [](const std::vector<unsigned char>& b) {
     return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
   };
+  if (long long size = file.size(); size >= 0) {
+    auto whole = static_cast<std::size_t>(size);
+    if (auto refusal = declared_counts_problem(model_text_kind_of(text_of(bytes), whole),
+                                               named_stl(path), text_of(bytes), whole)) {
+      problem = *refusal;
+      return nullptr;
+    }
+  }
   // Until the whole file is read its size is unknown, so a candidate STL counts as text.
   model_text_kind kind =
       model_text_kind_of(text_of(bytes), bytes.size() < LOOK ? bytes.size() : SIZE_MAX);
