@@ -1,6 +1,6 @@
-// zmimport on files made to take the machine's memory, each run under a limit of memory and
-// time: each is refused in one line with status 1, before the importer makes room for what a
-// header declares.
+// zmimport on files made to take the machine's memory or time, each run under a limit of both:
+// each is refused in one line with status 1, before the importer makes room for what a header
+// declares or starts on a polygon it would take minutes to cut.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -28,6 +28,18 @@ std::string ply_header(const char* format) {
   return std::string("ply\nformat ") + format +
          " 1.0\nelement vertex 2000000000\nproperty float x\nproperty float y\nproperty float z\n"
          "element face 1\nproperty list uchar int vertex_indices\nend_header\n";
+}
+
+// An OBJ of the four corners of a square and count faces of corners corners each.
+std::string obj_polygons(int count, int corners) {
+  std::string face = "f";
+  for (int c = 0; c < corners; ++c) {
+    face += ' ';
+    face += static_cast<char>('1' + c % 4);
+  }
+  std::string text = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+  for (int f = 0; f < count; ++f) text += face + "\n";
+  return text;
 }
 
 // A binary STL of count triangles whose bytes after the header are a hole: all zero, on no disk.
@@ -71,6 +83,14 @@ TEST(ImportBombs, AreRefusedInOneLineWithinTheirLimits) {
        "the header declares 4000000000 triangles, but the file holds room for at most 1"},
       // 50 MB of triangles that hold no point twice over: read within the limit and refused.
       {"SPARSE.STL", "", 1000000, "every face repeats a vertex"},
+      {"LONG.OBJ", obj_polygons(1, 900000), 0,
+       "the polygons have too many corners to cut into triangles in time: their corner counts "
+       "squared add up to 810000000000, more than 400000000 (face 0 of mesh 0 has 900000 "
+       "corners)"},
+      {"WIDE.OBJ", obj_polygons(60, 19000), 0,
+       "the polygons have too many corners to cut into triangles in time: their corner counts "
+       "squared add up to 21660000000, more than 400000000 (face 0 of mesh 0 has 19000 "
+       "corners)"},
   };
   temp_dir dir;
   for (const auto& c : cases) {

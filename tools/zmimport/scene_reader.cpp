@@ -150,6 +150,33 @@ void take_notes(const aiScene& scene, scene_notes& notes) {
   notes.textures = std::max<std::size_t>(textures.size(), scene.mNumTextures);
 }
 
+// The importer cuts each polygon into triangles in a time that grows with the square of its
+// corners (a second for some 20000); the squares of all the polygons' counts are held to this.
+constexpr unsigned long long TRIANGULATION_WORK = 400'000'000;
+
+bool triangulates_in_time(const aiScene& scene, std::string& problem) {
+  unsigned long long work = 0;
+  unsigned largest = 0, largest_face = 0, largest_mesh = 0;
+  for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+    const aiMesh* mesh = scene.mMeshes[m];
+    if (mesh == nullptr || mesh->mFaces == nullptr) continue;
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+      unsigned corners = mesh->mFaces[f].mNumIndices;
+      if (corners <= 3) continue;
+      work += std::uint64_t{corners} * corners;
+      if (corners > largest) largest = corners, largest_face = f, largest_mesh = m;
+    }
+  }
+  if (work <= TRIANGULATION_WORK) return true;
+  problem =
+      "the polygons have too many corners to cut into triangles in time: their corner "
+      "counts squared add up to " +
+      std::to_string(work) + ", more than " + std::to_string(TRIANGULATION_WORK) + " (face " +
+      std::to_string(largest_face) + " of mesh " + std::to_string(largest_mesh) + " has " +
+      std::to_string(largest) + " corners)";
+  return false;
+}
+
 bool named_stl(const std::string& path) {
   if (path.size() < 4) return false;
   std::string end = path.substr(path.size() - 4);
@@ -226,6 +253,7 @@ bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes
   if (scene == nullptr && !problem.empty()) return false;
   if (scene != nullptr) {
     take_notes(*scene, notes);
+    if (!triangulates_in_time(*scene, problem)) return false;
     // Triangulation only: vertices are joined later, exactly, on the placed coordinates.
     scene = importer.ApplyPostProcessing(aiProcess_Triangulate);
   }
