@@ -105,3 +105,17 @@ TEST(ImportBombs, AreRefusedInOneLineWithinTheirLimits) {
     EXPECT_FALSE(dir.exists("OUT.ZM"));
   }
 }
+
+#ifndef ZM_ADDRESS_SANITIZER  // the sanitizer's allocator reports a failed new itself
+TEST(ImportBombs, MemoryThatRunsOutIsTheToolsLine) {
+  // Eight megabytes of bare triangles take some 300 MB to import.
+  std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+  for (int f = 0; f < 1000000; ++f) text += "f 1 2 3\n";
+  temp_dir dir;
+  dir.write("BARE.OBJ", text);
+  process_result r = import_limited(dir, "BARE.OBJ", 160ll << 20);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "zmimport: BARE.OBJ: out of memory (Cannot allocate memory)\n");
+  EXPECT_FALSE(dir.exists("OUT.ZM"));
+}
+#endif

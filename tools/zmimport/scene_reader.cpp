@@ -7,7 +7,9 @@
 #include <assimp/ProgressHandler.hpp>
 
 #include <cctype>
+#include <exception>
 #include <limits>
+#include <new>
 #include <set>
 #include <utility>
 
@@ -256,6 +258,16 @@ bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes
     if (!triangulates_in_time(*scene, problem)) return false;
     // Triangulation only: vertices are joined later, exactly, on the placed coordinates.
     scene = importer.ApplyPostProcessing(aiProcess_Triangulate);
+  }
+  if (scene == nullptr && importer.GetException()) {
+    // The importer keeps what it caught; an allocation too large to make is said as such.
+    try {
+      std::rethrow_exception(importer.GetException());
+    } catch (const std::bad_alloc&) {
+      problem = "out of memory (the importer could not make room for what the file declares)";
+      return false;
+    } catch (...) {
+    }
   }
   if (scene == nullptr) {
     problem = importer.GetErrorString();
