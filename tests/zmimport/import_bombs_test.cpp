@@ -109,13 +109,30 @@ TEST(ImportBombs, AreRefusedInOneLineWithinTheirLimits) {
 #ifndef ZM_ADDRESS_SANITIZER  // the sanitizer's allocator reports a failed new itself
 TEST(ImportBombs, MemoryThatRunsOutIsTheToolsLine) {
   // Eight megabytes of bare triangles take some 300 MB to import.
-  std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
-  for (int f = 0; f < 1000000; ++f) text += "f 1 2 3\n";
+  std::string bare = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+  for (int f = 0; f < 1000000; ++f) bare += "f 1 2 3\n";
+  // A header longer than the pre-reader looks at is held by the budget instead.
+  std::string long_header = "ply\nformat binary_little_endian 1.0\n";
+  for (int c = 0; c < 1000; ++c) long_header += "comment " + std::string(70, 'x') + "\n";
+  long_header += ply_header("binary_little_endian").substr(36);
+  struct {
+    const char* name;
+    std::string bytes;
+    long long memory;  // the caller's limit
+    std::string reason;
+  } cases[] = {
+      {"BARE.OBJ", bare, 160ll << 20, "out of memory (Cannot allocate memory)"},
+      {"LONG.PLY", long_header, 4ll << 30,
+       "out of memory (a file of 79178 bytes may take 1033 MB to import)"},
+  };
   temp_dir dir;
-  dir.write("BARE.OBJ", text);
-  process_result r = import_limited(dir, "BARE.OBJ", 160ll << 20);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "zmimport: BARE.OBJ: out of memory (Cannot allocate memory)\n");
-  EXPECT_FALSE(dir.exists("OUT.ZM"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write(c.name, c.bytes);
+    process_result r = import_limited(dir, c.name, c.memory);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zmimport: " + std::string(c.name) + ": " + c.reason + "\n");
+    EXPECT_FALSE(dir.exists("OUT.ZM"));
+  }
 }
 #endif
