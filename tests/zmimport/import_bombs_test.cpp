@@ -124,6 +124,9 @@ TEST(ImportBombs, MemoryThatRunsOutIsTheToolsLine) {
       {"BARE.OBJ", bare, 160ll << 20, "out of memory (Cannot allocate memory)"},
       {"LONG.PLY", long_header, 4ll << 30,
        "out of memory (a file of 79178 bytes may take 1033 MB to import)"},
+      // A format the pre-reader does not know, its count read by the importer alone.
+      {"MESH.X", "xof 0303txt 0032\nMesh m {\n 2000000000;\n 0;0;0;,\n 1;0;0;,\n 0;1;0;;\n}\n",
+       4ll << 30, "out of memory (a file of 68 bytes may take 1024 MB to import)"},
   };
   temp_dir dir;
   for (const auto& c : cases) {

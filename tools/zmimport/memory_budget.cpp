@@ -12,10 +12,13 @@ namespace zm::tools::zmimport {
 #ifndef ZM_ADDRESS_SANITIZER
 namespace {
 
-bool model_all_in_one_file(const std::string& path) {
+// The formats whose models the importer reads from other files too: a text glTF's buffers,
+// the objects of an Irrlicht or LightWave scene, an Unreal model's data file, an MD5 mesh's
+// animation, an Ogre mesh's skeleton.
+bool model_in_other_files(const std::string& path) {
   std::string extension = std::filesystem::path(path).extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* known : {".obj", ".stl", ".ply", ".off", ".dxf"})
+  for (const char* known : {".gltf", ".irr", ".lws", ".3d", ".md5mesh", ".xml"})
     if (extension == known) return true;
   return false;
 }
@@ -29,7 +32,7 @@ std::optional<memory_budget> limit_import_memory(const std::string& path) {
   return std::nullopt;
 #else
   std::error_code error;
-  if (!model_all_in_one_file(path) || !std::filesystem::is_regular_file(path, error))
+  if (model_in_other_files(path) || !std::filesystem::is_regular_file(path, error))
     return std::nullopt;
   unsigned long long size = std::filesystem::file_size(path, error);
   if (error) return std::nullopt;

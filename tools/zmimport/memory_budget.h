@@ -2,8 +2,8 @@
 // The memory an import may take, set as the process's address-space limit before the importer
 // runs: a fixed amount for the program and the libraries, and a multiple of the input's size
 // well above what the importer and the steps after it take for the most costly formats (an
-// OBJ of bare faces takes some 40 times its size). Only formats whose model is all in the one
-// file are held to it (OBJ, STL, PLY, OFF, DXF): a glTF's buffers, say, lie in other files.
+// OBJ of bare faces takes some 40 times its size). Formats whose model the importer reads
+// from other files too (a text glTF's buffers, say) are not held to it.
 
 #include <optional>
 #include <string>
@@ -18,8 +18,8 @@ struct memory_budget {
 };
 
 // Sets the limit for the regular file at path and returns it, or nothing where it is not set:
-// another format, not a regular file, a lower limit in force already, or a sanitized build
-// (its shadow memory needs the address space).
+// a format of several files, not a regular file, a lower limit in force already, or a sanitized
+// build (its shadow memory needs the address space).
 std::optional<memory_budget> limit_import_memory(const std::string& path);
 
 }  // namespace zm::tools::zmimport
