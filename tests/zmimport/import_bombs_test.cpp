@@ -84,12 +84,14 @@ TEST(ImportBombs, AreRefusedInOneLineWithinTheirLimits) {
       // 50 MB of triangles that hold no point twice over: read within the limit and refused.
       {"SPARSE.STL", "", 1000000, "every face repeats a vertex"},
       {"LONG.OBJ", obj_polygons(1, 900000), 0,
-       "the polygons have too many corners to cut into triangles in time: their corner counts "
-       "squared add up to 810000000000, more than 400000000 (face 0 of mesh 0 has 900000 "
+       "the faces of more than 64 corners are too large to cut into triangles in time: their "
+       "corner counts squared add up to 810000000000, more than 400000000 (face 0 of mesh 0 has "
+       "900000 "
        "corners)"},
       {"WIDE.OBJ", obj_polygons(60, 19000), 0,
-       "the polygons have too many corners to cut into triangles in time: their corner counts "
-       "squared add up to 21660000000, more than 400000000 (face 0 of mesh 0 has 19000 "
+       "the faces of more than 64 corners are too large to cut into triangles in time: their "
+       "corner counts squared add up to 21660000000, more than 400000000 (face 0 of mesh 0 has "
+       "19000 "
        "corners)"},
   };
   temp_dir dir;

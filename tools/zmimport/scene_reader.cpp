@@ -153,7 +153,9 @@ void take_notes(const aiScene& scene, scene_notes& notes) {
 }
 
 // The importer cuts each polygon into triangles in a time that grows with the square of its
-// corners (a second for some 20000); the squares of all the polygons' counts are held to this.
+// corners (a second for some 20000). Faces of up to SMALL_POLYGON corners take a time in
+// proportion to the file; the squares of the larger ones' counts are held to TRIANGULATION_WORK.
+constexpr unsigned SMALL_POLYGON = 64;
 constexpr unsigned long long TRIANGULATION_WORK = 400'000'000;
 
 bool triangulates_in_time(const aiScene& scene, std::string& problem) {
@@ -164,18 +166,18 @@ bool triangulates_in_time(const aiScene& scene, std::string& problem) {
     if (mesh == nullptr || mesh->mFaces == nullptr) continue;
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
       unsigned corners = mesh->mFaces[f].mNumIndices;
-      if (corners <= 3) continue;
+      if (corners <= SMALL_POLYGON) continue;
       work += std::uint64_t{corners} * corners;
       if (corners > largest) largest = corners, largest_face = f, largest_mesh = m;
     }
   }
   if (work <= TRIANGULATION_WORK) return true;
-  problem =
-      "the polygons have too many corners to cut into triangles in time: their corner "
-      "counts squared add up to " +
-      std::to_string(work) + ", more than " + std::to_string(TRIANGULATION_WORK) + " (face " +
-      std::to_string(largest_face) + " of mesh " + std::to_string(largest_mesh) + " has " +
-      std::to_string(largest) + " corners)";
+  problem = "the faces of more than " + std::to_string(SMALL_POLYGON) +
+            " corners are too large to cut into triangles in time: their corner counts squared add "
+            "up to " +
+            std::to_string(work) + ", more than " + std::to_string(TRIANGULATION_WORK) + " (face " +
+            std::to_string(largest_face) + " of mesh " + std::to_string(largest_mesh) + " has " +
+            std::to_string(largest) + " corners)";
   return false;
 }
 
