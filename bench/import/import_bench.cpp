@@ -149,10 +149,38 @@ void BM_NormalsAndWrite(benchmark::State& state) {
   }
 }
 
+// The largest polygon read within the budget of corners (20000, squared 400000000): a star,
+// so that the importer's cutting has no convex shortcut.
+void BM_ReadLargestPolygon(benchmark::State& state) {
+  constexpr int CORNERS = 20000;
+  const double pi = std::acos(-1.0);
+  std::string text, face = "f";
+  for (int i = 0; i < CORNERS; ++i) {
+    double r = i % 2 == 0 ? 100.0 : 60.0, a = 2 * pi * i / CORNERS;
+    text += "v " + std::to_string(r * std::cos(a));
+    text += ' ';
+    text += std::to_string(r * std::sin(a));
+    text += " 0\n";
+    face += ' ';
+    face += std::to_string(i + 1);
+  }
+  std::string path = model().dir + "/star.obj";
+  text += face + '\n';
+  if (write_file_atomically(path, text.data(), text.size()) != 0) std::abort();
+  triangle_mesh mesh;
+  scene_notes notes;
+  std::string problem;
+  for (auto _ : state)
+    if (!read_scene(path, mesh, notes, problem)) std::abort();
+  std::remove(path.c_str());
+  state.counters["triangles"] = double(mesh.triangles.size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_WholeImport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargestPolygon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleAndJoin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalsAndWrite)->Unit(benchmark::kMillisecond);

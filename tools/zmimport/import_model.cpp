@@ -1,6 +1,8 @@
 #include "tools/zmimport/import_model.h"
 
 #include <cstdio>
+#include <memory>
+#include <new>
 
 #include "common/console.h"
 #include "common/names.h"
@@ -8,6 +10,7 @@
 #include "tools/command_line/command_line.h"
 #include "tools/output_names/output_names.h"
 #include "tools/zmimport/import_progress.h"
+#include "tools/zmimport/memory_budget.h"
 #include "tools/zmimport/scene_reader.h"
 #include "tools/zmimport/simplify_mesh.h"
 #include "tools/zmimport/vertex_merge.h"
@@ -70,6 +73,30 @@ void refuse_out_of_range(const std::string& name, const triangle_mesh& mesh) {
       tool_fail(name, line);
     }
   }
+}
+
+// Memory that runs out anywhere in the run ends it with the tool's line for the input, said
+// with the room that a reserve set aside gives back (should even that not do, a further
+// failure ends the run as every program's does).
+std::string memory_name, memory_reason;
+std::unique_ptr<char[]> memory_reserve;
+
+void out_of_import_memory() {
+  memory_reserve.reset();
+  std::set_new_handler(nullptr);
+  tool_fail(memory_name, memory_reason);
+}
+
+// The budget for the input at path, and the handler that reports going beyond it.
+void bound_import_memory(const std::string& name, const std::string& path) {
+  memory_name = name;
+  memory_reason = "out of memory (Cannot allocate memory)";
+  if (auto budget = limit_import_memory(path))
+    memory_reason = "out of memory (a file of " + std::to_string(budget->input_bytes) +
+                    " bytes may take " + std::to_string(budget->limit_bytes >> 20) +
+                    " MB to import)";
+  memory_reserve = std::make_unique<char[]>(1 << 20);
+  std::set_new_handler(out_of_import_memory);
 }
 
 converter_mesh to_converter_mesh(const triangle_mesh& mesh) {
@@ -140,7 +167,9 @@ void import_model(const import_options& options) {
   triangle_mesh mesh;
   scene_notes notes;
   std::string problem;
-  if (!read_scene(resolve_for_reading(name, name), mesh, notes, problem, show_reading, &run)) {
+  std::string path = resolve_for_reading(name, name);
+  bound_import_memory(name, path);
+  if (!read_scene(path, mesh, notes, problem, show_reading, &run)) {
     clear_import_progress(run.progress);
     refuse(name, problem);
   }

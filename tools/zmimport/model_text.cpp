@@ -13,7 +13,20 @@ bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-// The words of text up to the first end of a line after at least count words, comments cut.
+bool whole_number(std::string_view word, std::size_t& value) {
+  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return error == std::errc{} && end == word.data() + word.size();
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 std::vector<std::string_view> first_words(std::string_view text, std::size_t count) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
@@ -32,26 +45,12 @@ std::vector<std::string_view> first_words(std::string_view text, std::size_t cou
 }
 
 bool is_off_keyword(std::string_view word) {
-  // [ST][C][N][4][n]OFF: texture, colour, normal, homogeneous and dimension prefixes.
+  // Texture, colour, normal, homogeneous and dimension prefixes.
   if (word.size() < 3 || word.size() > 8 || !word.ends_with("OFF")) return false;
   for (char c : word.substr(0, word.size() - 3))
     if (c != 'S' && c != 'T' && c != 'C' && c != 'N' && c != '4' && c != 'n') return false;
   return true;
 }
-
-bool whole_number(std::string_view word, std::size_t& value) {
-  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return error == std::errc{} && end == word.data() + word.size();
-}
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
-
-}  // namespace
 
 model_text_kind model_text_kind_of(std::string_view first_bytes, std::size_t file_size) {
   std::vector<std::string_view> words = first_words(first_bytes, 1);

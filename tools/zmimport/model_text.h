@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zm::tools::zmimport {
 
@@ -22,6 +23,12 @@ enum class model_text_kind { as_is, off, ascii_stl, ply };
 // The kind by the file's first bytes (as many as it has, at least the first 4096) and its
 // whole size.
 model_text_kind model_text_kind_of(std::string_view first_bytes, std::size_t file_size);
+
+// The words of text up to the first end of a line after at least count words, # comments cut.
+std::vector<std::string_view> first_words(std::string_view text, std::size_t count);
+
+// Whether a word is an OFF file's first: [ST][C][N][4][n]OFF.
+bool is_off_keyword(std::string_view word);
 
 // The importer's extension hint for a kind it reads from memory: "off", "stl" or "ply".
 const char* model_text_hint(model_text_kind kind);

@@ -6,11 +6,15 @@
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
 
+#include <cctype>
+#include <exception>
 #include <limits>
+#include <new>
 #include <set>
 #include <utility>
 
 #include "common/files.h"
+#include "tools/zmimport/declared_counts.h"
 #include "tools/zmimport/model_text.h"
 
 namespace zm::tools::zmimport {
@@ -148,6 +152,42 @@ void take_notes(const aiScene& scene, scene_notes& notes) {
   notes.textures = std::max<std::size_t>(textures.size(), scene.mNumTextures);
 }
 
+// The importer cuts each polygon into triangles in a time that grows with the square of its
+// corners (a second for some 20000). Faces of up to SMALL_POLYGON corners take a time in
+// proportion to the file; the squares of the larger ones' counts are held to TRIANGULATION_WORK.
+constexpr unsigned SMALL_POLYGON = 64;
+constexpr unsigned long long TRIANGULATION_WORK = 400'000'000;
+
+bool triangulates_in_time(const aiScene& scene, std::string& problem) {
+  unsigned long long work = 0;
+  unsigned largest = 0, largest_face = 0, largest_mesh = 0;
+  for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+    const aiMesh* mesh = scene.mMeshes[m];
+    if (mesh == nullptr || mesh->mFaces == nullptr) continue;
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+      unsigned corners = mesh->mFaces[f].mNumIndices;
+      if (corners <= SMALL_POLYGON) continue;
+      work += std::uint64_t{corners} * corners;
+      if (corners > largest) largest = corners, largest_face = f, largest_mesh = m;
+    }
+  }
+  if (work <= TRIANGULATION_WORK) return true;
+  problem = "the faces of more than " + std::to_string(SMALL_POLYGON) +
+            " corners are too large to cut into triangles in time: their corner counts squared add "
+            "up to " +
+            std::to_string(work) + ", more than " + std::to_string(TRIANGULATION_WORK) + " (face " +
+            std::to_string(largest_face) + " of mesh " + std::to_string(largest_mesh) + " has " +
+            std::to_string(largest) + " corners)";
+  return false;
+}
+
+bool named_stl(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ".stl";
+}
+
 // The drawing formats keep z up where the importer turns its scene to y up; the tool set's
 // DXF converter keeps the drawing's axes, and so does this reader.
 aiMatrix4x4 root_transform(const aiNode& root) {
@@ -166,6 +206,14 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
   auto text_of = [](const std::vector<unsigned char>& b) {
     return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
   };
+  if (long long size = file.size(); size >= 0) {
+    auto whole = static_cast<std::size_t>(size);
+    if (auto refusal = declared_counts_problem(model_text_kind_of(text_of(bytes), whole),
+                                               named_stl(path), text_of(bytes), whole)) {
+      problem = *refusal;
+      return nullptr;
+    }
+  }
   // Until the whole file is read its size is unknown, so a candidate STL counts as text.
   model_text_kind kind =
       model_text_kind_of(text_of(bytes), bytes.size() < LOOK ? bytes.size() : SIZE_MAX);
@@ -209,8 +257,19 @@ bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes
   if (scene == nullptr && !problem.empty()) return false;
   if (scene != nullptr) {
     take_notes(*scene, notes);
+    if (!triangulates_in_time(*scene, problem)) return false;
     // Triangulation only: vertices are joined later, exactly, on the placed coordinates.
     scene = importer.ApplyPostProcessing(aiProcess_Triangulate);
+  }
+  if (scene == nullptr && importer.GetException()) {
+    // The importer keeps what it caught; an allocation too large to make is said as such.
+    try {
+      std::rethrow_exception(importer.GetException());
+    } catch (const std::bad_alloc&) {
+      problem = "out of memory (the importer could not make room for what the file declares)";
+      return false;
+    } catch (...) {
+    }
   }
   if (scene == nullptr) {
     problem = importer.GetErrorString();

@@ -3,8 +3,10 @@
 // mesh: each node's meshes are taken with the node's transform (and its parents') applied, in
 // node order, polygons triangulated. Points and lines are passed over. Vertices are not joined
 // here; that is done on the placed coordinates afterwards. OFF and ASCII STL texts are
-// prepared in memory before the importer reads them (model_text.h). A DXF drawing keeps its
-// own axes (z up), as the DXF converter keeps them.
+// prepared in memory before the importer reads them (model_text.h), and the counts a header
+// declares are held to the file's size first (declared_counts.h). Polygons too large to cut
+// into triangles in time are refused. A DXF drawing keeps its own axes (z up), as the DXF
+// converter keeps them.
 
 #include <cstddef>
 #include <optional>
