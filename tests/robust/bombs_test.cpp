@@ -131,6 +131,18 @@ TEST(Bombs, ConvertersReadZerosAsAStream) {
   }
 }
 
+#ifndef ZM_ADDRESS_SANITIZER  // without the limit the frames fit
+TEST(Bombs, NewToolOutOfMemoryIsOneLine) {
+  temp_dir dir;
+  dir.write("OCT.ZM", OCTAHEDRON);
+  // 8192 frames kept for the raw file: 524 MB.
+  run_cases(dir, {{{"zmrender", "oct", "--frames", "8192", "-o", "x.raw"},
+                   1,
+                   "zmrender: x.raw: out of memory (the address space is limited to 512 MB)"}});
+  EXPECT_FALSE(dir.exists("x.raw"));
+}
+#endif
+
 TEST(Bombs, FifoInputIsOpenedOnce) {
   temp_dir dir;
   dir.write("OCT.ZM", OCTAHEDRON);

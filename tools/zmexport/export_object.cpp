@@ -37,6 +37,7 @@ bool holds_other_data(const std::string& name) {
 void export_object(const export_options& options) {
   const std::string& input = options.input_name;
   const std::string& output = options.output_name;
+  tool_working_on(input);
   int error = 0;
   input_file file = open_input(input, error, input);
   zm_file held;

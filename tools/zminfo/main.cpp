@@ -27,6 +27,7 @@ namespace {
 // The report on one file, or false with problem set.
 bool report_on(const std::string& typed, bool json, std::string& report, std::string& problem) {
   std::string name = with_extension(typed);
+  tool_working_on(resolve_for_reading(name, typed));
   int error = 0;
   input_file file = open_input(name, error, typed);
   zm_file held;

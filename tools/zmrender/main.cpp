@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   if (tool_to_stdout(options.output)) tool_report_on_stderr();
 
   const std::string data_path = resolve_for_reading(options.data_file, options.typed);
+  tool_working_on(data_path);
   int error = 0;
   input_file file = open_input(options.data_file, error, options.typed);
   zm_file held;
