@@ -1,6 +1,6 @@
 // Inputs that once took the machine's memory or hung, each run under a memory and a time
 // limit: a ZM name that links to /dev/zero, a sparse file of a gigabyte after a small object,
-// text files of zeros for the converters, and a FIFO read once.
+// text files of zeros for the converters, exhausted memory in a new tool, and a FIFO read once.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -143,21 +143,39 @@ TEST(Bombs, NewToolOutOfMemoryIsOneLine) {
 }
 #endif
 
+// The same file read from a FIFO, whose writer is gone after one opening: a second opening
+// would wait for ever.
 TEST(Bombs, FifoInputIsOpenedOnce) {
-  temp_dir dir;
-  dir.write("OCT.ZM", OCTAHEDRON);
-  ASSERT_EQ(mkfifo(dir.file("F.ZM").c_str(), 0600), 0);
-  process_options options;
-  options.cwd = dir.path;
-  options.timeout_seconds = 60;
-  const process_result r = run_process(
-      {"/bin/sh", "-c", "cat OCT.ZM > F.ZM & exec \"$0\" f -o f.png", program_path("zmrender")},
-      options);
-  EXPECT_EQ(r.status, 0) << r.err;
-  const process_result whole =
-      run_process({program_path("zmrender"), "oct", "-o", "o.png"}, options);
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  EXPECT_TRUE(dir.read("f.png") == dir.read("o.png"));
+  struct fifo_case {
+    const char* program;
+    const char* file;    // the model, given and written into the FIFO
+    const char* fifo;    // the FIFO's name
+    const char* output;  // extension of the outputs
+  };
+  const std::string triangles =
+      "v 0 0 0\nv 100 0 0\nv 0 100 0\nv 0 0 100\nf 1 3 2\nf 1 2 4\nf 2 3 4\nf 1 4 3\n";
+  const fifo_case cases[] = {{"zmrender", "OCT.ZM", "F.ZM", "png"},
+                             {"zmimport", "t.obj", "f.obj", "zm"}};
+  for (const fifo_case& c : cases) {
+    temp_dir dir;
+    dir.write("OCT.ZM", OCTAHEDRON);
+    dir.write("t.obj", triangles);
+    ASSERT_EQ(mkfifo(dir.file(c.fifo).c_str(), 0600), 0);
+    process_options options;
+    options.cwd = dir.path;
+    options.timeout_seconds = 60;
+    const std::string from_fifo = std::string("from_fifo.") + c.output;
+    const std::string from_file = std::string("from_file.") + c.output;
+    const process_result r =
+        run_process({"/bin/sh", "-c", "cat \"$1\" > \"$2\" & exec \"$0\" \"$2\" -o \"$3\"",
+                     program_path(c.program), c.file, c.fifo, from_fifo},
+                    options);
+    EXPECT_EQ(r.status, 0) << c.program << '\n' << r.err;
+    const process_result whole =
+        run_process({program_path(c.program), c.file, "-o", from_file}, options);
+    ASSERT_EQ(whole.status, 0) << c.program << '\n' << whole.err;
+    EXPECT_TRUE(dir.read(from_fifo) == dir.read(from_file)) << c.program;
+  }
 }
 
 }  // namespace
