@@ -21,10 +21,12 @@ TEST(ToolMemory, ExhaustionIsOneLineWithStatus1) {
     EXPECT_EQ(r.status, 1) << way;
     EXPECT_EQ(r.err, "memory_probe: F.ZM: out of memory (the system has none left to give)\n")
         << way;
+#ifndef ZM_ADDRESS_SANITIZER  // nor can it start under an address-space limit
     r = run_process({"/usr/bin/prlimit", "--as=268435456", "--", MEMORY_PROBE, way});
     EXPECT_EQ(r.status, 1) << way;
     EXPECT_EQ(r.err, "memory_probe: F.ZM: out of memory (the address space is limited to 256 MB)\n")
         << way;
+#endif
   }
 }
 
