@@ -14,6 +14,7 @@ namespace zm::common {
 
 namespace {
 constexpr error_site MEMORY_SITE{0x0001, 0x0203};
+constexpr std::size_t MEMORY_RESERVE = 1 << 20;
 
 stop_handler installed_handler = nullptr;
 
@@ -21,7 +22,13 @@ void offer_to_handler(int status, const std::string& line) {
   if (installed_handler != nullptr) installed_handler(status, line);
 }
 
-void out_of_memory() { runtime_error(203, MEMORY_SITE, "Cannot allocate memory"); }
+// Given back when memory runs out, so that the report itself can be written.
+char* memory_reserve = nullptr;
+
+void out_of_memory() {
+  release_memory_reserve();
+  runtime_error(203, MEMORY_SITE, "Cannot allocate memory");
+}
 
 // A std::bad_alloc that nobody catches (thrown by a library, say) ends the program the same way.
 void uncaught_exception() {
@@ -29,6 +36,7 @@ void uncaught_exception() {
     try {
       std::rethrow_exception(e);
     } catch (const std::bad_alloc&) {
+      if (std::new_handler handler = std::get_new_handler()) handler();
       out_of_memory();
     } catch (...) {
     }
@@ -91,6 +99,11 @@ void stop_with_message(std::string_view text) {
   end_program(1);
 }
 
+void release_memory_reserve() {
+  delete[] memory_reserve;
+  memory_reserve = nullptr;
+}
+
 void end_program(int status) {
   console_finish();
   key_watch_end();
@@ -99,6 +112,7 @@ void end_program(int status) {
 }
 
 void start_program() {
+  if (memory_reserve == nullptr) memory_reserve = new char[MEMORY_RESERVE];
   std::set_new_handler(out_of_memory);
   std::set_terminate(uncaught_exception);
   console_open_default();

@@ -56,6 +56,10 @@ void set_stop_handler(stop_handler handler);
 // the keys.
 void start_program();
 
+// Frees the memory that start_program set aside for reporting that memory ran out; a
+// program's own handler of exhausted memory calls it first.
+void release_memory_reserve();
+
 // Error numbers for failed file operations, from errno.
 int error_number_for_open(int err, bool directory_exists);
 int error_number_for_write(int err);

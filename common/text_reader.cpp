@@ -44,7 +44,9 @@ bool text_reader::next_line_across(std::string_view& line) {
   carry_.clear();
   for (;;) {
     const unsigned char* end = find_line_end(next_, last_);
-    carry_.append(reinterpret_cast<const char*>(next_), static_cast<std::size_t>(end - next_));
+    const std::size_t room = LINE_HELD - carry_.size();
+    carry_.append(reinterpret_cast<const char*>(next_),
+                  std::min(static_cast<std::size_t>(end - next_), room));
     next_ = end;
     if (end != last_) {
       if (*next_++ == '\r' && peek() == '\n') ++next_;

@@ -3,6 +3,7 @@
 // text, and a line keeps at most its first 255 characters. Reads from an open file through a
 // buffer of a chosen size, or from text held in memory.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,9 @@ class text_reader {
  public:
   static constexpr std::size_t DEFAULT_BUFFER = 4096;
   static constexpr int CTRL_Z = 26;
+  // The most of one line that next_line hands out: no code, name or number runs so long, and
+  // a line without end (a device of zeros) must not fill the memory.
+  static constexpr std::size_t LINE_HELD = 65536;
 
   // Reads the open file, which must outlive the reader. A failed read stops the program with
   // run-time error 100 at site.
@@ -48,7 +52,7 @@ class text_reader {
   // Reads one line without its line end into line (cut to 255 characters). Returns false, with
   // line empty, when the text had already ended.
   bool read_line(std::string& line);
-  // The same line whole, not cut, as a view that stays valid until the next read.
+  // The same line, cut to LINE_HELD characters, as a view that stays valid until the next read.
   bool next_line(std::string_view& line) {
     if (next_ == last_ && !refill()) {
       line = {};
@@ -58,7 +62,7 @@ class text_reader {
     // A CR at the end of the buffer may begin a CR LF that the next refill completes.
     if (end == last_ || (*end == '\r' && end + 1 == last_)) return next_line_across(line);
     line = std::string_view(reinterpret_cast<const char*>(next_),
-                            static_cast<std::size_t>(end - next_));
+                            std::min(static_cast<std::size_t>(end - next_), LINE_HELD));
     next_ = end + 1;
     if (*end == '\r' && *next_ == '\n') ++next_;
     return true;

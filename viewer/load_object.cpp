@@ -9,6 +9,7 @@
 #include "format/file_kind.h"
 #include "format/mesh.h"
 #include "format/zm.h"
+#include "format/zm_file.h"
 
 namespace zm::viewer {
 
@@ -47,13 +48,8 @@ std::string named_model_kind(const std::string& name, std::string_view typed) {
 
 // The warning for bytes after the sections the flags name: they are not read. It comes
 // before the progress bar, so that on a terminal it has a row of its own.
-void warn_bytes_not_read(const std::vector<unsigned char>& bytes, std::string_view source) {
-  const std::optional<std::size_t> announced = zm_announced_size(bytes);
-  if (!announced || *announced >= bytes.size()) return;
-  const std::size_t after = bytes.size() - *announced;
-  std::string line =
-      std::to_string(after) + (after == 1 ? " byte after the object was not read."
-                                          : " bytes after the object were not read.");
+void warn_bytes_not_read(const std::string& line, std::string_view source) {
+  if (line.empty()) return;
   console_warning(source.empty() ? line : failure_line(source, line));
 }
 
@@ -139,17 +135,28 @@ void compute_missing_face_normals(viewer_object& object) {
 
 }  // namespace
 
+namespace {
+// Everything after the bytes are held: the sections into object, with the progress bar.
+void read_sections(const std::vector<unsigned char>& bytes, viewer_object& object,
+                   std::string_view source);
+}  // namespace
+
 void load_object(const std::string& name, std::string_view typed, viewer_object& object) {
   int error_number = 0;
   input_file file = open_input(name, error_number, typed);
   if (!file.is_open()) stop_with_message(READ_FAILURE + named_model_kind(name, typed));
-  std::vector<unsigned char> bytes;
-  int status = file.read_all(bytes);
-  if (status != 0) runtime_error(status, READ_FILE_SITE);
+  zm_file held;
+  if (int status = read_zm_file(file, held); status != 0) runtime_error(status, READ_FILE_SITE);
   const std::string path = file.path();
   file.close();
-  other_kind = not_a_zm_object_line(bytes, path);
-  load_object_bytes(bytes, object, path);
+  load_held_object(held, object, path);
+}
+
+void load_held_object(const zm_file& held, viewer_object& object, std::string_view source) {
+  other_kind = not_a_zm_object_line(held, source);
+  object = viewer_object{};
+  warn_bytes_not_read(zm_bytes_not_read_line(held), source);
+  read_sections(held.bytes, object, source);
   if (!other_kind.empty()) console_warning(other_kind);  // read as a ZM object all the same
   other_kind.clear();
 }
@@ -157,7 +164,16 @@ void load_object(const std::string& name, std::string_view typed, viewer_object&
 void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& object,
                        std::string_view source) {
   object = viewer_object{};
-  warn_bytes_not_read(bytes, source);
+  const std::optional<std::size_t> announced = zm_announced_size(bytes);
+  if (announced && *announced < bytes.size())
+    warn_bytes_not_read(bytes_not_read_line(bytes.size() - *announced, true), source);
+  read_sections(bytes, object, source);
+}
+
+namespace {
+
+void read_sections(const std::vector<unsigned char>& bytes, viewer_object& object,
+                   std::string_view source) {
   console_line("Reading ZM file");
   draw_progress_bar();
 
@@ -228,6 +244,8 @@ void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& o
 
   object.depth_offset = 3 * largest;
 }
+
+}  // namespace
 
 void compute_vertex_normals(viewer_object& object) {
   const auto v = static_cast<std::size_t>(object.vertex_count);

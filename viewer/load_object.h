@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format/zm_file.h"
 #include "viewer/object.h"
 
 namespace zm::viewer {
@@ -25,6 +26,9 @@ void load_object(const std::string& name, std::string_view typed, viewer_object&
 // flags name are not read; a warning on standard error gives their count.
 void load_object_bytes(const std::vector<unsigned char>& bytes, viewer_object& object,
                        std::string_view source = {});
+
+// The same from a file read with read_zm_file, as load_object goes on after the opening.
+void load_held_object(const format::zm_file& held, viewer_object& object, std::string_view source);
 
 // Fills vertex_normals: each vertex gets the sum of the normals of the faces that name it
 // among their first three indices, scaled to length 512 (halves rounded away from zero), or

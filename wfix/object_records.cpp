@@ -41,6 +41,11 @@ std::int16_t negated(std::int16_t value) {
 
 parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_object& object,
                                   std::string& problem) {
+  return parse_object_records(zm_file{bytes, bytes.size(), true}, object, problem);
+}
+
+parse_result parse_object_records(const zm_file& held, wfix_object& object, std::string& problem) {
+  const std::vector<unsigned char>& bytes = held.bytes;
   object = wfix_object{};
   problem.clear();
   zm_reader in(bytes);
@@ -85,9 +90,8 @@ parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_
       }
     }
   }
-  if (std::size_t after = bytes.size() - in.position; after > 0) {
-    problem = "Cannot rewrite this file: it holds " + std::to_string(after) +
-              (after == 1 ? " byte" : " bytes") +
+  if (std::uint64_t after = held.size - in.position; after > 0) {
+    problem = "Cannot rewrite this file: it holds " + zm_byte_count(after, held.counted_all) +
               " after its face normals, which the rewrite would drop.";
     return parse_result::refused;
   }
@@ -115,17 +119,17 @@ wfix_object load_object_records(const std::string& name, std::string_view typed,
     if (!opened.is_open()) runtime_error(error, READ_SITE);
     locked = &opened;
   }
-  std::vector<unsigned char> bytes;
-  if (error = locked->read_all(bytes); error != 0) runtime_error(error, READ_SITE);
+  zm_file held;
+  if (error = read_zm_file(*locked, held); error != 0) runtime_error(error, READ_SITE);
   wfix_object object;
   std::string problem;
-  parse_result result = parse_object_records(bytes, object, problem);
+  parse_result result = parse_object_records(held, object, problem);
   if (result == parse_result::ok) return object;
   // A model of another kind is named after the line of the failure itself.
   std::string lines = result == parse_result::truncated
-                          ? failure_line(locked->path(), ends_too_soon(bytes.size()))
+                          ? failure_line(locked->path(), ends_too_soon(held.bytes.size()))
                           : problem;
-  if (std::string kind = not_a_zm_object_line(bytes, locked->path()); !kind.empty())
+  if (std::string kind = not_a_zm_object_line(held, locked->path()); !kind.empty())
     lines += '\n' + kind;
   if (result == parse_result::truncated) runtime_error(100, READ_SITE, lines);
   stop_with_message(lines);

@@ -12,6 +12,7 @@
 
 #include "common/files.h"
 #include "format/zm.h"
+#include "format/zm_file.h"
 
 namespace zm::wfix {
 
@@ -39,6 +40,9 @@ enum class parse_result {
 // Reads the object from the file's bytes, as little-endian fields in file order. Bytes after
 // the face normals are refused: the rewrite would drop them.
 parse_result parse_object_records(const std::vector<unsigned char>& bytes, wfix_object& object,
+                                  std::string& problem);
+// The same for a file read with read_zm_file, whose bytes after the object are counted.
+parse_result parse_object_records(const format::zm_file& held, wfix_object& object,
                                   std::string& problem);
 
 // The file's bytes for the object: the same fields, widths and order as read.

@@ -103,6 +103,26 @@ TEST(TextReader, FileThroughTinyBuffersReadsTheSame) {
   }
 }
 
+// A line longer than LINE_HELD is handed out cut to that, from memory and through buffers of
+// any size alike, and the next line starts where it should.
+TEST(TextReader, WholeLinesAreHeldToTheirFirstPart) {
+  temp_dir dir;
+  const std::string head(text_reader::LINE_HELD, 'x');
+  const std::string text = head + std::string(5000, 'y') + "\r\nnext\n";
+  dir.write("t.txt", text);
+  text_reader in_memory(text);
+  input_file file(open(dir.file("t.txt").c_str(), O_RDONLY));
+  text_reader through_buffer(file, 4096, error_site{0, 0});
+  for (text_reader* reader : {&in_memory, &through_buffer}) {
+    std::string_view line;
+    ASSERT_TRUE(reader->next_line(line));
+    EXPECT_TRUE(line == head);
+    ASSERT_TRUE(reader->next_line(line));
+    EXPECT_EQ(line, "next");
+    EXPECT_FALSE(reader->next_line(line));
+  }
+}
+
 // The line rules spelled out byte by byte: the text ends at the first Ctrl-Z; a line ends at
 // CR, LF or CR LF and keeps its first 255 characters.
 std::vector<std::string> lines_by_the_rules(std::string text) {

@@ -1,6 +1,9 @@
 #include "tools/command_line/command_line.h"
 
+#include <new>
+
 #include "common/console.h"
+#include "common/environment.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
 #include "common/shown_name.h"
@@ -22,6 +25,15 @@ void fail_instead(int status, const std::string& line) {
     tool_fail(failing_file, status);
 }
 
+// Exhausted memory: "PROGRAM: FILE: out of memory (why)", status 1, where the originals stop
+// with run-time error 203.
+void out_of_memory() {
+  release_memory_reserve();
+  std::set_new_handler(nullptr);  // a second failure while reporting ends as bad_alloc does
+  tool_fail(failing_file.empty() ? program_name : failing_file,
+            "out of memory (" + memory_limit_note() + ")");
+}
+
 // The command line's own mistakes: "PROGRAM: what", status 1.
 [[noreturn]] void refuse_arguments(std::string_view what) {
   console_finish();
@@ -33,6 +45,7 @@ void fail_instead(int status, const std::string& line) {
 
 void tool_setup(CLI::App& app) {
   program_name = app.get_name();
+  std::set_new_handler(out_of_memory);
   app.set_version_flag("--version", version_line(program_name));
   app.get_formatter()->column_width(24);
   app.footer("Failures are one line on standard error and exit status 1.");
@@ -100,7 +113,7 @@ std::string tool_reason(int error_number) {
     case 101: return "the write failed (disk full?)";
     case 106: return "not a number";
     case 201: return "a value out of range";
-    case 203: return "out of memory";
+    case 203: return "out of memory (" + memory_limit_note() + ")";
     default: return "run-time error " + std::to_string(error_number);
   }
 }
@@ -117,8 +130,10 @@ void tool_fail(std::string_view file, int error_number) {
 }
 
 void tool_failures_name(std::string file) {
-  failing_file = std::move(file);
+  tool_working_on(std::move(file));
   set_stop_handler(fail_instead);
 }
+
+void tool_working_on(std::string file) { failing_file = std::move(file); }
 
 }  // namespace zm::tools::command_line

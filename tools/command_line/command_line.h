@@ -75,4 +75,9 @@ std::string tool_reason(int error_number);
 // the viewer's loader reports them) ends the run as tool_fail(file, its reason) instead.
 void tool_failures_name(std::string file);
 
+// The file that exhausted memory is reported with (tool_setup makes it so: "PROGRAM: FILE: out
+// of memory (the address space is limited to 512 MB)", status 1), without taking over the
+// other failures as tool_failures_name does.
+void tool_working_on(std::string file);
+
 }  // namespace zm::tools::command_line

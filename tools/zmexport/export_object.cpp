@@ -7,6 +7,7 @@
 #include "common/runtime_error.h"
 #include "format/file_kind.h"
 #include "format/zm.h"
+#include "format/zm_file.h"
 #include "tools/command_line/command_line.h"
 #include "tools/output_names/output_names.h"
 #include "tools/zmexport/obj_text.h"
@@ -36,15 +37,20 @@ bool holds_other_data(const std::string& name) {
 void export_object(const export_options& options) {
   const std::string& input = options.input_name;
   const std::string& output = options.output_name;
-  std::vector<unsigned char> bytes;
-  if (int error = read_file(input, bytes, input)) tool_fail(input, error);
-  if (model_kind kind = model_kind_of(bytes.data(), bytes.size(), bytes.size());
-      kind != model_kind::none && !holds_whole_zm_object(bytes))
+  tool_working_on(input);
+  int error = 0;
+  input_file file = open_input(input, error, input);
+  zm_file held;
+  if (file.is_open()) error = read_zm_file(file, held);
+  if (error != 0) tool_fail(input, error);
+  file.close();
+  if (model_kind kind = model_kind_of(held);
+      kind != model_kind::none && !holds_whole_zm_object(held))
     tool_fail(input, other_kind_reason(kind));
   zm_object object;
-  switch (read_zm_object(bytes, object)) {
+  switch (read_zm_object(held.bytes, object)) {
     case zm_read_result::ok: break;
-    case zm_read_result::truncated: tool_fail(input, ends_too_soon(bytes.size()));
+    case zm_read_result::truncated: tool_fail(input, ends_too_soon(held.bytes.size()));
     case zm_read_result::negative_count: tool_fail(input, "holds a count above 32767");
   }
   std::string problem = object_problem(object);
@@ -55,6 +61,8 @@ void export_object(const export_options& options) {
   if (!to_stdout && !options.output_given && holds_other_data(output))
     tool_fail(output, "exists and was not written by zmexport; -o " + output + " replaces it");
 
+  if (std::string line = zm_bytes_not_read_line(held); !line.empty())
+    console_warning("zmexport: " + input + ": " + line);
   std::string text = export_obj_text(object, input);
   if (int error = tool_write_output(output, text.data(), text.size(), output))
     tool_fail(tool_output_label(output), error);

@@ -195,14 +195,35 @@ aiMatrix4x4 root_transform(const aiNode& root) {
   return root.mTransformation;
 }
 
-// Reads the file, an OFF or ASCII STL text prepared in memory first (model_text.h).
+// The name's extension in lower case, for the importer reading from memory ("obj").
+std::string extension_hint(const std::string& path) {
+  const std::size_t dot = path.find_last_of("./");
+  if (dot == std::string::npos || path[dot] != '.') return {};
+  std::string hint = path.substr(dot + 1);
+  for (char& c : hint) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return hint;
+}
+
+// Reads the file, an OFF or ASCII STL text prepared in memory first (model_text.h). A pipe or a
+// device is not opened a second time: the importer reads what this opening gives, from memory.
 const aiScene* read_with_importer(Assimp::Importer& importer, const std::string& path,
                                   scene_notes& notes, std::string& problem) {
   constexpr std::size_t LOOK = 1 << 16;
   int error = 0;
   input_file file = open_input(path, error);
   std::vector<unsigned char> bytes;
-  if (!file.is_open() || file.first_bytes(LOOK, bytes) != 0) return importer.ReadFile(path, 0);
+  bool whole = false;  // the whole file was read into bytes, or as much as could be
+  auto read_whole = [&] {
+    whole = true;
+    return file.read_all(bytes) == 0;
+  };
+  const bool stream = file.is_open() && file.size() < 0;
+  auto read_as_it_is = [&]() -> const aiScene* {
+    if (!stream) return importer.ReadFile(path, 0);
+    if (!whole) read_whole();
+    return importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, extension_hint(path).c_str());
+  };
+  if (!file.is_open() || file.first_bytes(LOOK, bytes) != 0) return read_as_it_is();
   auto text_of = [](const std::vector<unsigned char>& b) {
     return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
   };
@@ -221,18 +242,16 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
     notes.declared_faces = declared_face_count(kind, text_of(bytes));
     // An ASCII file whose face lines fall short is read from memory with its count lowered.
     if (!notes.declared_faces || text_of(bytes).find("format ascii") == std::string_view::npos ||
-        file.read_all(bytes) != 0)
-      return importer.ReadFile(path, 0);
+        !read_whole())
+      return read_as_it_is();
     std::string text(text_of(bytes));
-    if (!limit_ascii_ply_faces_to_lines(text)) return importer.ReadFile(path, 0);
+    if (!limit_ascii_ply_faces_to_lines(text)) return read_as_it_is();
     return importer.ReadFileFromMemory(text.data(), text.size(), 0, model_text_hint(kind));
   }
-  if (kind != model_text_kind::off && kind != model_text_kind::ascii_stl)
-    return importer.ReadFile(path, 0);
-  if (file.read_all(bytes) != 0) return importer.ReadFile(path, 0);
+  if (kind != model_text_kind::off && kind != model_text_kind::ascii_stl) return read_as_it_is();
+  if (!read_whole()) return read_as_it_is();
   kind = model_text_kind_of(text_of(bytes), bytes.size());
-  if (kind != model_text_kind::off && kind != model_text_kind::ascii_stl)
-    return importer.ReadFile(path, 0);
+  if (kind != model_text_kind::off && kind != model_text_kind::ascii_stl) return read_as_it_is();
   std::string text = prepared_model_text(kind, text_of(bytes));
   if (kind == model_text_kind::off) {
     notes.declared_faces = declared_face_count(kind, text);

@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "format/file_kind.h"
 #include "format/zm.h"
+#include "format/zm_file.h"
 #include "tools/command_line/command_line.h"
 #include "tools/zminfo/health_report.h"
 #include "tools/zminfo/info_options.h"
@@ -28,25 +29,31 @@ namespace {
 // The report on one file, or false with problem set.
 bool report_on(const std::string& typed, bool json, std::string& report, std::string& problem) {
   std::string name = with_extension(upper_string(typed));
-  std::vector<unsigned char> bytes;
-  if (int error = read_file(name, bytes, typed)) {
-    const bool not_opened = error == 2 || error == 3;
-    problem =
-        not_opened && !file_failure_reason().empty() ? file_failure_reason() : tool_reason(error);
+  tool_working_on(resolve_for_reading(name, typed));
+  int error = 0;
+  input_file file = open_input(name, error, typed);
+  zm_file held;
+  if (file.is_open()) error = read_zm_file(file, held);
+  if (error != 0) {
+    problem = tool_reason(error);
     return false;
   }
-  if (model_kind kind = model_kind_of(bytes.data(), bytes.size(), bytes.size());
-      kind != model_kind::none && !holds_whole_zm_object(bytes)) {
+  if (model_kind kind = model_kind_of(held);
+      kind != model_kind::none && !holds_whole_zm_object(held)) {
     problem = other_kind_reason(kind);
     return false;
   }
   zm_object object;
-  switch (read_zm_object(bytes, object)) {
+  switch (read_zm_object(held.bytes, object)) {
     case zm_read_result::ok: break;
-    case zm_read_result::truncated: problem = ends_too_soon(bytes.size()); return false;
+    case zm_read_result::truncated: problem = ends_too_soon(held.bytes.size()); return false;
     case zm_read_result::negative_count: problem = "it holds a count above 32767"; return false;
   }
-  object_health health = examine_object(bytes, object);
+  object_health health = examine_object(held.bytes, object);
+  health.file_bytes = held.size;
+  health.bytes_after = zm_bytes_after(held);
+  if (std::string line = zm_bytes_not_read_line(held); !line.empty())
+    console_warning("zminfo: " + file.path() + ": " + line);
   report = json ? health_json(typed, object, health) : health_text(typed, object, health);
   return true;
 }

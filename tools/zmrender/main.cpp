@@ -10,12 +10,14 @@
 #include "common/names.h"
 #include "common/runtime_error.h"
 #include "format/file_kind.h"
+#include "format/zm_file.h"
 #include "tools/command_line/command_line.h"
 #include "tools/zmrender/image_files.h"
 #include "tools/zmrender/render_options.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"
+#include "viewer/load_object.h"
 
 namespace zm::tools::zmrender {
 
@@ -79,15 +81,23 @@ int main(int argc, char** argv) {
   if (tool_to_stdout(options.output)) tool_report_on_stderr();
 
   const std::string data_path = resolve_for_reading(options.data_file, options.typed);
-  std::vector<unsigned char> bytes;
-  if (int error = read_file(options.data_file, bytes, options.typed)) tool_fail(data_path, error);
-  if (model_kind kind = model_kind_of(bytes.data(), bytes.size(), bytes.size());
-      kind != model_kind::none && !holds_whole_zm_object(bytes))
+  tool_working_on(data_path);
+  int error = 0;
+  input_file file = open_input(options.data_file, error, options.typed);
+  zm_file held;
+  if (file.is_open()) error = read_zm_file(file, held);
+  if (error != 0) tool_fail(data_path, error);
+  const std::string source = file.path();
+  file.close();
+  if (model_kind kind = model_kind_of(held);
+      kind != model_kind::none && !holds_whole_zm_object(held))
     tool_fail(data_path, other_kind_reason(kind));
   tool_failures_name(data_path);
   headless_set_escape_after(options.frames);
   show_state state;
-  start_show(state, options.data_file, options.typed);
+  load_held_object(held, state.object, source);
+  held = zm_file{};
+  start_after_loading(state);
   if (options.kind != output_kind::png) headless_keep_frames(options.frames);
   run_frame_loop(state);
   stop_show(state);

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
   tool_parse(app, argc, argv);
   if (tool_to_stdout(dir)) tool_fail(dir, "the samples are several files: give -o DIR");
   make_directories(dir);  // a failure shows when writing
+  tool_working_on(dir);
 
   for (const std::string& name : chosen_models(given)) {
     if (zm) {
