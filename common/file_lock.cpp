@@ -69,7 +69,7 @@ input_file lock_for_rewrite(const std::string& name, std::string_view typed,
 }
 
 void end_rewrite_lock(input_file& locked) {
-  locked.close();
+  if (locked.is_open()) flock(locked.descriptor(), LOCK_UN);
   rewrite_lock = {};
 }
 

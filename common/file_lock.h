@@ -23,7 +23,7 @@ namespace zm::common {
 input_file lock_for_rewrite(const std::string& name, std::string_view typed,
                             std::string& not_regular);
 
-// Ends the lock that lock_for_rewrite took, closing the file.
+// Ends the lock that lock_for_rewrite took; the file stays open, to be read from there.
 void end_rewrite_lock(input_file& locked);
 
 // Waits for the same lock on the regular file that path names, for a writer replacing it;

@@ -33,6 +33,8 @@ class input_file {
   ~input_file() { close(); }
 
   bool is_open() const { return fd_ >= 0; }
+  // The descriptor, for a lock on the open file (file_lock.h); -1 where none is open.
+  int descriptor() const { return fd_; }
   // The name the file was found under on disk (empty for a descriptor taken over).
   const std::string& path() const { return path_; }
   void set_path(std::string path) { path_ = std::move(path); }

@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
   }
   if (settings.output_name_empty) stop_with_message(EMPTY_OUTPUT_NAME);
   // Rewriting in place: a second run on the same file waits here and reads this one's result.
-  // Asked under the lock, which every writer of the name takes, the answer cannot change.
+  // Asked under the lock, which every writer of the name takes, the answer cannot change. Not in
+  // place, the lock ends at once (runs from X to Y and from Y to X would wait on each other) and
+  // the input is read from the file as opened here, once.
   std::string not_regular;
   input_file locked = lock_for_rewrite(settings.input_name, settings.input_typed, not_regular);
   if (!same_file(settings.input_name, settings.output_name, settings.input_typed,
