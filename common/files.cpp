@@ -81,9 +81,10 @@ std::string hidden_name(const std::string& dir, const std::string& target, unsig
   std::string stem = base_name(target);
   const std::size_t room = NAME_MAX - std::strlen("..0123456789abcdef.tmp");
   if (stem.size() > room) {
-    stem.resize(room);
-    while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xc0) == 0x80)
-      stem.pop_back();  // not in the middle of a character
+    // Not in the middle of a character: a cut one goes whole.
+    std::size_t start = room;
+    while (start > 0 && (static_cast<unsigned char>(stem[start]) & 0xc0) == 0x80) --start;
+    stem.resize(start);
   }
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, ".%016llx", tag);
@@ -95,9 +96,6 @@ std::string temporary_name(const std::string& dir, const std::string& target) {
   return hidden_name(dir, target, static_cast<unsigned long long>(random()));
 }
 
-// The one hidden name that an anonymous file is linked under before its rename over target,
-// only while the target's lock is held: whatever stands under it then was left by a run killed
-// between the link and the rename.
 std::string locked_link_name(const std::string& dir, const std::string& target) {
   unsigned long long hash = 14695981039346656037ull;  // FNV-1a of the whole name
   for (unsigned char c : base_name(target)) hash = (hash ^ c) * 1099511628211ull;
@@ -167,6 +165,13 @@ int close_written(int fd, const std::string& target) {
 }
 
 }  // namespace
+
+// The one hidden name that an anonymous file is linked under before its rename over target,
+// only while the target's lock is held: whatever stands under it then was left by a run killed
+// between the link and the rename.
+std::string locked_link_name(const std::string& target) {
+  return locked_link_name(directory_of(target), target);
+}
 
 void input_file::close() {
   if (fd_ >= 0) ::close(fd_);

@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -245,6 +246,56 @@ TEST(Files, AtomicWriteThroughALinkKeepsTheLink) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LINK.ZM", "real"})) << target;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("real")), fs::directory_iterator()), 1)
         << target;
+  }
+}
+
+// A run killed between the link and the rename leaves the whole new file under the target's
+// one hidden name: the next write of that target takes it away.
+TEST(Files, AtomicWriteRemovesWhatAKilledRunLeftUnderTheHiddenName) {
+  temp_dir dir;
+  dir.write("cube.zm", "old contents");
+  const std::string hidden = locked_link_name(dir.file("cube.zm"));
+  ASSERT_EQ(hidden.rfind(dir.file(".cube.zm."), 0), 0u) << hidden;
+  dir.write(fs::path(hidden).filename(), "the new contents of a killed run");
+  ASSERT_EQ(write_file_atomically(dir.file("CUBE.ZM"), bytes_of("new")), 0);
+  EXPECT_EQ(dir.read("cube.zm"), "new");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"cube.zm"});
+}
+
+namespace {
+
+bool whole_characters(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t length = c < 0x80 ? 1 : c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 0;
+    if (length == 0 || i + length > s.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+// A target's hidden name fits where the target's name does, is cut at a whole character, and
+// is its own, also beside a longer name that is the same as far as the cut; a write of the
+// longest names works.
+TEST(Files, HiddenNameFitsAndIsOnePerTarget) {
+  for (std::size_t pad = 226; pad <= 240; ++pad) {
+    const std::string name = std::string(pad, 'a') + "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80.zm";
+    temp_dir dir;
+    const std::string hidden = fs::path(locked_link_name(dir.file(name))).filename();
+    EXPECT_LE(hidden.size(), std::size_t{NAME_MAX}) << pad;
+    EXPECT_TRUE(whole_characters(hidden)) << pad;
+    EXPECT_NE(hidden, fs::path(locked_link_name(dir.file(name + "x"))).filename()) << pad;
+    for (const std::string& target : {name, name + std::string(255 - name.size(), 'x')}) {
+      dir.write(target, "old");
+      EXPECT_EQ(write_file_atomically(dir.file(target), bytes_of("new")), 0) << target.size();
+      EXPECT_EQ(dir.read(target), "new") << target.size();
+      ::unlink(dir.file(target).c_str());
+    }
+    EXPECT_TRUE(dir.entries().empty()) << pad;
   }
 }
 
