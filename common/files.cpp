@@ -103,14 +103,22 @@ std::string locked_link_name(const std::string& dir, const std::string& target) 
 }
 
 // Creates an anonymous file in dir where the file system allows it, so that a program killed
-// while writing leaves nothing behind; else a hidden named one.
-int create_temporary(const std::string& dir, const std::string& target, std::string& named) {
+// while writing leaves nothing behind; else a hidden named one: the lock's own name when
+// locked (what a killed run left there is removed), else a fresh random one.
+int create_temporary(const std::string& dir, const std::string& target, bool locked,
+                     std::string& named) {
   named.clear();
 #ifdef O_TMPFILE
   int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd >= 0) return fd;
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return -1;
 #endif
+  if (locked) {
+    named = locked_link_name(dir, target);
+    ::unlink(named.c_str());
+    int nfd = ::open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (nfd >= 0 || errno != EEXIST) return nfd;
+  }
   for (int attempt = 0; attempt < 16; ++attempt) {
     named = temporary_name(dir, target);
     int nfd = ::open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
@@ -348,7 +356,7 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
   }
 
   std::string named;
-  int fd = create_temporary(dir, target, named);
+  int fd = create_temporary(dir, target, lock.is_open(), named);
   if (fd < 0) return open_error(errno, target);
 
   auto give_up = [&](int error) {

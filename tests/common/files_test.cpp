@@ -1,6 +1,10 @@
+// The C library's fortified open would stand in the way of the shim below.
+#undef _FORTIFY_SOURCE
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdarg.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -32,6 +36,24 @@ extern "C" int fsync(int fd) {
     return -1;
   }
   return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+// The C library's open, or for an anonymous file a refusal with EOPNOTSUPP while
+// tmpfile_refused is set, as on a file system that has none.
+namespace {
+bool tmpfile_refused = false;
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, mode_t) : 0;
+  va_end(args);
+  if (tmpfile_refused && (flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }
 
 // open_input and read_file refuse a directory as DOS did; open_entry opens it, and reading it
@@ -250,16 +272,22 @@ TEST(Files, AtomicWriteThroughALinkKeepsTheLink) {
 }
 
 // A run killed between the link and the rename leaves the whole new file under the target's
-// one hidden name: the next write of that target takes it away.
+// one hidden name (with no anonymous files, a part of it from the start of the write): the next
+// write of that target takes it away.
 TEST(Files, AtomicWriteRemovesWhatAKilledRunLeftUnderTheHiddenName) {
-  temp_dir dir;
-  dir.write("cube.zm", "old contents");
-  const std::string hidden = locked_link_name(dir.file("cube.zm"));
-  ASSERT_EQ(hidden.rfind(dir.file(".cube.zm."), 0), 0u) << hidden;
-  dir.write(fs::path(hidden).filename(), "the new contents of a killed run");
-  ASSERT_EQ(write_file_atomically(dir.file("CUBE.ZM"), bytes_of("new")), 0);
-  EXPECT_EQ(dir.read("cube.zm"), "new");
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"cube.zm"});
+  for (const bool anonymous : {true, false}) {
+    temp_dir dir;
+    dir.write("cube.zm", "old contents");
+    const std::string hidden = locked_link_name(dir.file("cube.zm"));
+    ASSERT_EQ(hidden.rfind(dir.file(".cube.zm."), 0), 0u) << hidden;
+    dir.write(fs::path(hidden).filename(), "the new contents of a killed run");
+    tmpfile_refused = !anonymous;
+    const int error = write_file_atomically(dir.file("CUBE.ZM"), bytes_of("new"));
+    tmpfile_refused = false;
+    ASSERT_EQ(error, 0) << anonymous;
+    EXPECT_EQ(dir.read("cube.zm"), "new") << anonymous;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"cube.zm"}) << anonymous;
+  }
 }
 
 namespace {
