@@ -338,6 +338,7 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
   }
   // Every writer of the name waits here for the one before it (and for WFIX rewriting it).
   input_file lock = lock_for_replacing(target);
+  const bool locked = lock.is_open() || rewrite_locked(target);
   bool existed = stat(target.c_str(), &st) == 0;
   if (existed) {
     if (S_ISDIR(st.st_mode)) {
@@ -356,7 +357,7 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
   }
 
   std::string named;
-  int fd = create_temporary(dir, target, lock.is_open(), named);
+  int fd = create_temporary(dir, target, locked, named);
   if (fd < 0) return open_error(errno, target);
 
   auto give_up = [&](int error) {
@@ -376,7 +377,7 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
     // A new name is linked straight to the file, with no moment under a hidden name.
     if (!existed && link_anonymous(fd, target) == 0) return close_written(fd, target);
     if (!existed && errno != EEXIST) return give_up(open_error(errno, target));
-    if (int err = link_hidden(fd, dir, target, lock.is_open(), named); err != 0) {
+    if (int err = link_hidden(fd, dir, target, locked, named); err != 0) {
       named.clear();
       if (err != EEXIST) return give_up(open_error(err, target));
       note_errno(target, err);

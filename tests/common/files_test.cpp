@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/file_lock.h"
 #include "common/files.h"
 #include "common/text_reader.h"
 #include "tests/support/temp_dir.h"
@@ -284,6 +285,26 @@ TEST(Files, AtomicWriteRemovesWhatAKilledRunLeftUnderTheHiddenName) {
     tmpfile_refused = !anonymous;
     const int error = write_file_atomically(dir.file("CUBE.ZM"), bytes_of("new"));
     tmpfile_refused = false;
+    ASSERT_EQ(error, 0) << anonymous;
+    EXPECT_EQ(dir.read("cube.zm"), "new") << anonymous;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"cube.zm"}) << anonymous;
+  }
+}
+
+// The same when the write replaces a file rewritten in place, whose lock is held already.
+TEST(Files, RewriteInPlaceRemovesWhatAKilledRunLeftUnderTheHiddenName) {
+  for (const bool anonymous : {true, false}) {
+    temp_dir dir;
+    dir.write("cube.zm", "old contents");
+    const std::string hidden = locked_link_name(dir.file("cube.zm"));
+    dir.write(fs::path(hidden).filename(), "the new contents of a killed run");
+    std::string not_regular;
+    input_file locked = lock_for_rewrite(dir.file("CUBE.ZM"), {}, not_regular);
+    ASSERT_TRUE(locked.is_open());
+    tmpfile_refused = !anonymous;
+    const int error = write_file_atomically(dir.file("CUBE.ZM"), bytes_of("new"));
+    tmpfile_refused = false;
+    end_rewrite_lock(locked);
     ASSERT_EQ(error, 0) << anonymous;
     EXPECT_EQ(dir.read("cube.zm"), "new") << anonymous;
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"cube.zm"}) << anonymous;
