@@ -78,4 +78,10 @@ input_file lock_for_replacing(const std::string& path) {
   return lock_regular(path, st, true);
 }
 
+bool rewrite_locked(const std::string& path) {
+  struct stat st;
+  return rewrite_lock.held && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         rewrite_lock.dev == st.st_dev && rewrite_lock.ino == st.st_ino;
+}
+
 }  // namespace zm::common

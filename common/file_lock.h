@@ -31,4 +31,7 @@ void end_rewrite_lock(input_file& locked);
 // lock (closing it ends the lock), or one that is not open where no lock was taken.
 input_file lock_for_replacing(const std::string& path);
 
+// Whether lock_for_rewrite's lock is held on the regular file that path names.
+bool rewrite_locked(const std::string& path);
+
 }  // namespace zm::common

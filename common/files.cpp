@@ -81,9 +81,10 @@ std::string hidden_name(const std::string& dir, const std::string& target, unsig
   std::string stem = base_name(target);
   const std::size_t room = NAME_MAX - std::strlen("..0123456789abcdef.tmp");
   if (stem.size() > room) {
-    stem.resize(room);
-    while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xc0) == 0x80)
-      stem.pop_back();  // not in the middle of a character
+    // Not in the middle of a character: a cut one goes whole.
+    std::size_t start = room;
+    while (start > 0 && (static_cast<unsigned char>(stem[start]) & 0xc0) == 0x80) --start;
+    stem.resize(start);
   }
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, ".%016llx", tag);
@@ -95,9 +96,6 @@ std::string temporary_name(const std::string& dir, const std::string& target) {
   return hidden_name(dir, target, static_cast<unsigned long long>(random()));
 }
 
-// The one hidden name that an anonymous file is linked under before its rename over target,
-// only while the target's lock is held: whatever stands under it then was left by a run killed
-// between the link and the rename.
 std::string locked_link_name(const std::string& dir, const std::string& target) {
   unsigned long long hash = 14695981039346656037ull;  // FNV-1a of the whole name
   for (unsigned char c : base_name(target)) hash = (hash ^ c) * 1099511628211ull;
@@ -105,14 +103,22 @@ std::string locked_link_name(const std::string& dir, const std::string& target) 
 }
 
 // Creates an anonymous file in dir where the file system allows it, so that a program killed
-// while writing leaves nothing behind; else a hidden named one.
-int create_temporary(const std::string& dir, const std::string& target, std::string& named) {
+// while writing leaves nothing behind; else a hidden named one: the lock's own name when
+// locked (what a killed run left there is removed), else a fresh random one.
+int create_temporary(const std::string& dir, const std::string& target, bool locked,
+                     std::string& named) {
   named.clear();
 #ifdef O_TMPFILE
   int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd >= 0) return fd;
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) return -1;
 #endif
+  if (locked) {
+    named = locked_link_name(dir, target);
+    ::unlink(named.c_str());
+    int nfd = ::open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (nfd >= 0 || errno != EEXIST) return nfd;
+  }
   for (int attempt = 0; attempt < 16; ++attempt) {
     named = temporary_name(dir, target);
     int nfd = ::open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
@@ -167,6 +173,13 @@ int close_written(int fd, const std::string& target) {
 }
 
 }  // namespace
+
+// The one hidden name that an anonymous file is linked under before its rename over target,
+// only while the target's lock is held: whatever stands under it then was left by a run killed
+// between the link and the rename.
+std::string locked_link_name(const std::string& target) {
+  return locked_link_name(directory_of(target), target);
+}
 
 void input_file::close() {
   if (fd_ >= 0) ::close(fd_);
@@ -325,6 +338,7 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
   }
   // Every writer of the name waits here for the one before it (and for WFIX rewriting it).
   input_file lock = lock_for_replacing(target);
+  const bool locked = lock.is_open() || rewrite_locked(target);
   bool existed = stat(target.c_str(), &st) == 0;
   if (existed) {
     if (S_ISDIR(st.st_mode)) {
@@ -343,7 +357,7 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
   }
 
   std::string named;
-  int fd = create_temporary(dir, target, named);
+  int fd = create_temporary(dir, target, locked, named);
   if (fd < 0) return open_error(errno, target);
 
   auto give_up = [&](int error) {
@@ -363,7 +377,7 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
     // A new name is linked straight to the file, with no moment under a hidden name.
     if (!existed && link_anonymous(fd, target) == 0) return close_written(fd, target);
     if (!existed && errno != EEXIST) return give_up(open_error(errno, target));
-    if (int err = link_hidden(fd, dir, target, lock.is_open(), named); err != 0) {
+    if (int err = link_hidden(fd, dir, target, locked, named); err != 0) {
       named.clear();
       if (err != EEXIST) return give_up(open_error(err, target));
       note_errno(target, err);

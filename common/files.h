@@ -112,6 +112,10 @@ inline int write_file_atomically(const std::string& name, const std::vector<unsi
   return write_file_atomically(name, bytes.data(), bytes.size(), typed);
 }
 
+// The hidden name beside target (a resolved path) that a replacement of it stands under while
+// its lock is held, before the rename; one per target, cut to fit where target's name does.
+std::string locked_link_name(const std::string& target);
+
 // Writes bytes to standard output (after what stdio holds for it), for an output named "-".
 // Returns 0 or the error number (101 when the reader is gone or the disk is full).
 int write_standard_output(const void* bytes, std::size_t size);

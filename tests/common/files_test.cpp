@@ -1,15 +1,21 @@
+// The C library's fortified open would stand in the way of the shim below.
+#undef _FORTIFY_SOURCE
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdarg.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <string>
 
+#include "common/file_lock.h"
 #include "common/files.h"
 #include "common/text_reader.h"
 #include "tests/support/temp_dir.h"
@@ -31,6 +37,24 @@ extern "C" int fsync(int fd) {
     return -1;
   }
   return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+// The C library's open, or for an anonymous file a refusal with EOPNOTSUPP while
+// tmpfile_refused is set, as on a file system that has none.
+namespace {
+bool tmpfile_refused = false;
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, mode_t) : 0;
+  va_end(args);
+  if (tmpfile_refused && (flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }
 
 // open_input and read_file refuse a directory as DOS did; open_entry opens it, and reading it
@@ -245,6 +269,82 @@ TEST(Files, AtomicWriteThroughALinkKeepsTheLink) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"LINK.ZM", "real"})) << target;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("real")), fs::directory_iterator()), 1)
         << target;
+  }
+}
+
+// A run killed between the link and the rename leaves the whole new file under the target's
+// one hidden name (with no anonymous files, a part of it from the start of the write): the next
+// write of that target takes it away.
+TEST(Files, AtomicWriteRemovesWhatAKilledRunLeftUnderTheHiddenName) {
+  for (const bool anonymous : {true, false}) {
+    temp_dir dir;
+    dir.write("cube.zm", "old contents");
+    const std::string hidden = locked_link_name(dir.file("cube.zm"));
+    ASSERT_EQ(hidden.rfind(dir.file(".cube.zm."), 0), 0u) << hidden;
+    dir.write(fs::path(hidden).filename(), "the new contents of a killed run");
+    tmpfile_refused = !anonymous;
+    const int error = write_file_atomically(dir.file("CUBE.ZM"), bytes_of("new"));
+    tmpfile_refused = false;
+    ASSERT_EQ(error, 0) << anonymous;
+    EXPECT_EQ(dir.read("cube.zm"), "new") << anonymous;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"cube.zm"}) << anonymous;
+  }
+}
+
+// The same when the write replaces a file rewritten in place, whose lock is held already.
+TEST(Files, RewriteInPlaceRemovesWhatAKilledRunLeftUnderTheHiddenName) {
+  for (const bool anonymous : {true, false}) {
+    temp_dir dir;
+    dir.write("cube.zm", "old contents");
+    const std::string hidden = locked_link_name(dir.file("cube.zm"));
+    dir.write(fs::path(hidden).filename(), "the new contents of a killed run");
+    std::string not_regular;
+    input_file locked = lock_for_rewrite(dir.file("CUBE.ZM"), {}, not_regular);
+    ASSERT_TRUE(locked.is_open());
+    tmpfile_refused = !anonymous;
+    const int error = write_file_atomically(dir.file("CUBE.ZM"), bytes_of("new"));
+    tmpfile_refused = false;
+    end_rewrite_lock(locked);
+    ASSERT_EQ(error, 0) << anonymous;
+    EXPECT_EQ(dir.read("cube.zm"), "new") << anonymous;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"cube.zm"}) << anonymous;
+  }
+}
+
+namespace {
+
+bool whole_characters(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t length = c < 0x80 ? 1 : c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 0;
+    if (length == 0 || i + length > s.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+// A target's hidden name fits where the target's name does, is cut at a whole character, and
+// is its own, also beside a longer name that is the same as far as the cut; a write of the
+// longest names works.
+TEST(Files, HiddenNameFitsAndIsOnePerTarget) {
+  for (std::size_t pad = 226; pad <= 240; ++pad) {
+    const std::string name = std::string(pad, 'a') + "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80.zm";
+    temp_dir dir;
+    const std::string hidden = fs::path(locked_link_name(dir.file(name))).filename();
+    EXPECT_LE(hidden.size(), std::size_t{NAME_MAX}) << pad;
+    EXPECT_TRUE(whole_characters(hidden)) << pad;
+    EXPECT_NE(hidden, fs::path(locked_link_name(dir.file(name + "x"))).filename()) << pad;
+    for (const std::string& target : {name, name + std::string(255 - name.size(), 'x')}) {
+      dir.write(target, "old");
+      EXPECT_EQ(write_file_atomically(dir.file(target), bytes_of("new")), 0) << target.size();
+      EXPECT_EQ(dir.read(target), "new") << target.size();
+      ::unlink(dir.file(target).c_str());
+    }
+    EXPECT_TRUE(dir.entries().empty()) << pad;
   }
 }
 

@@ -1,13 +1,14 @@
 // A program killed with SIGKILL while it converts or rewrites a large object, at moments
 // spread over its whole run: the target holds either the old file or the complete new one,
 // and no other file is left in the directory but, at the very end, the finished new file
-// under its hidden name.
+// under its hidden name. A new name is there whole or not at all, with nothing beside it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct killed_run {
   std::string input_bytes;
   std::vector<std::string> argv;
   const char* target;
+  bool fresh = false;  // no target before the run
 };
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -41,14 +43,25 @@ TEST(Killed, TheTargetIsOldOrNewAndNothingElseIsLeft) {
   const killed_run runs[] = {
       {"TRICONV", "BIG.ASC", as_asc(strip), {program_path("TRICONV"), "big", "out"}, "OUT.ZM"},
       {"WFIX", "", text_of(write_zm_object(strip)), {program_path("WFIX"), "out.zm"}, "OUT.ZM"},
+      {"TRICONV",
+       "BIG.ASC",
+       as_asc(strip),
+       {program_path("TRICONV"), "big", "out"},
+       "OUT.ZM",
+       true},
   };
   for (const killed_run& run : runs) {
     temp_dir dir;
     auto prepare = [&] {
       if (*run.input) dir.write(run.input, run.input_bytes);
-      dir.write(run.target, *run.input ? old_bytes : run.input_bytes);
+      if (run.fresh)
+        ::unlink(dir.file(run.target).c_str());
+      else
+        dir.write(run.target, *run.input ? old_bytes : run.input_bytes);
     };
-    const std::string old_target = *run.input ? old_bytes : run.input_bytes;
+    const std::string old_target = run.fresh    ? "(no file)"
+                                   : *run.input ? old_bytes
+                                                : run.input_bytes;
     prepare();
     process_options in_dir;
     in_dir.cwd = dir.path;
@@ -69,17 +82,18 @@ TEST(Killed, TheTargetIsOldOrNewAndNothingElseIsLeft) {
       usleep(static_cast<useconds_t>(run_seconds * 1e6 * step / 12));
       kill(pid, SIGKILL);
       const int status = wait_child(pid);
-      const std::string now = dir.read(run.target);
+      const std::string now = dir.exists(run.target) ? dir.read(run.target) : "(no file)";
       EXPECT_TRUE(now == old_target || now == new_target)
           << run.program << ", killed at step " << step << ": " << now.size() << " bytes";
       (now == old_target ? old_seen : new_seen) += 1;
       // A kill between the link that names the finished anonymous file and the rename over
       // the target (two system calls; nothing can close that gap) leaves the hidden name
-      // holding the whole new file beside the old target. Anything else is a fault.
+      // holding the whole new file beside the old target. A new name is linked straight to
+      // the file, so nothing is left beside it. Anything else is a fault.
       std::vector<std::string> left = dir.entries();
       const std::string hidden = std::string(".") + run.target + ".";
       for (auto it = left.begin(); it != left.end();) {
-        const bool complete_copy = it->rfind(hidden, 0) == 0 && it->size() > 4 &&
+        const bool complete_copy = !run.fresh && it->rfind(hidden, 0) == 0 && it->size() > 4 &&
                                    it->compare(it->size() - 4, 4, ".tmp") == 0 &&
                                    now == old_target && dir.read(*it) == new_target;
         if (complete_copy) {
@@ -89,6 +103,8 @@ TEST(Killed, TheTargetIsOldOrNewAndNothingElseIsLeft) {
           ++it;
         }
       }
+      if (run.fresh && !dir.exists(run.target)) left.push_back(run.target);
+      std::sort(left.begin(), left.end());
       EXPECT_EQ(left, names) << run.program << ", step " << step;
       EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
                   (WIFEXITED(status) && WEXITSTATUS(status) == 0));
