@@ -205,6 +205,21 @@ std::string extension_hint(const std::string& path) {
   return hint;
 }
 
+// Lends the importer an IO system for one read. Given nullptr, the importer hands its own back
+// without deleting it and takes up a default one.
+class lent_io {
+ public:
+  lent_io(Assimp::Importer& importer, Assimp::IOSystem& io) : importer_(importer) {
+    importer_.SetIOHandler(&io);
+  }
+  lent_io(const lent_io&) = delete;
+  lent_io& operator=(const lent_io&) = delete;
+  ~lent_io() { importer_.SetIOHandler(nullptr); }
+
+ private:
+  Assimp::Importer& importer_;
+};
+
 // Reads the file, an OFF or ASCII STL text prepared in memory first (model_text.h). The file is
 // opened once: the importer reads a pipe or a device from memory, and a file through this
 // opening (opened_file_io.h).
@@ -223,10 +238,9 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
   auto read_as_it_is = [&]() -> const aiScene* {
     if (!file.is_open()) return importer.ReadFile(path, 0);
     if (!stream) {
-      importer.SetIOHandler(new opened_file_io(path, file.descriptor()));
-      const aiScene* scene = importer.ReadFile(path, 0);
-      importer.SetIOHandler(nullptr);  // the opening is not used after this one read
-      return scene;
+      opened_file_io io(path, file.descriptor());
+      lent_io lent(importer, io);
+      return importer.ReadFile(path, 0);
     }
     if (!whole) read_whole();
     return importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, extension_hint(path).c_str());
