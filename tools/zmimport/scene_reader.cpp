@@ -16,6 +16,7 @@
 #include "common/files.h"
 #include "tools/zmimport/declared_counts.h"
 #include "tools/zmimport/model_text.h"
+#include "tools/zmimport/opened_file_io.h"
 
 namespace zm::tools::zmimport {
 
@@ -204,8 +205,24 @@ std::string extension_hint(const std::string& path) {
   return hint;
 }
 
-// Reads the file, an OFF or ASCII STL text prepared in memory first (model_text.h). A pipe or a
-// device is not opened a second time: the importer reads what this opening gives, from memory.
+// Lends the importer an IO system for one read. Given nullptr, the importer hands its own back
+// without deleting it and takes up a default one.
+class lent_io {
+ public:
+  lent_io(Assimp::Importer& importer, Assimp::IOSystem& io) : importer_(importer) {
+    importer_.SetIOHandler(&io);
+  }
+  lent_io(const lent_io&) = delete;
+  lent_io& operator=(const lent_io&) = delete;
+  ~lent_io() { importer_.SetIOHandler(nullptr); }
+
+ private:
+  Assimp::Importer& importer_;
+};
+
+// Reads the file, an OFF or ASCII STL text prepared in memory first (model_text.h). The file is
+// opened once: the importer reads a pipe or a device from memory, and a file through this
+// opening (opened_file_io.h).
 const aiScene* read_with_importer(Assimp::Importer& importer, const std::string& path,
                                   scene_notes& notes, std::string& problem) {
   constexpr std::size_t LOOK = 1 << 16;
@@ -219,7 +236,12 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
   };
   const bool stream = file.is_open() && file.size() < 0;
   auto read_as_it_is = [&]() -> const aiScene* {
-    if (!stream) return importer.ReadFile(path, 0);
+    if (!file.is_open()) return importer.ReadFile(path, 0);
+    if (!stream) {
+      opened_file_io io(path, file.descriptor());
+      lent_io lent(importer, io);
+      return importer.ReadFile(path, 0);
+    }
     if (!whole) read_whole();
     return importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, extension_hint(path).c_str());
   };
