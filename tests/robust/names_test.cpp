@@ -191,4 +191,16 @@ TEST(Names, ANewlineInANameIsShownEscaped) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "Wrote c\\td.obj: 6 vertices, 8 faces\n");
   EXPECT_TRUE(dir.exists("c\td.obj"));
+  // And so do the warnings of bytes after the object.
+  std::vector<unsigned char> padded = write_zm_object(OCTAHEDRON);
+  padded.push_back(0);
+  padded.push_back(0);
+  dir.write("e\nf.zm", padded);
+  for (const char* program : {"zminfo", "zmexport"}) {
+    r = run_in(dir, {program, "e\nf.zm", "-o", "-"});
+    EXPECT_EQ(r.status, 0) << program;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              std::string(program) + ": e\\nf.zm: 2 bytes after the object were not read.\n")
+        << program;
+  }
 }

@@ -62,7 +62,7 @@ void export_object(const export_options& options) {
     tool_fail(output, "exists and was not written by zmexport; -o " + output + " replaces it");
 
   if (std::string line = zm_bytes_not_read_line(held); !line.empty())
-    console_warning("zmexport: " + input + ": " + line);
+    console_warning("zmexport: " + failure_line(input, line));
   std::string text = export_obj_text(object, input);
   if (int error = tool_write_output(output, text.data(), text.size(), output))
     tool_fail(tool_output_label(output), error);

@@ -53,7 +53,7 @@ bool report_on(const std::string& typed, bool json, std::string& report, std::st
   health.file_bytes = held.size;
   health.bytes_after = zm_bytes_after(held);
   if (std::string line = zm_bytes_not_read_line(held); !line.empty())
-    console_warning("zminfo: " + file.path() + ": " + line);
+    console_warning("zminfo: " + failure_line(file.path(), line));
   report = json ? health_json(typed, object, health) : health_text(typed, object, health);
   return true;
 }
