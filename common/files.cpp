@@ -214,6 +214,13 @@ long long input_file::size() const {
   return static_cast<long long>(st.st_size);
 }
 
+ssize_t input_file::read_at(long long offset, void* buffer, std::size_t size) const {
+  for (;;) {
+    ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
 int input_file::read_all(std::vector<unsigned char>& bytes) {
   bytes.clear();
   struct stat st;

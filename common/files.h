@@ -44,6 +44,10 @@ class input_file {
   ssize_t read_some(void* buffer, std::size_t size);
   // The file's length in bytes, -1 where it has none (a pipe, a terminal).
   long long size() const;
+  // Reads up to size bytes from offset on into buffer, leaving the file's position (and what
+  // first_bytes looked at) alone, retrying when interrupted: the count read, 0 at the end of the
+  // file, -1 when the read failed.
+  ssize_t read_at(long long offset, void* buffer, std::size_t size) const;
   // Reads the rest of the file into bytes. Returns 0 or 100.
   int read_all(std::vector<unsigned char>& bytes);
   // The next count bytes (before any read, the file's first ones), fewer where the file ends

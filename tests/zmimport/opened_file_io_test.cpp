@@ -48,7 +48,7 @@ TEST(OpenedFileIo, ImportsTheFileOpenedThoughItsNameNowNamesAnother) {
   EXPECT_EQ(faces_of(by_name.ReadFile(path, 0)), 2u) << "the name names the other model";
 
   Assimp::Importer importer;
-  importer.SetIOHandler(new opened_file_io(path, file.descriptor()));
+  importer.SetIOHandler(new opened_file_io(path, file));
   const aiScene* scene = importer.ReadFile(path, 0);
   ASSERT_EQ(faces_of(scene), 5u) << importer.GetErrorString();
   // The library, named relative to the model, is still found beside it.
@@ -63,7 +63,7 @@ TEST(OpenedFileIo, EachOpeningReadsAndSeeksOnItsOwn) {
   int error = 0;
   input_file file = open_input(dir.file("ten"), error);
   ASSERT_TRUE(file.is_open()) << error;
-  opened_file_io io(dir.file("ten"), file.descriptor());
+  opened_file_io io(dir.file("ten"), file);
   EXPECT_TRUE(io.Exists(dir.file("ten").c_str()));
   EXPECT_FALSE(io.Exists(dir.file("none").c_str()));
   EXPECT_EQ(io.Open(dir.file("none").c_str()), nullptr);

@@ -1,35 +1,31 @@
 #include "tools/zmimport/opened_file_io.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <assimp/IOStream.hpp>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace zm::tools::zmimport {
 
+using namespace zm::common;
+
 namespace {
 
-long long size_of(int fd) {
-  struct stat s;
-  return fstat(fd, &s) == 0 ? static_cast<long long>(s.st_size) : 0;
-}
+long long size_of(const input_file& file) { return std::max(file.size(), 0LL); }
 
-// A read-only stream on a descriptor, read with pread so that the descriptor's own position
-// and the other streams' are left alone. It reads, seeks and tells as a C stream does.
-class descriptor_stream : public Assimp::IOStream {
+// A read-only stream on an open file, read at its own position so that the file's and the
+// other streams' are left alone. It reads, seeks and tells as a C stream does.
+class opened_stream : public Assimp::IOStream {
  public:
-  explicit descriptor_stream(int fd) : fd_(fd), size_(size_of(fd)) {}
+  explicit opened_stream(const input_file& file) : file_(file), size_(size_of(file)) {}
 
   size_t Read(void* buffer, size_t size, size_t count) override {
     if (size == 0 || count == 0 || count > SIZE_MAX / size) return 0;
     auto* out = static_cast<unsigned char*>(buffer);
     std::size_t want = size * count, got = 0;
     while (got < want) {
-      ssize_t n = pread(fd_, out + got, want - got, static_cast<off_t>(position_ + got));
-      if (n < 0 && errno == EINTR) continue;
+      ssize_t n = file_.read_at(position_ + static_cast<long long>(got), out + got, want - got);
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
     }
@@ -43,7 +39,7 @@ class descriptor_stream : public Assimp::IOStream {
     if (origin == aiOrigin_CUR)
       base = position_;
     else if (origin == aiOrigin_END)
-      base = size_of(fd_);
+      base = size_of(file_);
     else if (origin != aiOrigin_SET)
       return aiReturn_FAILURE;
     long long to = 0;
@@ -57,7 +53,7 @@ class descriptor_stream : public Assimp::IOStream {
   void Flush() override {}
 
  private:
-  int fd_;
+  const input_file& file_;
   long long size_;
   long long position_ = 0;
 };
@@ -71,7 +67,7 @@ bool opened_file_io::Exists(const char* name) const {
 }
 
 Assimp::IOStream* opened_file_io::Open(const char* name, const char* mode) {
-  if (main_ == name && reads_only(mode)) return new descriptor_stream(fd_);
+  if (main_ == name && reads_only(mode)) return new opened_stream(file_);
   return DefaultIOSystem::Open(name, mode);
 }
 

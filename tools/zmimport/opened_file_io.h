@@ -7,20 +7,23 @@
 #include <string>
 #include <utility>
 
+#include "common/files.h"
+
 namespace zm::tools::zmimport {
 
-// Serves the name main from fd, each opening at its own position; fd stays the caller's and
-// open while the importer reads. Every other name (a material library, a buffer) is opened as
+// Serves the name main from file, each opening at its own position; file stays the caller's
+// and open while the importer reads. Every other name (a material library, a buffer) is opened as
 // the default file system opens it, and the directory stack and path comparison are its own.
 class opened_file_io : public Assimp::DefaultIOSystem {
  public:
-  opened_file_io(std::string main, int fd) : main_(std::move(main)), fd_(fd) {}
+  opened_file_io(std::string main, const common::input_file& file)
+      : main_(std::move(main)), file_(file) {}
   bool Exists(const char* name) const override;
   Assimp::IOStream* Open(const char* name, const char* mode = "rb") override;
 
  private:
   std::string main_;
-  int fd_;
+  const common::input_file& file_;
 };
 
 }  // namespace zm::tools::zmimport

@@ -238,7 +238,7 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
   auto read_as_it_is = [&]() -> const aiScene* {
     if (!file.is_open()) return importer.ReadFile(path, 0);
     if (!stream) {
-      opened_file_io io(path, file.descriptor());
+      opened_file_io io(path, file);
       lent_io lent(importer, io);
       return importer.ReadFile(path, 0);
     }
