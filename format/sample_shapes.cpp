@@ -40,6 +40,16 @@ std::vector<std::array<double, 3>> cube_corners(double half) {
   return corners;
 }
 
+std::vector<std::array<double, 3>> standing_cube_corners(double half) {
+  // The coordinates along (1, -1, 0), (1, 1, -2) and (1, 1, 1), each of length 1: a turn, so
+  // the windings keep their sense.
+  const double a = 1 / std::numbers::sqrt2, b = 1 / std::sqrt(6.0), c = 1 / std::numbers::sqrt3;
+  std::vector<std::array<double, 3>> corners;
+  for (const std::array<double, 3>& p : cube_corners(half))
+    corners.push_back({a * (p[0] - p[1]), b * (p[0] + p[1] - 2 * p[2]), c * (p[0] + p[1] + p[2])});
+  return corners;
+}
+
 std::vector<std::array<int, 3>> triangles_of(const sample_model& model) {
   std::vector<std::array<int, 3>> triangles;
   for (const std::array<int, 4>& f : model.faces) {

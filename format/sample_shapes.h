@@ -27,6 +27,10 @@ sample_model torus_model(std::string name, double centre, double radius, int aro
 // The eight corners of the cube from -half to half on each axis: bit 0 of the index chooses
 // x, bit 1 y, bit 2 z.
 std::vector<std::array<double, 3>> cube_corners(double half);
+// The same corners turned to stand on corner 0, corner 7 on top of it on the z axis: the
+// largest coordinate is then the corners' distance from the centre, and the viewer, standing
+// back 3 times the largest coordinate, keeps the cube whole at every angle as it does a sphere.
+std::vector<std::array<double, 3>> standing_cube_corners(double half);
 
 // The faces as triangles, each quad split along its diagonal from the first corner.
 std::vector<std::array<int, 3>> triangles_of(const sample_model& model);

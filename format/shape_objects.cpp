@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "format/sample_shapes.h"
 
@@ -49,15 +50,19 @@ zm_object outward_object(const sample_model& model, inner_point inner_of) {
 
 point origin(std::size_t) { return {0, 0, 0}; }
 
-}  // namespace
-
-zm_object cube_object(int half) {
-  sample_model cube{"CUBE", cube_corners(half), {}};
-  // Each side: the four corners that share one coordinate.
+// Each side: the four corners that share one coordinate of cube_corners.
+zm_object cube_of(std::vector<point> corners) {
+  sample_model cube{"CUBE", std::move(corners), {}};
   cube.faces = {quad_face(0, 2, 6, 4), quad_face(1, 5, 7, 3), quad_face(0, 4, 5, 1),
                 quad_face(2, 3, 7, 6), quad_face(0, 1, 3, 2), quad_face(4, 6, 7, 5)};
   return outward_object(cube, origin);
 }
+
+}  // namespace
+
+zm_object cube_object(int half) { return cube_of(cube_corners(half)); }
+
+zm_object standing_cube_object(int half) { return cube_of(standing_cube_corners(half)); }
 
 zm_object sphere_object(int radius, int segments, int bands) {
   sample_model sphere{"SPHERE", {}, {}};
@@ -99,7 +104,7 @@ zm_object sample_torus_object(int major, int minor, int segments, int sides) {
 }
 
 std::optional<zm_object> ready_made_object(std::string_view name) {
-  if (name == "cube") return cube_object(50);
+  if (name == "cube") return standing_cube_object(50);
   if (name == "sphere") return sphere_object(100, 40, 26);
   if (name == "torus") return sample_torus_object(70, 30, 150, 100);
   return std::nullopt;

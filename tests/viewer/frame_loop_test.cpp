@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/console.h"
 #include "format/shape_objects.h"
 #include "tests/support/viewer_fixtures.h"
@@ -7,6 +9,7 @@
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"
 #include "viewer/show_program.h"
+#include "viewer/trig_tables.h"
 
 using namespace zm::common;
 using namespace zm::format;
@@ -161,6 +164,31 @@ TEST(FrameLoop, NothingIsDrawnRightOfColumn255) {
     advance_angles(state);
   }
   EXPECT_GT(columns_255, 0u);
+}
+
+TEST(FrameLoop, ReadyMadeObjectsStayWholeOnScreenAtEveryAngle) {
+  // Over a whole turn nothing reaches the first or last row or the edge columns of the
+  // drawable 256, as nothing would be cut there.
+  for (const char* name : {"cube", "sphere", "torus"}) {
+    show_state state;
+    start_for_test(state, *ready_made_object(name), 1);
+    int left = SCREEN_WIDTH, right = -1, top = SCREEN_HEIGHT, bottom = -1;
+    for (int frame = 0; frame < ANGLE_STEPS; ++frame) {
+      draw_frame(state);
+      for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+          if (state.back_buffer[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] == 0) continue;
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+      }
+      std::fill(state.back_buffer.begin(), state.back_buffer.end(), std::uint8_t{0});
+      advance_angles(state);
+    }
+    const bool whole = left > 0 && right < 255 && top > 0 && bottom < SCREEN_HEIGHT - 1;
+    EXPECT_TRUE(whole) << name << ": columns " << left << "-" << right << ", rows " << top << "-"
+                       << bottom;
+  }
 }
 
 TEST(FrameLoop, ReportAfterShutdown) {

@@ -30,6 +30,8 @@ point rounded(const point& p) {
   return {std::nearbyint(p[0]), std::nearbyint(p[1]), std::nearbyint(p[2])};
 }
 
+point point_of(const zm_triple& v) { return {double(v[0]), double(v[1]), double(v[2])}; }
+
 }  // namespace
 
 TEST(SampleModels, ClosedWoundOutwardAndSoundAfterRounding) {
@@ -59,6 +61,30 @@ TEST(SampleModels, ClosedWoundOutwardAndSoundAfterRounding) {
     }
     EXPECT_GT(volume, 0) << name;
   }
+}
+
+TEST(SampleModels, NothingFartherFromTheCentreThanTheLargestCoordinate) {
+  // The viewer stands back 3 times the largest coordinate: a vertex farther out than that
+  // (a corner of a cube along the axes) leaves the screen at some angle.
+  for (std::string_view name : SAMPLE_NAMES) {
+    const sample_model model = *make_sample(name);
+    const zm_object object = *ready_made_object(name);
+    std::vector<point> vertices;
+    for (const point& p : model.vertices) vertices.push_back(rounded(p));
+    for (const zm_triple& v : object.vertices) vertices.push_back(point_of(v));
+    double largest = 0, farthest = 0;
+    for (const point& p : vertices) {
+      largest = std::max({largest, p[0], p[1], p[2]});
+      farthest = std::max(farthest, std::sqrt(dot(p, p)));
+    }
+    EXPECT_LE(farthest, largest + 1) << name;  // 1 for the rounding
+  }
+  // The files' cube is the ready-made one.
+  const zm_object ready = *ready_made_object("cube");
+  const sample_model cube = make_cube();
+  ASSERT_EQ(cube.vertices.size(), ready.vertices.size());
+  for (std::size_t i = 0; i < cube.vertices.size(); ++i)
+    EXPECT_EQ(rounded(cube.vertices[i]), point_of(ready.vertices[i])) << i;
 }
 
 TEST(SampleModels, WritesBothFilesWithCrLfLineEnds) {

@@ -62,7 +62,7 @@ sample_model make_sphere() {
 }
 
 sample_model make_cube() {
-  sample_model model{"CUBE", cube_corners(50), {}};
+  sample_model model{"CUBE", standing_cube_corners(50), {}};
   model.faces = {quad_face(0, 2, 3, 1), quad_face(4, 5, 7, 6), quad_face(0, 1, 5, 4),
                  quad_face(2, 6, 7, 3), quad_face(0, 4, 6, 2), quad_face(1, 3, 7, 5)};
   return model;

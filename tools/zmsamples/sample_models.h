@@ -20,7 +20,7 @@ using namespace zm::format;
 sample_model make_torus();
 // A sphere of radius 80: 16 segments around, 12 bands, triangles at the poles.
 sample_model make_sphere();
-// A cube with edges of 100 centred on the origin: 6 quads.
+// A cube with edges of 100 centred on the origin, standing on a corner: 6 quads.
 sample_model make_cube();
 
 // The models by name, as the command line takes them.
