@@ -1,5 +1,6 @@
 #include "convert/front_end.h"
 
+#include "common/arguments.h"
 #include "common/console.h"
 #include "common/files.h"
 #include "common/runtime_error.h"
@@ -50,12 +51,21 @@ converter_names parse_arguments(const std::vector<std::string>& arguments,
     console_line(program.usage);
     end_program(0);
   }
+  for (std::size_t i = 0; i < arguments.size(); ++i)
+    if (looks_like_option(arguments[i]))
+      stop_with_message(
+          not_an_option_line(program.name, arguments[i], i == 0 || arguments.size() == 2));
   converter_names names = derive_names(arguments, program.input_extension);
   if (arguments.size() == 2 && arguments[1].empty()) {
     const converter_names derived = derive_names({arguments[0]}, program.input_extension);
     stop_with_message("The output name is empty: name the file, or leave it out to write " +
                       shown_name(derived.output_name) + ".");
   }
+  if (arguments.size() > 2)
+    console_warning(ignored_line({arguments.begin() + 1, arguments.end()},
+                                 "with three or more arguments " + std::string(program.name) +
+                                     " reads the first only and writes " +
+                                     shown_name(names.output_name)));
   return names;
 }
 

@@ -19,14 +19,15 @@ struct converter_program {
   std::string_view usage;
   std::string_view input_extension;
   std::string_view open_failure;  // the line when the input cannot be opened
+  std::string_view name;
 };
 
 inline constexpr converter_program FACECONV_PROGRAM{
     "DXF -> ZM  v0.90                 Tessellarium 8/25/95",
-    "Usage: FACECONV  <infile[.DXF]> [<outfile>]", ".DXF", "Counld not open DXF file."};
+    "Usage: FACECONV  <infile[.DXF]> [<outfile>]", ".DXF", "Counld not open DXF file.", "FACECONV"};
 inline constexpr converter_program TRICONV_PROGRAM{
     "ASC -> ZM  v0.90                 Tessellarium 8/25/95",
-    "Usage: TRICONV  <infile[.ASC]> [<outfile>]", ".ASC", "Counld not open ASC file."};
+    "Usage: TRICONV  <infile[.ASC]> [<outfile>]", ".ASC", "Counld not open ASC file.", "TRICONV"};
 
 struct converter_names {
   std::string input_name;   // upper case, always holds the input extension
@@ -42,8 +43,10 @@ converter_names derive_names(const std::vector<std::string>& arguments,
                              std::string_view input_extension);
 
 // Prints the banner; with no argument, or "--help" alone, prints the usage line and ends the
-// program with status 0; an empty output name is refused (one line, status 1) before any file
-// is touched; otherwise returns the derived names.
+// program with status 0; an argument that begins with "-" (every one is a name or ignored) and
+// an empty output name are refused (one line, status 1) before any file is touched; the
+// arguments ignored (the second and later, of three or more) are named in a warning; otherwise
+// returns the derived names.
 converter_names parse_arguments(const std::vector<std::string>& arguments,
                                 const converter_program& program);
 

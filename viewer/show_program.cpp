@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "common/arguments.h"
 #include "common/console.h"
 #include "common/runtime_error.h"
 #include "common/version.h"
@@ -14,10 +15,18 @@ namespace zm::viewer {
 using namespace zm::common;
 
 std::string parse_command_line(int argc, char** argv) {
-  if (argc < 2 || (argc == 2 && std::string_view(argv[1]) == "--help")) {
+  const bool help = argc == 2 && std::string_view(argv[1]) == "--help";
+  if (argc < 2 || help) {
     console_line(" Useage: Show <datafile> ");
+    if (help)
+      console_line(" --fps N before <datafile>: at most N frames a second (1 to " +
+                   std::to_string(MAX_FRAME_RATE_CAP) + ")");
     end_program(0);
   }
+  for (int i = 1; i < argc; ++i)
+    if (looks_like_option(argv[i])) stop_with_message(not_an_option_line("show", argv[i], i == 1));
+  if (argc > 2)
+    console_warning(ignored_line({argv + 2, argv + argc}, "show reads the data file only"));
   return data_file_name(argv[1]);
 }
 

@@ -8,8 +8,9 @@
 namespace zm::viewer {
 
 // The data file named by the first argument, by data_file_name (further arguments are
-// ignored). Without an argument, or with "--help" as the only argument, prints
-// " Useage: Show <datafile> " and ends the program with status 0.
+// ignored, and named in a warning). Without an argument prints " Useage: Show <datafile> ",
+// with "--help" as the only argument that line and the --fps line, and ends the program with
+// status 0. An argument that begins with "-" ends it with not_an_option_line and status 1.
 std::string parse_command_line(int argc, char** argv);
 
 // The highest cap of "--fps N <datafile>" (about 35 to 70 shows the spin as a PC of the

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/arguments.h"
 #include "common/console.h"
 #include "common/file_lock.h"
 #include "common/files.h"
@@ -46,7 +47,11 @@ int main(int argc, char** argv) {
     for (std::string_view line : USAGE_LINES) console_line(line);
     end_program(0);
   }
+  if (!settings.refused.empty())
+    stop_with_message(not_an_option_line("WFIX", settings.refused, settings.refused_input));
   if (settings.output_name_empty) stop_with_message(EMPTY_OUTPUT_NAME);
+  for (const std::string& warning : {ignored_warning(settings), swap_warning(settings)})
+    if (!warning.empty()) console_warning(warning);
   // Rewriting in place: a second run on the same file waits here and reads this one's result.
   // Asked under the lock, which every writer of the name takes, the answer cannot change. Not in
   // place, the lock ends at once (runs from X to Y and from Y to X would wait on each other) and

@@ -1,5 +1,7 @@
 #include "wfix/run_settings.h"
 
+#include "common/arguments.h"
+#include "common/shown_name.h"
 #include "common/text.h"
 
 namespace zm::wfix {
@@ -25,14 +27,28 @@ namespace {
 
 // One option argument: "-O" anywhere sets the output name to the argument without its first
 // two characters, whatever they are; "-S" anywhere, independently, turns on swap mode.
-void examine_option(const std::string& argument, run_settings& settings) {
+// An argument with neither is ignored. Returns whether "-S" was given as itself.
+bool examine_option(const std::string& argument, run_settings& settings) {
   std::string upper = upper_string(argument);
-  if (contains(upper, "-O")) {
+  const bool output = contains(upper, "-O");
+  const bool swap = contains(upper, "-S");
+  if (output) {
     settings.output_name = with_extension(upper.substr(2));
     settings.output_typed = argument.substr(2);
     settings.output_name_empty = argument.size() == 2;
   }
-  if (contains(upper, "-S")) settings.swap_mode = true;
+  if (swap) {
+    settings.swap_mode = true;
+    if (upper != "-S" && settings.swap_holder.empty()) settings.swap_holder = argument;
+  }
+  if (!output && !swap) settings.ignored.push_back(argument);
+  return upper == "-S";
+}
+
+// The forms of WFIX's own options: "-O" with the name joined to it, and "-S" alone.
+bool own_option(const std::string& argument) {
+  const std::string upper = upper_string(argument);
+  return upper.starts_with("-O") || upper == "-S";
 }
 
 }  // namespace
@@ -50,10 +66,41 @@ bool read_run_settings(const std::vector<std::string>& arguments, run_settings& 
   settings.input_typed = arguments[0];
   settings.output_name = settings.input_name;
   settings.output_typed = settings.input_typed;
+  if (looks_like_option(arguments[0])) {
+    settings.refused = arguments[0];
+    settings.refused_input = true;
+  }
+  for (std::size_t i = 1; i < arguments.size(); ++i)
+    if (settings.refused.empty() && looks_like_option(arguments[i]) && !own_option(arguments[i]))
+      settings.refused = arguments[i];
   if (arguments.size() == 2 || arguments.size() == 3) {
-    for (std::size_t i = 1; i < arguments.size(); ++i) examine_option(arguments[i], settings);
+    bool swap_given = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+      swap_given = examine_option(arguments[i], settings) || swap_given;
+    if (swap_given) settings.swap_holder.clear();
+  } else {
+    settings.ignored.assign(arguments.begin() + 1, arguments.end());
   }
   return true;
+}
+
+std::string ignored_warning(const run_settings& settings) {
+  if (settings.ignored.empty()) return "";
+  // Two or three arguments leave at most two ignored, four or more leave three or more.
+  const bool options_read = settings.ignored.size() < 3;
+  return ignored_line(settings.ignored,
+                      options_read ? "neither -oNAME nor -s"
+                                   : "with four or more arguments WFIX reads the first only");
+}
+
+std::string swap_warning(const run_settings& settings) {
+  if (settings.swap_holder.empty()) return "";
+  std::string line =
+      shown_name(settings.swap_holder) +
+      " holds -s, so WFIX swaps the normals instead of sorting (the original's rule)";
+  if (contains(upper_string(settings.swap_holder), "-O"))
+    line += "; name the output otherwise to sort";
+  return line;
 }
 
 }  // namespace zm::wfix

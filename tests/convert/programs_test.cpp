@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -87,9 +88,79 @@ TEST(Programs, MissingInputIsReportedAndNothingIsWritten) {
   EXPECT_EQ(t.status, 1);
   EXPECT_EQ(t.out, TRICONV_BANNER);
   EXPECT_EQ(t.err, "Counld not open ASC file.\n");
-  // "--help" among other arguments is a file name like any other.
-  EXPECT_EQ(run(dir, "TRICONV", {"--help", "x"}).err, "Counld not open ASC file.\n");
   EXPECT_TRUE(dir.entries().empty());
+}
+
+// No argument is dropped without a word or taken as a name when it looks like an option; the
+// forms that are the converters' own write what they wrote.
+TEST(Programs, ArgumentsAreNamedRefusedOrTaken) {
+  const std::string triangle =
+      asc_mesh(ASC_TRIANGLE_HEADER, with(ASC_TRIANGLE_VERTICES, "Face 0:    A:0 B:1 C:2 AB:1"));
+  temp_dir reference;
+  reference.write("torus.asc", triangle);
+  ASSERT_EQ(run(reference, "TRICONV", {"torus"}).status, 0);
+  const std::string object = reference.read("TORUS.ZM");
+  const std::string refused = " is not an option of TRICONV here: see TRICONV --help";
+  struct argument_case {
+    std::string program;
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+    std::string written;  // the one file made beside the input, or none
+  };
+  const argument_case cases[] = {
+      {"TRICONV", {"torus", "-o", "out.zm"}, 1, "-o" + refused + "\n", ""},
+      {"TRICONV",
+       {"torus", "--help"},
+       1,
+       "--help" + refused + " (a file named --help is ./--help)\n",
+       ""},
+      {"TRICONV", {"torus", "-x"}, 1, "-x" + refused + " (a file named -x is ./-x)\n", ""},
+      {"TRICONV", {"-x"}, 1, "-x" + refused + " (a file named -x is ./-x)\n", ""},
+      {"TRICONV",
+       {"--help", "x"},
+       1,
+       "--help" + refused + " (a file named --help is ./--help)\n",
+       ""},
+      {"TRICONV",
+       {"--version", "x"},
+       1,
+       "--version" + refused + " (a file named --version is ./--version)\n",
+       ""},
+      {"TRICONV", {"torus", "out", "-x"}, 1, "-x" + refused + "\n", ""},
+      {"FACECONV",
+       {"cube", "-o", "x"},
+       1,
+       "-o is not an option of FACECONV here: see FACECONV --help\n",
+       ""},
+      {"TRICONV",
+       {"torus", "out", "extra"},
+       0,
+       "Ignored: out extra (with three or more arguments TRICONV reads the first only and writes "
+       "TORUS.ZM)\n",
+       "TORUS.ZM"},
+      {"TRICONV", {"torus"}, 0, "", "TORUS.ZM"},
+      {"TRICONV", {"torus", "b"}, 0, "", "B.ZM"},
+      {"TRICONV", {"./-x"}, 0, "", "-X.ZM"},
+  };
+  for (const argument_case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    temp_dir dir;
+    dir.write("torus.asc", triangle);
+    dir.write("-x.asc", triangle);
+    const process_result r = run(dir, c.program, c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, (c.program == "TRICONV" ? TRICONV_BANNER : FACECONV_BANNER) +
+                         (c.status == 0 ? TRICONV_RUN.substr(TRICONV_BANNER.size()) : ""));
+    EXPECT_EQ(r.err, c.err);
+    std::vector<std::string> expected = {"-x.asc", "torus.asc"};
+    if (!c.written.empty()) {
+      EXPECT_EQ(dir.read(c.written), object);
+      expected.push_back(c.written);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.entries(), expected);
+  }
 }
 
 TEST(Programs, WorkedTriangleComesOutByteForByte) {

@@ -27,8 +27,8 @@ TEST(ParseCommandLine, UpperCasesAndAppendsZm) {
       {{"ship.dat"}, "SHIP.DAT.ZM"},
       {{"c:\\models\\a.zmx"}, "C:\\MODELS\\A.ZMX"},
       {{"models/Torus", "ignored"}, "MODELS/TORUS.ZM"},
-      {{"--help", "x"}, "--HELP.ZM"},   // only "--help" alone asks for the usage
-      {{"\xe9t\xe9"}, "\xe9T\xe9.ZM"},  // bytes above 127 stay as they are
+      {{"./--help", "x"}, "./--HELP.ZM"},  // a name that begins with "-" behind a folder
+      {{"\xe9t\xe9"}, "\xe9T\xe9.ZM"},     // bytes above 127 stay as they are
       // A name is never cut, also past 255 characters: ".ZM" is found and appended in the
       // whole name, so "dir/cube" never becomes "DIR/CU.ZM".
       {{std::string(255, 'a')}, std::string(255, 'A') + ".ZM"},

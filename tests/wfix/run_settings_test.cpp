@@ -31,8 +31,8 @@ const std::vector<settings_case> CASES = {
      false},  // the first two characters go, whatever they are
     {{"ship", "-s", "x", "y"}, "SHIP.ZM", "SHIP.ZM", false},
     {{"ship", "-oout", "-s", "y"}, "SHIP.ZM", "SHIP.ZM", false},
-    {{"-s"}, "-S.ZM", "-S.ZM", false},  // argument 1 is always the input name
-    {{"--help", "-s"}, "--HELP.ZM", "--HELP.ZM", true},
+    {{"-s"}, "-S.ZM", "-S.ZM", false},  // argument 1 is always the input name (refused)
+    {{"./-s"}, "./-S", "./-S", false},
     {{"\xe9t\xe9"}, "\xe9T\xe9.ZM", "\xe9T\xe9.ZM", false},  // bytes above 127 stay
 };
 
@@ -62,6 +62,51 @@ TEST(RunSettings, UsageScreenWithoutArgumentsOrWithHelpAlone) {
   EXPECT_FALSE(read_run_settings({}, settings));
   EXPECT_FALSE(read_run_settings({"--help"}, settings));
   EXPECT_TRUE(read_run_settings({"--HELP"}, settings));
+  EXPECT_EQ(settings.refused, "--HELP");
+}
+
+// The rules stay; what they drop is named, and a "-" argument that is not -oNAME or -s (either
+// case) is refused wherever it stands.
+TEST(RunSettings, RefusedIgnoredAndSwappingArguments) {
+  struct argument_case {
+    std::vector<std::string> arguments;
+    std::string refused;
+    std::string ignored_warning;
+    std::string swap_warning;
+  };
+  const std::string four = " (with four or more arguments WFIX reads the first only)";
+  const std::string swaps =
+      " holds -s, so WFIX swaps the normals instead of sorting (the "
+      "original's rule)";
+  const argument_case cases[] = {
+      {{"t", "--output=x.zm"}, "--output=x.zm", "", ""},
+      {{"t", "--help"}, "--help", "Ignored: --help (neither -oNAME nor -s)", ""},
+      {{"-x"}, "-x", "", ""},
+      {{"--help", "-s"}, "--help", "", ""},
+      {{"t", "-sx"}, "-sx", "", "-sx" + swaps},
+      {{"t", "-oX", "-s", "-y"}, "-y", "Ignored: -oX -s -y" + four, ""},
+      {{"t", "x"}, "", "Ignored: x (neither -oNAME nor -s)", ""},
+      {{"t", "x", "y", "z"}, "", "Ignored: x y z" + four, ""},
+      {{"t", "-omy-sorted.zm"},
+       "",
+       "",
+       "-omy-sorted.zm" + swaps + "; name the output otherwise to sort"},
+      {{"t", "my-sorted.zm"}, "", "", "my-sorted.zm" + swaps},
+      {{"t", "x-oy"}, "", "", ""},
+      {{"t", "-omy-sorted.zm", "-s"}, "", "", ""},
+      {{"t", "-oX", "-s"}, "", "", ""},
+      {{"t", "-S"}, "", "", ""},
+      {{"t", "-OX"}, "", "", ""},
+      {{"t", "-o"}, "", "", ""},
+  };
+  for (const argument_case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    run_settings settings;
+    ASSERT_TRUE(read_run_settings(c.arguments, settings));
+    EXPECT_EQ(settings.refused, c.refused);
+    EXPECT_EQ(ignored_warning(settings), c.ignored_warning);
+    EXPECT_EQ(swap_warning(settings), c.swap_warning);
+  }
 }
 
 }  // namespace

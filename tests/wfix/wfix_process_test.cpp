@@ -206,3 +206,63 @@ TEST(WfixProcess, FilesOutsideTheHandledLayoutAreRefusedAndLeftUntouched) {
 }
 
 }  // namespace
+
+// What the arguments drop is named, a "-" argument that is no option of WFIX is refused before
+// anything is read, and -oNAME and -s keep their meaning and their output.
+TEST(WfixProcess, ArgumentsAreNamedRefusedOrTaken) {
+  const std::string original = file_text(inward_octahedron());
+  const std::string sorted = file_text(sorted_by_reference(inward_octahedron()));
+  wfix_object swapped_object = inward_octahedron();
+  swap_normals(swapped_object);
+  const std::string swapped = file_text(swapped_object);
+  const std::string refused = " is not an option of WFIX here: see WFIX --help";
+  const std::string swap_out = BANNER_LINE + "\nSwapping normals.\n";
+  const std::string sort_out = SORT_HEADER + "|    8/8 Sorted\n";
+  struct argument_case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+    std::string written;  // the name whose bytes are checked against bytes, beside T.ZM
+    std::string bytes;
+  };
+  const argument_case cases[] = {
+      {{"T", "--output=x.zm"}, 1, BANNER_LINE, "--output=x.zm" + refused + "\n", "T.ZM", original},
+      {{"T", "--help"}, 1, BANNER_LINE, "--help" + refused + "\n", "T.ZM", original},
+      {{"-x"}, 1, BANNER_LINE, "-x" + refused + " (a file named -x is ./-x)\n", "T.ZM", original},
+      {{"T", "-oX", "-sx"}, 1, BANNER_LINE, "-sx" + refused + "\n", "T.ZM", original},
+      {{"T", "-omy-sorted.zm"},
+       0,
+       swap_out,
+       "-omy-sorted.zm holds -s, so WFIX swaps the normals instead of sorting (the original's "
+       "rule); name the output otherwise to sort\n",
+       "MY-SORTED.ZM",
+       swapped},
+      {{"T", "x"}, 0, sort_out, "Ignored: x (neither -oNAME nor -s)\n", "T.ZM", sorted},
+      {{"T", "-oX", "-s", "y"},
+       0,
+       sort_out,
+       "Ignored: -oX -s y (with four or more arguments WFIX reads the first only)\n",
+       "T.ZM",
+       sorted},
+      {{"T", "-oX", "-s"}, 0, swap_out, "", "X.ZM", swapped},
+      {{"T", "-S"}, 0, swap_out, "", "T.ZM", swapped},
+      {{"T", "-OX"}, 0, sort_out, "", "X.ZM", sorted},
+      {{"./-t.zm"}, 0, sort_out, "", "-T.ZM", sorted},
+  };
+  for (const argument_case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    temp_dir dir;
+    dir.write("T.ZM", original);
+    dir.write("-T.ZM", original);
+    const process_result r = wfix(dir, c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(dir.read(c.written), c.bytes);
+    std::vector<std::string> expected = {"-T.ZM", "T.ZM"};
+    if (c.written != "T.ZM" && c.written != "-T.ZM") expected.push_back(c.written);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.entries(), expected);
+  }
+}
