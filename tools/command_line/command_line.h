@@ -15,6 +15,7 @@
 // or hands the same steps to tool_parse_options.
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,18 @@ void tool_setup(CLI::App& app);
 // Adds -o/--output FILE. An empty name ("-o ''") is refused, saying how to give one.
 CLI::Option* tool_add_output(CLI::App& app, std::string& output, const std::string& description);
 
+// A check for a numeric option: the text a whole number from low to high ("--frames takes a
+// whole number from 1 to 100000, not abc").
+CLI::Validator tool_whole_number(std::uint64_t low, std::uint64_t high);
+
+// The option of app that name (an argument as typed, "--fromes" or "--frames=3") would be one
+// of, but for a slip: one a letter or two away, or empty where none is near.
+std::string tool_closest_option(const CLI::App& app, std::string_view name);
+
 // Parses the arguments: --help and --version print to standard output and end with status 0;
-// a mistake ends with "PROGRAM: what is wrong" and status 1. Returns when the run goes on.
+// a mistake ends with "PROGRAM: what is wrong" and status 1, an argument that looks like an
+// option but is none of app's before anything else ("unknown option --fromes; did you mean
+// --frames?"). Returns when the run goes on.
 void tool_parse(CLI::App& app, int argc, char** argv);
 
 // The steps above in one: the parser of the tool called name, about it the help's first line,

@@ -42,7 +42,7 @@ void parse_import_options(int argc, char** argv, import_options& options) {
                    "--fit", options.scale.fit_to,
                    "scale so that the largest coordinate becomes N (default 1000, 0 keeps units)")
                 ->type_name("N")
-                ->check(CLI::Range(0, 32767));
+                ->check(tool_whole_number(0, 32767));
         scale = app.add_option("--scale", options.scale.factor,
                                "multiply every coordinate by S instead")
                     ->type_name("S")
@@ -54,7 +54,7 @@ void parse_import_options(int argc, char** argv, import_options& options) {
                        "simplify to at most N faces (default and most "
                        "32767)")
             ->type_name("N")
-            ->check(CLI::Range(std::size_t{1}, MAX_FACES));
+            ->check(tool_whole_number(1, MAX_FACES));
         tool_add_output(app, options.output_typed,
                         "the ZM file to write (default: the model's name with the extension .ZM)");
         app.add_option("INPUT", options.input_name, "the model to import")->required();
