@@ -411,9 +411,51 @@ TEST(ToolCommandLine, Zmsamples) {
        "",
        "zmsamples: MODEL: pyramid is not torus, sphere, cube or all\n",
        GIVEN},
-      {{"zmsamples", "-o", "cube.obj", "cube"}, 1, "", "zmsamples: cube.obj/CUBE.DXF: .*\n", GIVEN},
+      {{"zmsamples", "-o", "cube.obj", "cube"},
+       1,
+       "",
+       "zmsamples: cube.obj: not a folder: give -o DIR\n",
+       GIVEN},
+      // A file there that differs from its sample (cube.obj) is kept, and nothing is written;
+      // one that holds the sample (CUBE.ZM) is left as it is.
+      {{"zmsamples", "cube"},
+       1,
+       "",
+       "zmsamples: ./cube.obj: exists and differs from the sample; --replace replaces it\n",
+       GIVEN},
+      {{"zmsamples", "--zm", "cube"}, 0, "\\./CUBE\\.ZM\n", "", GIVEN},
+      {{"zmsamples", "--replace", "cube"},
+       0,
+       "\\./CUBE\\.DXF\n\\./CUBE\\.ASC\n\\./CUBE\\.OBJ\n\\./CUBE\\.STL\n",
+       "",
+       given_and({"CUBE.ASC", "CUBE.DXF", "CUBE.STL"})},
   };
   for (const command_case& c : cases) check(c);
+}
+
+// A sample there already is left as it is, not rewritten: read-only, it is kept read-only and
+// the run goes on; --replace replaces the one that differs and leaves the same one alone.
+TEST(ToolCommandLine, ZmsamplesLeavesTheSameSampleAsItIs) {
+  namespace fs = std::filesystem;
+  temp_dir dir;
+  const std::vector<unsigned char> cube = write_zm_object(*ready_made_object("cube"));
+  dir.write("CUBE.ZM", cube);
+  dir.write("SPHERE.ZM", "fixed by hand");
+  fs::permissions(dir.file("CUBE.ZM"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  process_options options;
+  options.cwd = dir.path;
+  const process_result r =
+      run_process({program_path("zmsamples"), "--zm", "--replace", "cube", "sphere"}, options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "./CUBE.ZM\n./SPHERE.ZM\n");
+  EXPECT_EQ(dir.read("CUBE.ZM"), std::string(cube.begin(), cube.end()));
+  EXPECT_EQ(fs::status(dir.file("CUBE.ZM")).permissions() & fs::perms::owner_write,
+            fs::perms::none);
+  const std::vector<unsigned char> sphere = write_zm_object(*ready_made_object("sphere"));
+  EXPECT_EQ(dir.read("SPHERE.ZM"), std::string(sphere.begin(), sphere.end()));
+  fs::permissions(dir.file("CUBE.ZM"), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // A run in a folder holding CUBE.ZM, the same object as -CUBE.ZM (a name like an option) and
