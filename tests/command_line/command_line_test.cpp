@@ -376,6 +376,8 @@ TEST(ToolCommandLine, Zmimport) {
        "zmimport: cube.obj: the scaled model reaches .*--fit scales it to fit\n",
        GIVEN},
       {{"zmimport", "none.obj"}, 1, "", "zmimport: none.obj: .*\n", GIVEN},
+      // A name without an extension is the one model of that stem (CUBE.ZM is none).
+      {{"zmimport", "--fit=500", "cube"}, 0, imported + "Wrote CUBE.ZM\n", "", GIVEN},
       {{"zmimport"}, 1, "", "zmimport: INPUT is required\n", GIVEN},
       // Extra names, in the order given.
       {{"zmimport", "cube.obj", "b.obj", "c.obj"},
@@ -456,6 +458,24 @@ TEST(ToolCommandLine, ZmsamplesLeavesTheSameSampleAsItIs) {
   const std::vector<unsigned char> sphere = write_zm_object(*ready_made_object("sphere"));
   EXPECT_EQ(dir.read("SPHERE.ZM"), std::string(sphere.begin(), sphere.end()));
   fs::permissions(dir.file("CUBE.ZM"), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A name without an extension, where several models of that stem are there: each is named, and
+// nothing is read or written.
+TEST(ToolCommandLine, ZmimportListsTheModelsOfAStem) {
+  temp_dir dir;
+  dir.write("cube.obj", CUBE_OBJ);
+  dir.write("CUBE.STL", "solid cube\nendsolid cube\n");
+  dir.write("cube.txt", "not a model");
+  process_options options;
+  options.cwd = dir.path;
+  const process_result r = run_process({program_path("zmimport"), "./cube"}, options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "zmimport: ./cube: no such file, but models of that name: ./cube.obj, ./CUBE.STL; name "
+            "one\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"CUBE.STL", "cube.obj", "cube.txt"}));
 }
 
 // A run in a folder holding CUBE.ZM, the same object as -CUBE.ZM (a name like an option) and
