@@ -1,5 +1,5 @@
 // The new tools with standard output and standard error on a terminal (a pseudo-terminal here):
-// a picture is never poured into it.
+// a picture is never poured into it, and a long render shows its frame there, and only there.
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -69,6 +69,32 @@ TEST(ToolTerminal, PicturesAreNotWrittenToATerminal) {
   EXPECT_EQ(text.status, 0);
   EXPECT_NE(text.shown.find("# zmexport: CUBE.ZM"), std::string::npos) << text.shown;
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"CUBE.ZM"});
+}
+
+// 100000 frames of the cube take over a second (more on a loaded machine): the frame is shown
+// in one row, rewritten and cleared before the report; into a pipe nothing of it is written.
+TEST(ToolTerminal, ALongRenderShowsItsFrameOnATerminalOnly) {
+  temp_dir dir;
+  dir.write("CUBE.ZM", write_zm_object(*ready_made_object("cube")));
+  const std::vector<std::string> args = {"zmrender", "--frames", "100000", "-o", "big.png", "cube"};
+  const terminal_run run = run_on_terminal(dir, args);
+  EXPECT_EQ(run.status, 0);
+  const std::size_t row = run.shown.find("Frame ");
+  ASSERT_NE(row, std::string::npos) << run.shown;
+  EXPECT_NE(run.shown.find(" of 100000", row), std::string::npos);
+  // One row, rewritten, never ended: the report's first line is written over it.
+  const std::size_t report = run.shown.find("Verts: 8", row);
+  ASSERT_NE(report, std::string::npos);
+  EXPECT_EQ(run.shown.find('\n', row), run.shown.find('\n', report));
+  EXPECT_NE(run.shown.find("Wrote big.png: 1 frame, 320 x 200"), std::string::npos);
+
+  process_options options;
+  options.cwd = dir.path;
+  const process_result piped = run_process(
+      {program_path("zmrender"), "--frames", "100000", "-o", "piped.png", "cube"}, options);
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.out.find("Frame"), std::string::npos) << piped.out;
+  EXPECT_EQ(piped.err, "");
 }
 
 }  // namespace

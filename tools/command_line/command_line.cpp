@@ -187,7 +187,9 @@ void tool_parse_options(int argc, char** argv, const std::string& about, const s
   if (parsed) parsed();
 }
 
-void tool_report_on_stderr() { console_open(console_mode::plain, 2); }
+void tool_report_on_stderr() {
+  console_open(stream_is_terminal(2) ? console_mode::terminal : console_mode::plain, 2);
+}
 
 int tool_write_output(const std::string& name, const void* bytes, std::size_t size,
                       std::string_view typed) {

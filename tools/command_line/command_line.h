@@ -54,8 +54,8 @@ void tool_parse_options(int argc, char** argv, const std::string& about, const s
 // True for the output name "-": standard output.
 inline bool tool_to_stdout(std::string_view output) { return output == "-"; }
 
-// Sends the console (start-up lines, reports) to standard error, for a run whose output goes
-// to standard output.
+// Sends the console (start-up lines, reports, progress rows) to standard error, for a run whose
+// output goes to standard output; rows are drawn live where it is a terminal.
 void tool_report_on_stderr();
 
 // Writes the output: to standard output for "-", else atomically as the file name (typed as
