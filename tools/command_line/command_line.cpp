@@ -110,7 +110,8 @@ std::string parse_mistake(std::string text) {
 
 }  // namespace
 
-CLI::Validator tool_whole_number(std::uint64_t low, std::uint64_t high) {
+CLI::Validator tool_whole_number(std::uint64_t low, std::uint64_t high,
+                                 const std::string& type_name) {
   return CLI::Validator(
       [low, high](std::string& text) {
         // As CLI11 read them before: digits, perhaps after a "+".
@@ -124,7 +125,7 @@ CLI::Validator tool_whole_number(std::uint64_t low, std::uint64_t high) {
                    : "takes a whole number from " + std::to_string(low) + " to " +
                          std::to_string(high) + ", not " + text;
       },
-      "");
+      type_name + " in [" + std::to_string(low) + " - " + std::to_string(high) + "]");
 }
 
 std::string tool_closest_option(const CLI::App& app, std::string_view name) {

@@ -31,8 +31,15 @@ void tool_setup(CLI::App& app);
 CLI::Option* tool_add_output(CLI::App& app, std::string& output, const std::string& description);
 
 // A check for a numeric option: the text a whole number from low to high ("--frames takes a
-// whole number from 1 to 100000, not abc").
-CLI::Validator tool_whole_number(std::uint64_t low, std::uint64_t high);
+// whole number from 1 to 100000, not abc"), described in the help as CLI::Range describes it
+// ("UINT in [1 - 100000]").
+CLI::Validator tool_whole_number(std::uint64_t low, std::uint64_t high,
+                                 const std::string& type_name);
+template <typename T>
+CLI::Validator tool_whole_number(T low, T high) {
+  return tool_whole_number(static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(high),
+                           CLI::detail::type_name<T>());
+}
 
 // The option of app that name (an argument as typed, "--fromes" or "--frames=3") would be one
 // of, but for a slip: one a letter or two away, or empty where none is near.

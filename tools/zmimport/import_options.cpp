@@ -88,7 +88,7 @@ void parse_import_options(int argc, char** argv, import_options& options) {
                        "simplify to at most N faces (default and most "
                        "32767)")
             ->type_name("N")
-            ->check(tool_whole_number(1, MAX_FACES));
+            ->check(tool_whole_number(std::size_t{1}, MAX_FACES));
         tool_add_output(app, options.output_typed,
                         "the ZM file to write (default: the model's name with the extension .ZM)");
         app.add_option("INPUT", options.input_name, "the model to import")->required();

@@ -75,7 +75,7 @@ void parse_render_options(int argc, char** argv, render_options& options) {
       [&](CLI::App& app) {
         app.add_option("--frames", options.frames, "frames to run (default 1)")
             ->type_name("N")
-            ->check(tool_whole_number(1, MAX_FRAMES));
+            ->check(tool_whole_number(1u, MAX_FRAMES));
         app.add_option("--scale", options.scale, "enlarge PNG and GIF by whole pixels (default 1)")
             ->type_name("K")
             ->check(tool_whole_number(1, MAX_SCALE));
