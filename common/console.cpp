@@ -99,6 +99,8 @@ void console_open_default() {
   console_open(isatty(STDOUT_FILENO) ? console_mode::terminal : console_mode::plain, STDOUT_FILENO);
 }
 
+bool stream_is_terminal(int fd) { return isatty(fd) == 1; }
+
 void console_open(console_mode mode, int fd) {
   console_state& s = state();
   s = console_state{};

@@ -19,6 +19,8 @@ void console_open_default();
 void console_open(console_mode mode, int fd = 1);
 // True when rows are drawn live on a terminal (where a progress row can be seen).
 bool console_is_terminal();
+// True when the descriptor fd (1 for standard output) is a terminal.
+bool stream_is_terminal(int fd);
 
 // Writes text at the cursor, overwriting what the row holds there.
 void console_write(std::string_view text);

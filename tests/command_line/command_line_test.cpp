@@ -121,16 +121,77 @@ TEST(ToolCommandLine, Zmrender) {
        GIVEN},
       {{"zmrender"}, 1, "", "zmrender: DATAFILE is required\n", GIVEN},
       {{"zmrender", "cube", "sphere"}, 1, "", "zmrender: not expected: sphere\n", GIVEN},
-      {{"zmrender", "--fast", "cube"}, 1, "", "zmrender: .*--fast\n", GIVEN},
+      // An unknown option is named, with the option it is a slip for, before anything is read
+      // (so "3" is not taken for the data file).
+      {{"zmrender", "--fast", "cube"}, 1, "", "zmrender: unknown option --fast\n", GIVEN},
+      {{"zmrender", "--fromes", "3", "torus"},
+       1,
+       "",
+       "zmrender: unknown option --fromes; did you mean --frames\\?\n",
+       GIVEN},
+      {{"zmrender", "--scael=2", "cube"},
+       1,
+       "",
+       "zmrender: unknown option --scael; did you mean --scale\\?\n",
+       GIVEN},
+      {{"zmrender", "-frames", "2", "cube"},
+       1,
+       "",
+       "zmrender: unknown option -frames; did you mean --frames\\?\n",
+       GIVEN},
+      // An option's value and what follows "--" are taken as they stand.
+      {{"zmrender", "-o", "-x.png", "--", "cube"},
+       0,
+       LOADED + "Wrote -x.png: 1 frame, 320 x 200\n",
+       "",
+       given_and({"-x.png"})},
       {{"zmrender", "cube", "--output"}, 1, "", "zmrender: --output: .*\n", GIVEN},
-      {{"zmrender", "--frames", "0", "cube"}, 1, "", "zmrender: --frames: .*0.*\n", GIVEN},
-      {{"zmrender", "--frames=12x", "cube"}, 1, "", "zmrender: --frames: .*12x.*\n", GIVEN},
-      {{"zmrender", "--scale", "17", "cube"}, 1, "", "zmrender: --scale: .*17.*\n", GIVEN},
+      {{"zmrender", "--frames", "abc", "cube"},
+       1,
+       "",
+       "zmrender: --frames takes a whole number from 1 to 100000, not abc\n",
+       GIVEN},
+      {{"zmrender", "--frames", "0", "cube"},
+       1,
+       "",
+       "zmrender: --frames takes a whole number from 1 to 100000, not 0\n",
+       GIVEN},
+      {{"zmrender", "--frames=12x", "cube"},
+       1,
+       "",
+       "zmrender: --frames takes a whole number from 1 to 100000, not 12x\n",
+       GIVEN},
+      {{"zmrender", "--frames=-3", "cube"},
+       1,
+       "",
+       "zmrender: --frames takes a whole number from 1 to 100000, not -3\n",
+       GIVEN},
+      {{"zmrender", "--scale", "17", "cube"},
+       1,
+       "",
+       "zmrender: --scale takes a whole number from 1 to 16, not 17\n",
+       GIVEN},
+      {{"zmrender", "--scale=+2", "-o", "big.png", "cube"},
+       0,
+       LOADED + "Wrote big.png: 1 frame, 640 x 400\n",
+       "",
+       given_and({"big.png"})},
       {{"zmrender", "--format", "bmp", "cube"}, 1, "", "zmrender: --format: .*bmp.*\n", GIVEN},
       {{"zmrender", "-o", "cube.bmp", "cube"},
        1,
        "",
        "zmrender: cube.bmp: the name must end in .png, .gif or .raw \\(or give --format\\)\n",
+       GIVEN},
+      // A name of another kind than --format writes.
+      {{"zmrender", "--format=gif", "-o", "x.png", "cube"},
+       1,
+       "",
+       "zmrender: x.png: a .png name is for a PNG picture, not a GIF picture: name it .gif\n",
+       GIVEN},
+      {{"zmrender", "--format=png", "-o", "x.OBJ", "cube"},
+       1,
+       "",
+       "zmrender: x.OBJ: a .OBJ name is for an OBJ model, not a PNG picture: name it .png\n",
        GIVEN},
       {{"zmrender", "--vga", "-o", "spin.gif", "cube"},
        1,
@@ -182,7 +243,25 @@ TEST(ToolCommandLine, Zmexport) {
        "zmexport: CUBE.ZM: would replace the input\n",
        GIVEN},
       {{"zmexport"}, 1, "", "zmexport: INPUT is required\n", GIVEN},
-      {{"zmexport", "-x", "cube"}, 1, "", "zmexport: .*-x\n", GIVEN},
+      {{"zmexport", "-x", "cube"}, 1, "", "zmexport: unknown option -x\n", GIVEN},
+      // An output name of another kind is refused; one without an extension is taken.
+      {{"zmexport", "-o", "out.png", "cube"},
+       1,
+       "",
+       "zmexport: out.png: a .png name is for a PNG picture, not an OBJ model: name it .obj\n",
+       GIVEN},
+      {{"zmexport", "-o", "out.zm", "cube"},
+       1,
+       "",
+       "zmexport: out.zm: a .zm name is for a ZM object, not an OBJ model: name it .obj\n",
+       GIVEN},
+      {{"zmexport", "-o", "out", "cube"},
+       0,
+       "Wrote out: 8 vertices, 12 faces\n",
+       "",
+       given_and({"out"})},
+      // ./cube is ./CUBE.ZM, as for zminfo.
+      {{"zmexport", "-o", "-", "./cube"}, 0, "# zmexport: ./CUBE.ZM, [\\s\\S]*", written, GIVEN},
       {{"zmexport", "cube", "cube"}, 1, "", "zmexport: .*cube\n", GIVEN},
   };
   for (const command_case& c : cases) check(c);
@@ -215,7 +294,13 @@ TEST(ToolCommandLine, Zminfo) {
       {{"zminfo", "-o", "", "cube"}, 1, "", "zminfo: --output: the name is empty: .*\n", GIVEN},
       {{"zminfo", "cube", "-o"}, 1, "", "zminfo: --output: .*\n", GIVEN},
       {{"zminfo", "--json"}, 1, "", "zminfo: INPUT is required\n", GIVEN},
-      {{"zminfo", "--jsn", "cube"}, 1, "", "zminfo: .*--jsn\n", GIVEN},
+      {{"zminfo", "--jsn", "cube"},
+       1,
+       "",
+       "zminfo: unknown option --jsn; did you mean --json\\?\n",
+       GIVEN},
+      // A dot in a folder keeps no ".ZM" off: ./cube is ./CUBE.ZM, as for zmexport.
+      {{"zminfo", "./cube"}, 0, "\\./" + report, "", GIVEN},
   };
   for (const command_case& c : cases) check(c);
 }
@@ -250,16 +335,49 @@ TEST(ToolCommandLine, Zmimport) {
        "",
        "zmimport: --fit excludes --scale\n",
        GIVEN},
-      {{"zmimport", "--fit", "32768", "cube.obj"}, 1, "", "zmimport: --fit: .*32768.*\n", GIVEN},
-      {{"zmimport", "--scale=0", "cube.obj"}, 1, "", "zmimport: --scale: .*above 0.*\n", GIVEN},
-      {{"zmimport", "--scale=inf", "cube.obj"}, 1, "", "zmimport: --scale: .*above 0.*\n", GIVEN},
-      {{"zmimport", "--faces", "0", "cube.obj"}, 1, "", "zmimport: --faces: .*\n", GIVEN},
+      {{"zmimport", "--fit", "32768", "cube.obj"},
+       1,
+       "",
+       "zmimport: --fit takes a whole number from 0 to 32767, not 32768\n",
+       GIVEN},
+      {{"zmimport", "--fit", "1.5", "cube.obj"},
+       1,
+       "",
+       "zmimport: --fit takes a whole number from 0 to 32767, not 1.5\n",
+       GIVEN},
+      {{"zmimport", "--scale=0", "cube.obj"},
+       1,
+       "",
+       "zmimport: --scale takes a number above 0, not 0\n",
+       GIVEN},
+      {{"zmimport", "--scale=inf", "cube.obj"},
+       1,
+       "",
+       "zmimport: --scale takes a number above 0, not inf\n",
+       GIVEN},
+      {{"zmimport", "--faces", "0", "cube.obj"},
+       1,
+       "",
+       "zmimport: --faces takes a whole number from 1 to 32767, not 0\n",
+       GIVEN},
+      {{"zmimport", "--face", "10", "cube.obj"},
+       1,
+       "",
+       "zmimport: unknown option --face; did you mean --faces\\?\n",
+       GIVEN},
+      {{"zmimport", "-o", "out.obj", "cube.obj"},
+       1,
+       "",
+       "zmimport: out.obj: a .obj name is for an OBJ model, not a ZM object: name it .zm\n",
+       GIVEN},
       {{"zmimport", "--scale=100000", "cube.obj"},
        1,
        "Read 12 faces and 8 vertices from cube.obj\n",
        "zmimport: cube.obj: the scaled model reaches .*--fit scales it to fit\n",
        GIVEN},
       {{"zmimport", "none.obj"}, 1, "", "zmimport: none.obj: .*\n", GIVEN},
+      // A name without an extension is the one model of that stem (CUBE.ZM is none).
+      {{"zmimport", "--fit=500", "cube"}, 0, imported + "Wrote CUBE.ZM\n", "", GIVEN},
       {{"zmimport"}, 1, "", "zmimport: INPUT is required\n", GIVEN},
       // Extra names, in the order given.
       {{"zmimport", "cube.obj", "b.obj", "c.obj"},
@@ -295,9 +413,69 @@ TEST(ToolCommandLine, Zmsamples) {
        "",
        "zmsamples: MODEL: pyramid is not torus, sphere, cube or all\n",
        GIVEN},
-      {{"zmsamples", "-o", "cube.obj", "cube"}, 1, "", "zmsamples: cube.obj/CUBE.DXF: .*\n", GIVEN},
+      {{"zmsamples", "-o", "cube.obj", "cube"},
+       1,
+       "",
+       "zmsamples: cube.obj: not a folder: give -o DIR\n",
+       GIVEN},
+      // A file there that differs from its sample (cube.obj) is kept, and nothing is written;
+      // one that holds the sample (CUBE.ZM) is left as it is.
+      {{"zmsamples", "cube"},
+       1,
+       "",
+       "zmsamples: ./cube.obj: exists and differs from the sample; --replace replaces it\n",
+       GIVEN},
+      {{"zmsamples", "--zm", "cube"}, 0, "\\./CUBE\\.ZM\n", "", GIVEN},
+      {{"zmsamples", "--replace", "cube"},
+       0,
+       "\\./CUBE\\.DXF\n\\./CUBE\\.ASC\n\\./CUBE\\.OBJ\n\\./CUBE\\.STL\n",
+       "",
+       given_and({"CUBE.ASC", "CUBE.DXF", "CUBE.STL"})},
   };
   for (const command_case& c : cases) check(c);
+}
+
+// A sample there already is left as it is, not rewritten: read-only, it is kept read-only and
+// the run goes on; --replace replaces the one that differs and leaves the same one alone.
+TEST(ToolCommandLine, ZmsamplesLeavesTheSameSampleAsItIs) {
+  namespace fs = std::filesystem;
+  temp_dir dir;
+  const std::vector<unsigned char> cube = write_zm_object(*ready_made_object("cube"));
+  dir.write("CUBE.ZM", cube);
+  dir.write("SPHERE.ZM", "fixed by hand");
+  fs::permissions(dir.file("CUBE.ZM"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  process_options options;
+  options.cwd = dir.path;
+  const process_result r =
+      run_process({program_path("zmsamples"), "--zm", "--replace", "cube", "sphere"}, options);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "./CUBE.ZM\n./SPHERE.ZM\n");
+  EXPECT_EQ(dir.read("CUBE.ZM"), std::string(cube.begin(), cube.end()));
+  EXPECT_EQ(fs::status(dir.file("CUBE.ZM")).permissions() & fs::perms::owner_write,
+            fs::perms::none);
+  const std::vector<unsigned char> sphere = write_zm_object(*ready_made_object("sphere"));
+  EXPECT_EQ(dir.read("SPHERE.ZM"), std::string(sphere.begin(), sphere.end()));
+  fs::permissions(dir.file("CUBE.ZM"), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A name without an extension, where several models of that stem are there: each is named, and
+// nothing is read or written.
+TEST(ToolCommandLine, ZmimportListsTheModelsOfAStem) {
+  temp_dir dir;
+  dir.write("cube.obj", CUBE_OBJ);
+  dir.write("CUBE.STL", "solid cube\nendsolid cube\n");
+  dir.write("cube.txt", "not a model");
+  process_options options;
+  options.cwd = dir.path;
+  const process_result r = run_process({program_path("zmimport"), "./cube"}, options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "zmimport: ./cube: no such file, but models of that name: ./cube.obj, ./CUBE.STL; name "
+            "one\n");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"CUBE.STL", "cube.obj", "cube.txt"}));
 }
 
 // A run in a folder holding CUBE.ZM, the same object as -CUBE.ZM (a name like an option) and

@@ -1,6 +1,8 @@
 #include "tools/command_line/command_line.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "common/console.h"
 #include "common/environment.h"
@@ -41,7 +43,105 @@ void out_of_memory() {
   end_program(1);
 }
 
+// The letters to add, drop, change or swap with the next to turn a into b.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  const std::size_t width = b.size() + 1;
+  std::vector<std::size_t> d((a.size() + 1) * width);
+  for (std::size_t i = 0; i <= a.size(); ++i) {
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+      std::size_t& here = d[i * width + j];
+      if (i == 0 || j == 0) {
+        here = i + j;
+        continue;
+      }
+      here = std::min({d[(i - 1) * width + j] + 1, d[i * width + j - 1] + 1,
+                       d[(i - 1) * width + j - 1] + (a[i - 1] != b[j - 1])});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        here = std::min(here, d[(i - 2) * width + j - 2] + 1);
+    }
+  }
+  return d.back();
+}
+
+// "-5" and "-0.5" are values, as CLI11 takes them.
+bool looks_like_number(std::string_view arg) {
+  double value = 0;
+  return CLI::detail::lexical_cast(std::string(arg), value);
+}
+
+// The option of app that arg names (up to an "=", or the first letter after a single "-"), or
+// null.
+const CLI::Option* option_named(const CLI::App& app, std::string_view arg) {
+  const bool long_name = arg.rfind("--", 0) == 0;
+  const std::string name(long_name ? arg.substr(2, arg.find('=') - 2) : arg.substr(1, 1));
+  for (const CLI::Option* option : app.get_options()) {
+    const std::vector<std::string>& names = long_name ? option->get_lnames() : option->get_snames();
+    if (std::find(names.begin(), names.end(), name) != names.end()) return option;
+  }
+  return nullptr;
+}
+
+// Refuses the first argument before "--" that looks like an option and is none of app's, as
+// CLI11 would otherwise take it and what follows it for names.
+void refuse_unknown_options(const CLI::App& app, int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") return;
+    if (arg.size() < 2 || arg[0] != '-' || looks_like_number(arg)) continue;
+    const CLI::Option* option = option_named(app, arg);
+    if (option == nullptr) {
+      const std::string closest = tool_closest_option(app, arg);
+      refuse_arguments("unknown option " + std::string(arg.substr(0, arg.find('='))) +
+                       (closest.empty() ? "" : "; did you mean " + closest + "?"));
+    }
+    // The value after an option that takes one is taken as it stands.
+    const bool value_attached =
+        arg[1] == '-' ? arg.find('=') != std::string_view::npos : arg.size() > 2;
+    if (option->get_type_size_min() > 0 && !value_attached) ++i;
+  }
+}
+
+// CLI11's "--frames: takes ..." as one phrase: "--frames takes ...".
+std::string parse_mistake(std::string text) {
+  if (const std::size_t at = text.find(": takes "); at != std::string::npos && text[0] == '-')
+    text.erase(at, 1);
+  return text;
+}
+
 }  // namespace
+
+CLI::Validator tool_whole_number(std::uint64_t low, std::uint64_t high,
+                                 const std::string& type_name) {
+  return CLI::Validator(
+      [low, high](std::string& text) {
+        // As CLI11 read them before: digits, perhaps after a "+".
+        const std::string_view number = std::string_view(text).substr(text.rfind('+', 0) == 0);
+        const bool digits =
+            !number.empty() && number.size() <= 18 &&
+            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const std::uint64_t value = digits ? std::stoull(std::string(number)) : 0;
+        return digits && value >= low && value <= high
+                   ? std::string()
+                   : "takes a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not " + text;
+      },
+      type_name + " in [" + std::to_string(low) + " - " + std::to_string(high) + "]");
+}
+
+std::string tool_closest_option(const CLI::App& app, std::string_view name) {
+  const std::string_view typed = name.substr(0, name.find('='));
+  const std::string_view bare = typed.substr(typed.find_first_not_of('-'));
+  if (bare.size() < 3) return {};
+  std::string closest;
+  std::size_t best = std::max<std::size_t>(1, bare.size() / 3) + 1;
+  for (const CLI::Option* option : app.get_options())
+    for (const std::string& long_name : option->get_lnames())
+      if (const std::size_t distance = edit_distance(bare, long_name); distance < best) {
+        best = distance;
+        closest = "--" + long_name;
+      }
+  return closest;
+}
 
 void tool_setup(CLI::App& app) {
   program_name = app.get_name();
@@ -64,6 +164,7 @@ CLI::Option* tool_add_output(CLI::App& app, std::string& output, const std::stri
 }
 
 void tool_parse(CLI::App& app, int argc, char** argv) {
+  refuse_unknown_options(app, argc, argv);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ExtrasError&) {
@@ -73,7 +174,7 @@ void tool_parse(CLI::App& app, int argc, char** argv) {
     refuse_arguments("not expected: " + extras);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == 0) end_program(app.exit(e));  // --help, --version
-    refuse_arguments(e.what());
+    refuse_arguments(parse_mistake(e.what()));
   }
 }
 
@@ -87,7 +188,9 @@ void tool_parse_options(int argc, char** argv, const std::string& about, const s
   if (parsed) parsed();
 }
 
-void tool_report_on_stderr() { console_open(console_mode::plain, 2); }
+void tool_report_on_stderr() {
+  console_open(stream_is_terminal(2) ? console_mode::terminal : console_mode::plain, 2);
+}
 
 int tool_write_output(const std::string& name, const void* bytes, std::size_t size,
                       std::string_view typed) {

@@ -15,6 +15,7 @@
 // or hands the same steps to tool_parse_options.
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,25 @@ void tool_setup(CLI::App& app);
 // Adds -o/--output FILE. An empty name ("-o ''") is refused, saying how to give one.
 CLI::Option* tool_add_output(CLI::App& app, std::string& output, const std::string& description);
 
+// A check for a numeric option: the text a whole number from low to high ("--frames takes a
+// whole number from 1 to 100000, not abc"), described in the help as CLI::Range describes it
+// ("UINT in [1 - 100000]").
+CLI::Validator tool_whole_number(std::uint64_t low, std::uint64_t high,
+                                 const std::string& type_name);
+template <typename T>
+CLI::Validator tool_whole_number(T low, T high) {
+  return tool_whole_number(static_cast<std::uint64_t>(low), static_cast<std::uint64_t>(high),
+                           CLI::detail::type_name<T>());
+}
+
+// The option of app that name (an argument as typed, "--fromes" or "--frames=3") would be one
+// of, but for a slip: one a letter or two away, or empty where none is near.
+std::string tool_closest_option(const CLI::App& app, std::string_view name);
+
 // Parses the arguments: --help and --version print to standard output and end with status 0;
-// a mistake ends with "PROGRAM: what is wrong" and status 1. Returns when the run goes on.
+// a mistake ends with "PROGRAM: what is wrong" and status 1, an argument that looks like an
+// option but is none of app's before anything else ("unknown option --fromes; did you mean
+// --frames?"). Returns when the run goes on.
 void tool_parse(CLI::App& app, int argc, char** argv);
 
 // The steps above in one: the parser of the tool called name, about it the help's first line,
@@ -43,8 +61,8 @@ void tool_parse_options(int argc, char** argv, const std::string& about, const s
 // True for the output name "-": standard output.
 inline bool tool_to_stdout(std::string_view output) { return output == "-"; }
 
-// Sends the console (start-up lines, reports) to standard error, for a run whose output goes
-// to standard output.
+// Sends the console (start-up lines, reports, progress rows) to standard error, for a run whose
+// output goes to standard output; rows are drawn live where it is a terminal.
 void tool_report_on_stderr();
 
 // Writes the output: to standard output for "-", else atomically as the file name (typed as

@@ -58,6 +58,9 @@ void export_object(const export_options& options) {
   const bool to_stdout = tool_to_stdout(output);
   if (!to_stdout && output_is_input(output, input, output))
     tool_fail(output, "would replace the input");
+  if (std::string problem = output_kind_problem(output, ".obj", "an OBJ model");
+      !to_stdout && !problem.empty())
+    tool_fail(output, problem);
   if (!to_stdout && !options.output_given && holds_other_data(output))
     tool_fail(output, "exists and was not written by zmexport; -o " + output + " replaces it");
 

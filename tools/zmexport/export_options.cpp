@@ -1,7 +1,6 @@
 #include "tools/zmexport/export_options.h"
 
 #include "common/names.h"
-#include "common/text.h"
 #include "tools/command_line/command_line.h"
 #include "tools/output_names/output_names.h"
 
@@ -10,14 +9,6 @@ namespace zm::tools::zmexport {
 using namespace zm::common;
 using namespace zm::tools::command_line;
 using namespace zm::tools::output_names;
-
-std::string export_input_name(const std::string& typed) {
-  std::string name = upper_string(typed);
-  const std::size_t slash = name.rfind('/');
-  if (name.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
-    name += ".ZM";
-  return name;
-}
 
 void parse_export_options(int argc, char** argv, export_options& options) {
   options = export_options{};
@@ -30,7 +21,7 @@ void parse_export_options(int argc, char** argv, export_options& options) {
       ->required();
   tool_parse(app, argc, argv);
 
-  options.input_name = resolve_for_reading(export_input_name(typed), typed);
+  options.input_name = resolve_for_reading(zm_input_name(typed), typed);
   options.output_given = !options.output_name.empty();
   if (!options.output_given) options.output_name = output_with_extension(typed, ".obj");
 }

@@ -15,10 +15,6 @@ struct export_options {
   bool output_given = false;
 };
 
-// The ZM file that a typed input name means, before resolving it: upper case, ".ZM" added
-// where the last path component has no dot.
-std::string export_input_name(const std::string& typed);
-
 // Parses the arguments into options. --help and --version end the program with status 0, a
 // mistake with one line and status 1.
 void parse_export_options(int argc, char** argv, export_options& options);

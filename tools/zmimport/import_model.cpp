@@ -163,6 +163,9 @@ void import_model(const import_options& options) {
   const std::string& name = options.input_name;
   if (output_is_input(options.output_name, name, options.output_typed))
     tool_fail(options.output_name, "would replace the input");
+  if (std::string problem = output_kind_problem(options.output_typed, ".zm", "a ZM object");
+      !problem.empty())
+    tool_fail(options.output_typed, problem);
   import_run run{options, start_import_progress(console_is_terminal())};
   triangle_mesh mesh;
   scene_notes notes;

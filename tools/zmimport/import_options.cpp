@@ -1,7 +1,13 @@
 #include "tools/zmimport/import_options.h"
 
+#include <array>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
+#include "common/files.h"
+#include "common/names.h"
+#include "common/shown_name.h"
 #include "common/text.h"
 #include "tools/command_line/command_line.h"
 #include "tools/output_names/output_names.h"
@@ -24,6 +30,34 @@ const CLI::Validator ABOVE_ZERO(
     },
     "");
 
+// The extensions of models a name without one is looked for under.
+constexpr std::array<std::string_view, 11> MODEL_EXTENSIONS = {
+    ".obj", ".stl", ".ply", ".off", ".gltf", ".glb", ".dxf", ".asc", ".3ds", ".fbx", ".dae"};
+
+bool can_open(const std::string& name, std::string_view typed) {
+  int error = 0;
+  return open_input(name, error, typed).is_open();
+}
+
+// A name whose last component has no dot and that names no file is the one model file of that
+// stem there ("models/cube" is models/cube.obj); several are listed in the refusal.
+std::string model_for_stem(const std::string& typed) {
+  const std::size_t slash = typed.rfind('/');
+  if (typed.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos ||
+      can_open(typed, typed))
+    return typed;
+  std::vector<std::string> found;
+  for (std::string_view extension : MODEL_EXTENSIONS) {
+    const std::string name = typed + std::string(extension);
+    if (can_open(name, name)) found.push_back(resolve_for_reading(name, name));
+  }
+  if (found.size() == 1) return found[0];
+  if (found.empty()) return typed;
+  std::string list;
+  for (const std::string& name : found) list += (list.empty() ? "" : ", ") + shown_name(name);
+  tool_fail(typed, "no such file, but models of that name: " + list + "; name one");
+}
+
 }  // namespace
 
 void parse_import_options(int argc, char** argv, import_options& options) {
@@ -42,7 +76,7 @@ void parse_import_options(int argc, char** argv, import_options& options) {
                    "--fit", options.scale.fit_to,
                    "scale so that the largest coordinate becomes N (default 1000, 0 keeps units)")
                 ->type_name("N")
-                ->check(CLI::Range(0, 32767));
+                ->check(tool_whole_number(0, 32767));
         scale = app.add_option("--scale", options.scale.factor,
                                "multiply every coordinate by S instead")
                     ->type_name("S")
@@ -54,13 +88,14 @@ void parse_import_options(int argc, char** argv, import_options& options) {
                        "simplify to at most N faces (default and most "
                        "32767)")
             ->type_name("N")
-            ->check(CLI::Range(std::size_t{1}, MAX_FACES));
+            ->check(tool_whole_number(std::size_t{1}, MAX_FACES));
         tool_add_output(app, options.output_typed,
                         "the ZM file to write (default: the model's name with the extension .ZM)");
         app.add_option("INPUT", options.input_name, "the model to import")->required();
       },
       [&] { scale_given = scale->count() != 0; });
 
+  options.input_name = model_for_stem(options.input_name);
   options.scale.fit = !scale_given;
   options.scale.centre = !keep_origin;
   if (tool_to_stdout(options.output_typed))

@@ -12,23 +12,23 @@
 #include "format/zm.h"
 #include "format/zm_file.h"
 #include "tools/command_line/command_line.h"
+#include "tools/output_names/output_names.h"
 #include "tools/zminfo/health_report.h"
 #include "tools/zminfo/info_options.h"
 #include "tools/zminfo/object_health.h"
-#include "wfix/run_settings.h"
 
 namespace zm::tools::zminfo {
 
 using namespace zm::common;
 using namespace zm::format;
-using namespace zm::wfix;
 using namespace zm::tools::command_line;
+using namespace zm::tools::output_names;
 
 namespace {
 
 // The report on one file, or false with problem set.
 bool report_on(const std::string& typed, bool json, std::string& report, std::string& problem) {
-  std::string name = with_extension(upper_string(typed));
+  std::string name = zm_input_name(typed);
   tool_working_on(resolve_for_reading(name, typed));
   int error = 0;
   input_file file = open_input(name, error, typed);
@@ -64,8 +64,8 @@ bool report_on(const std::string& typed, bool json, std::string& report, std::st
 
 using namespace zm::common;
 using namespace zm::format;
-using namespace zm::wfix;
 using namespace zm::tools::command_line;
+using namespace zm::tools::output_names;
 using namespace zm::tools::zminfo;
 
 int main(int argc, char** argv) {
@@ -79,9 +79,8 @@ int main(int argc, char** argv) {
   for (const std::string& name : options.input_names) {
     std::string report;
     if (!report_on(name, options.json, report, problem)) {
-      console_warning(
-          "zminfo: " + shown_name(resolve_for_reading(with_extension(upper_string(name)), name)) +
-          ": " + problem);
+      console_warning("zminfo: " + shown_name(resolve_for_reading(zm_input_name(name), name)) +
+                      ": " + problem);
       status = 1;
       continue;
     }

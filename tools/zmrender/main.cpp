@@ -1,6 +1,6 @@
 // zmrender: runs show's start-up and frame loop with a display that has no window, then writes
 // the frames as a PNG (the last frame), an animated GIF (every frame) or raw back buffers, and
-// says what it wrote.
+// says what it wrote. A long run shows its frame on a terminal.
 
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "tools/command_line/command_line.h"
 #include "tools/zmrender/image_files.h"
 #include "tools/zmrender/render_options.h"
+#include "tools/zmrender/render_progress.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"
@@ -99,7 +100,13 @@ int main(int argc, char** argv) {
   held = zm_file{};
   start_after_loading(state);
   if (options.kind != output_kind::png) headless_keep_frames(options.frames);
-  run_frame_loop(state);
+  // show's frame loop, uncapped, with the frame shown on a terminal.
+  render_progress progress = start_render_progress(console_is_terminal(), options.frames);
+  do {
+    run_one_frame(state);
+    show_render_frame(progress, state.frame_count);
+  } while (!display_escape());
+  clear_render_progress(progress);
   stop_show(state);
   console_line("Verts: " + std::to_string(state.object.vertex_count) +
                "   Faces: " + std::to_string(state.object.face_count));

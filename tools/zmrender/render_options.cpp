@@ -3,9 +3,11 @@
 #include <map>
 #include <string_view>
 
+#include "common/console.h"
 #include "common/names.h"
 #include "common/text.h"
 #include "tools/command_line/command_line.h"
+#include "tools/output_names/output_names.h"
 #include "viewer/data_file_name.h"
 
 namespace zm::tools::zmrender {
@@ -13,6 +15,7 @@ namespace zm::tools::zmrender {
 using namespace zm::common;
 using namespace zm::viewer;
 using namespace zm::tools::command_line;
+using namespace zm::tools::output_names;
 
 namespace {
 
@@ -23,6 +26,16 @@ std::string last_component(const std::string& path) {
 
 const std::map<std::string, output_kind> FORMATS = {
     {"PNG", output_kind::png}, {"GIF", output_kind::gif}, {"RAW", output_kind::raw}};
+
+// The extension of each kind, and what a file of it holds.
+const char* extension_of(output_kind kind) {
+  return kind == output_kind::png ? ".png" : kind == output_kind::gif ? ".gif" : ".raw";
+}
+const char* written_as(output_kind kind) {
+  return kind == output_kind::png   ? "a PNG picture"
+         : kind == output_kind::gif ? "a GIF picture"
+                                    : "raw frames";
+}
 
 }  // namespace
 
@@ -62,10 +75,10 @@ void parse_render_options(int argc, char** argv, render_options& options) {
       [&](CLI::App& app) {
         app.add_option("--frames", options.frames, "frames to run (default 1)")
             ->type_name("N")
-            ->check(CLI::Range(1u, MAX_FRAMES));
+            ->check(tool_whole_number(1u, MAX_FRAMES));
         app.add_option("--scale", options.scale, "enlarge PNG and GIF by whole pixels (default 1)")
             ->type_name("K")
-            ->check(CLI::Range(1, MAX_SCALE));
+            ->check(tool_whole_number(1, MAX_SCALE));
         CLI::Validator known_format(
             [](std::string& name) {
               return FORMATS.count(upper_string(name)) != 0 ? std::string()
@@ -86,11 +99,21 @@ void parse_render_options(int argc, char** argv, render_options& options) {
 
   if (format_given) options.kind = FORMATS.at(upper_string(format_name));
   options.data_file = data_file_name(options.typed);
-  if (options.output.empty())
+  const bool output_given = !options.output.empty();
+  if (!output_given)
     options.output = default_output_name(resolve_for_reading(options.data_file, options.typed));
   if (!format_given && !tool_to_stdout(options.output) &&
       !output_kind_of(options.output, options.kind))
     tool_fail(options.output, "the name must end in .png, .gif or .raw (or give --format)");
+  // A name of another kind given with --format (the default name keeps its .png, as before).
+  if (format_given && output_given && !tool_to_stdout(options.output))
+    if (std::string problem = output_kind_problem(options.output, extension_of(options.kind),
+                                                  written_as(options.kind));
+        !problem.empty())
+      tool_fail(options.output, problem);
+  if (tool_to_stdout(options.output) && stream_is_terminal(1))
+    tool_fail("standard output",
+              "a terminal, which shows no picture: redirect it (> FILE) or give -o FILE");
   if (options.vga && options.kind != output_kind::png)
     tool_fail(options.output,
               "--vga writes a PNG (its blended colours do not fit a GIF, raw frames are the "
