@@ -82,13 +82,14 @@ TEST(Programs, MissingInputIsReportedAndNothingIsWritten) {
   process_result f = run(dir, "FACECONV", {"cube"});
   EXPECT_EQ(f.status, 1);
   EXPECT_EQ(f.out, FACECONV_BANNER);
-  EXPECT_EQ(f.err, "Counld not open DXF file.\n");
+  EXPECT_EQ(f.err, "Counld not open DXF file.\nCUBE.DXF: No such file or directory\n");
   process_result t = run(dir, "TRICONV", {"cube"});
   EXPECT_EQ(t.status, 1);
   EXPECT_EQ(t.out, TRICONV_BANNER);
-  EXPECT_EQ(t.err, "Counld not open ASC file.\n");
+  EXPECT_EQ(t.err, "Counld not open ASC file.\nCUBE.ASC: No such file or directory\n");
   // "--help" among other arguments is a file name like any other.
-  EXPECT_EQ(run(dir, "TRICONV", {"--help", "x"}).err, "Counld not open ASC file.\n");
+  EXPECT_EQ(run(dir, "TRICONV", {"--help", "x"}).err,
+            "Counld not open ASC file.\n--HELP.ASC: No such file or directory\n");
   EXPECT_TRUE(dir.entries().empty());
 }
 
