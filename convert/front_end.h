@@ -55,9 +55,9 @@ converter_names parse_arguments(const std::vector<std::string>& arguments,
 // open_failure line, then the lines of missing_input_lines, and ends the program with status 1.
 input_file open_converter_input(const converter_names& names, const converter_program& program);
 
-// The warnings about a converted mesh before it is written (standard error; the file is still
-// written): no faces at all from a drawing, faces whose distinct corners fall on one point
-// when rounded to whole units. source is the input as found on disk.
+// The warnings about a converted mesh once it is written (standard error), never after a
+// refusal or a run-time error: no faces at all from a drawing, faces whose distinct corners
+// fall on one point when rounded to whole units. source is the input as found on disk.
 void warn_about_mesh(const converter_mesh& mesh, const converter_program& program,
                      const std::string& source);
 
