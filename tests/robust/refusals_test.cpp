@@ -251,6 +251,8 @@ TEST(Refusals, ModelsOfAnotherKindAreNamed) {
        "Cannot rewrite this file: it must hold vertices, faces and face normals only (flags "
        "3).\nIN.ZM" +
            named},
+      // A folder as typed holds no kind: the reason stays the name tried's.
+      {{"zmrender", "--output", "out.png", "."}, 1, "zmrender: ..ZM: No such file or directory\n"},
       {{"WFIX", "pic.png"}, 1, wfix_png},
       {{"zmexport", "IN.ZM"},
        1,

@@ -98,8 +98,11 @@ int main(int argc, char** argv) {
   input_file file = open_input(options.data_file, error, options.typed);
   zm_file held;
   if (file.is_open()) error = read_zm_file(file, held);
-  if (!file.is_open()) fail_on_file_as_typed(options);
-  if (error != 0) tool_fail(data_path, error);
+  if (error != 0) {
+    const std::string reason = tool_reason(error);  // before the look at the name as typed
+    if (!file.is_open()) fail_on_file_as_typed(options);
+    tool_fail(data_path, reason);
+  }
   const std::string source = file.path();
   file.close();
   if (model_kind kind = model_kind_of(held);
