@@ -35,8 +35,7 @@ std::string what_kept_it_off(std::string_view typed, const input_name_rule& rule
 }  // namespace
 
 model_kind existing_file_kind(const std::string& name, std::string_view typed, std::string& path) {
-  int error = 0;
-  input_file file = open_input(name, error, typed);
+  input_file file = open_for_a_look(name, typed);
   std::vector<unsigned char> first;
   if (!file.is_open() || file.first_bytes(MODEL_KIND_WINDOW, first) != 0) return model_kind::none;
   path = file.path();
@@ -49,9 +48,8 @@ std::string missing_input_lines(const std::string& tried, std::string_view typed
   std::string lines = "\n";
   lines += file_failure_line();
   if (!tried.ends_with(rule.extension)) {
-    int error = 0;
     const std::string typed_with = std::string(typed) + lower_string(rule.extension);
-    input_file with = open_input(tried + std::string(rule.extension), error, typed_with);
+    input_file with = open_for_a_look(tried + std::string(rule.extension), typed_with);
     if (with.is_open()) {
       lines += '\n';
       lines += shown_name(with.path());

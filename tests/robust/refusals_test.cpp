@@ -330,4 +330,25 @@ TEST(Refusals, AnExtensionLeftOffIsExplained) {
   }
 }
 
+// A FIFO under the name typed is not opened for the look at what it holds: nothing waits on it.
+TEST(Refusals, AFifoAsTypedIsNotWaitedOn) {
+  temp_dir dir;
+  ASSERT_EQ(mkfifo(dir.file("PIPE").c_str(), 0600), 0);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"show", "pipe"}, "Error reading data file\nPIPE.ZM: No such file or directory\n"},
+      {{"WFIX", "pipe"}, "Runtime error 002 at 0041:00C6.\nPIPE.ZM: No such file or directory\n"},
+      {{"FACECONV", "pipe"}, "Counld not open DXF file.\nPIPE.DXF: No such file or directory\n"},
+      {{"zmrender", "pipe"}, "zmrender: PIPE.ZM: No such file or directory\n"},
+  };
+  for (const auto& [args, err] : cases) {
+    std::vector<std::string> argv = args;
+    argv[0] = program_path(argv[0]);
+    process_options options;
+    options.cwd = dir.path;
+    options.timeout_seconds = 60;
+    const process_result r = run_process(argv, options);
+    EXPECT_EQ(r.err, err) << args[0];
+  }
+}
+
 }  // namespace
