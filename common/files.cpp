@@ -296,6 +296,17 @@ input_file open_entry(const std::string& name, int& error_number, std::string_vi
   return open_resolved(name, error_number, typed, false);
 }
 
+input_file open_for_a_look(const std::string& name, std::string_view typed) {
+  const std::string path = resolve_for_reading(name, typed);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return input_file{};
+  input_file file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file.is_open() || fstat(file.descriptor(), &st) != 0 || !S_ISREG(st.st_mode))
+    return input_file{};  // replaced meanwhile
+  file.set_path(path);
+  return file;
+}
+
 int read_file(const std::string& name, std::vector<unsigned char>& bytes, std::string_view typed) {
   int error = 0;
   input_file file = open_input(name, error, typed);

@@ -87,6 +87,11 @@ input_file open_input(const std::string& name, int& error_number, std::string_vi
 // error_number set.
 input_file open_entry(const std::string& name, int& error_number, std::string_view typed = {});
 
+// Opens name for a look at what it holds, where it is a regular file: resolved without the
+// warning about twins, never waiting on a FIFO or a device, and leaving the failure of the
+// last open (file_failure_line) as it was. Returns a file that is not open otherwise.
+input_file open_for_a_look(const std::string& name, std::string_view typed = {});
+
 // Opens and reads the whole named file. Returns 0 or the error number.
 int read_file(const std::string& name, std::vector<unsigned char>& bytes,
               std::string_view typed = {});

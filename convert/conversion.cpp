@@ -27,11 +27,12 @@ void convert_drawing(input_file& input, const converter_names& names) {
   console_move_to_column(1);
   console_line("Calculating Normals");
   compute_face_normals(mesh);
-  warn_about_mesh(mesh, FACECONV_PROGRAM, input.path());
+  const std::string source = input.path();
   input.close();
 
   console_line("Writing ZM file");
   write_object_file(mesh, names.output_name, names.output_typed);
+  warn_about_mesh(mesh, FACECONV_PROGRAM, source);
 }
 
 void convert_scene(input_file& input, const converter_names& names) {
@@ -39,10 +40,11 @@ void convert_scene(input_file& input, const converter_names& names) {
   text_reader in(input, text_reader::DEFAULT_BUFFER, error_site{0x0005, 0x0010});
   read_mesh(in, mesh);
   compute_face_normals(mesh);
-  warn_about_mesh(mesh, TRICONV_PROGRAM, input.path());
+  const std::string source = input.path();
   input.close();
 
   write_object_file(mesh, names.output_name, names.output_typed);
+  warn_about_mesh(mesh, TRICONV_PROGRAM, source);
 }
 
 }  // namespace zm::convert

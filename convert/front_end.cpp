@@ -72,7 +72,9 @@ converter_names parse_arguments(const std::vector<std::string>& arguments,
 input_file open_converter_input(const converter_names& names, const converter_program& program) {
   int error = 0;
   input_file file = open_input(names.input_name, error, names.input_typed);
-  if (!file.is_open()) stop_with_message(program.open_failure);
+  if (!file.is_open())
+    stop_with_message(std::string(program.open_failure) +
+                      missing_input_lines(names.input_name, names.input_typed, program.input_rule));
   return file;
 }
 

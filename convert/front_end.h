@@ -8,6 +8,7 @@
 
 #include "common/files.h"
 #include "format/mesh.h"
+#include "format/missing_input.h"
 
 namespace zm::convert {
 
@@ -20,14 +21,23 @@ struct converter_program {
   std::string_view input_extension;
   std::string_view open_failure;  // the line when the input cannot be opened
   std::string_view name;
+  input_name_rule input_rule;  // for the lines after it
 };
 
 inline constexpr converter_program FACECONV_PROGRAM{
     "DXF -> ZM  v0.90                 Tessellarium 8/25/95",
-    "Usage: FACECONV  <infile[.DXF]> [<outfile>]", ".DXF", "Counld not open DXF file.", "FACECONV"};
+    "Usage: FACECONV  <infile[.DXF]> [<outfile>]",
+    ".DXF",
+    "Counld not open DXF file.",
+    "FACECONV",
+    FACECONV_INPUT_RULE};
 inline constexpr converter_program TRICONV_PROGRAM{
     "ASC -> ZM  v0.90                 Tessellarium 8/25/95",
-    "Usage: TRICONV  <infile[.ASC]> [<outfile>]", ".ASC", "Counld not open ASC file.", "TRICONV"};
+    "Usage: TRICONV  <infile[.ASC]> [<outfile>]",
+    ".ASC",
+    "Counld not open ASC file.",
+    "TRICONV",
+    TRICONV_INPUT_RULE};
 
 struct converter_names {
   std::string input_name;   // upper case, always holds the input extension
@@ -51,12 +61,12 @@ converter_names parse_arguments(const std::vector<std::string>& arguments,
                                 const converter_program& program);
 
 // Opens the input file for reading; where it cannot be opened prints the program's
-// open_failure line and ends the program with status 1.
+// open_failure line, then the lines of missing_input_lines, and ends the program with status 1.
 input_file open_converter_input(const converter_names& names, const converter_program& program);
 
-// The warnings about a converted mesh before it is written (standard error; the file is still
-// written): no faces at all from a drawing, faces whose distinct corners fall on one point
-// when rounded to whole units. source is the input as found on disk.
+// The warnings about a converted mesh once it is written (standard error), never after a
+// refusal or a run-time error: no faces at all from a drawing, faces whose distinct corners
+// fall on one point when rounded to whole units. source is the input as found on disk.
 void warn_about_mesh(const converter_mesh& mesh, const converter_program& program,
                      const std::string& source);
 

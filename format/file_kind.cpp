@@ -138,6 +138,10 @@ bool looks_like_gltf(text_window w) {
 
 model_kind model_kind_of(const unsigned char* first, std::size_t count, std::uint64_t file_size) {
   count = std::min(count, MODEL_KIND_WINDOW);
+  const std::string_view start(reinterpret_cast<const char*>(first), count);
+  if (start.starts_with("\x89PNG\r\n\x1A\n")) return model_kind::png;
+  if (start.starts_with("GIF87a") || start.starts_with("GIF89a")) return model_kind::gif;
+  if (start.starts_with("\xFF\xD8\xFF")) return model_kind::jpeg;
   if (count >= 12 && first[0] == 'g' && first[1] == 'l' && first[2] == 'T' && first[3] == 'F' &&
       (le32(first + 4) == 1 || le32(first + 4) == 2))
     return model_kind::glb;
@@ -159,22 +163,47 @@ bool holds_whole_zm_object(const std::vector<unsigned char>& bytes) {
   return zm_announced_size(bytes) == bytes.size();
 }
 
-std::string other_kind_reason(model_kind kind) {
+namespace {
+
+// What the kind is ("an OBJ model") and the program that reads it; no program for a picture.
+struct kind_words {
   const char* what = nullptr;
-  const char* program = "zmimport";
+  const char* program = nullptr;
+};
+
+kind_words words_for(model_kind kind) {
   switch (kind) {
     case model_kind::none: return {};
-    case model_kind::dxf: what = "a DXF drawing", program = "FACECONV"; break;
-    case model_kind::asc: what = "a 3D Studio ASCII scene", program = "TRICONV"; break;
-    case model_kind::obj: what = "an OBJ model"; break;
-    case model_kind::stl_text: what = "an STL model"; break;
-    case model_kind::stl_binary: what = "a binary STL model"; break;
-    case model_kind::ply: what = "a PLY model"; break;
-    case model_kind::off: what = "an OFF model"; break;
-    case model_kind::gltf: what = "a glTF model"; break;
-    case model_kind::glb: what = "a binary glTF model"; break;
+    case model_kind::dxf: return {"a DXF drawing", "FACECONV"};
+    case model_kind::asc: return {"a 3D Studio ASCII scene", "TRICONV"};
+    case model_kind::obj: return {"an OBJ model", "zmimport"};
+    case model_kind::stl_text: return {"an STL model", "zmimport"};
+    case model_kind::stl_binary: return {"a binary STL model", "zmimport"};
+    case model_kind::ply: return {"a PLY model", "zmimport"};
+    case model_kind::off: return {"an OFF model", "zmimport"};
+    case model_kind::gltf: return {"a glTF model", "zmimport"};
+    case model_kind::glb: return {"a binary glTF model", "zmimport"};
+    case model_kind::png: return {"a PNG picture"};
+    case model_kind::gif: return {"a GIF picture"};
+    case model_kind::jpeg: return {"a JPEG picture"};
   }
-  return std::string(what) + ", not a ZM object: convert it with " + program;
+  return {};
+}
+
+}  // namespace
+
+std::string other_kind_reason(model_kind kind) {
+  const kind_words words = words_for(kind);
+  if (words.what == nullptr) return {};
+  if (words.program == nullptr) return std::string(words.what) + ", not a model";
+  return std::string(words.what) + ", not a ZM object: convert it with " + words.program;
+}
+
+std::string model_kind_line(model_kind kind, std::string_view name) {
+  const kind_words words = words_for(kind);
+  if (words.what == nullptr) return {};
+  if (words.program == nullptr) return other_kind_line(kind, name);
+  return shown_name(name) + " is " + words.what + ": convert it with " + words.program;
 }
 
 std::string other_kind_line(model_kind kind, std::string_view name) {

@@ -1,8 +1,8 @@
 #pragma once
 // Files of another kind given where a ZM object is expected: the models of the text and
-// exchange formats a user is likely to have, recognised by their first bytes (and, for binary
-// STL, by the size its triangle count implies), never by the file name, so that the programs
-// can say which program brings such a file in.
+// exchange formats a user is likely to have, and pictures, recognised by their first bytes
+// (and, for binary STL, by the size its triangle count implies), never by the file name, so
+// that the programs can say which program brings such a file in, or that it is no model.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,21 @@
 
 namespace zm::format {
 
-enum class model_kind { none, dxf, asc, obj, stl_text, stl_binary, ply, off, gltf, glb };
+enum class model_kind {
+  none,
+  dxf,
+  asc,
+  obj,
+  stl_text,
+  stl_binary,
+  ply,
+  off,
+  gltf,
+  glb,
+  png,
+  gif,
+  jpeg
+};
 
 // How many first bytes model_kind_of looks at.
 inline constexpr std::size_t MODEL_KIND_WINDOW = 4096;
@@ -26,12 +40,16 @@ model_kind model_kind_of(const unsigned char* first, std::size_t count, std::uin
 bool holds_whole_zm_object(const std::vector<unsigned char>& bytes);
 
 // "an OBJ model, not a ZM object: convert it with zmimport", naming the program that reads
-// the kind; empty for none.
+// the kind, or "a PNG picture, not a model"; empty for none.
 std::string other_kind_reason(model_kind kind);
 
 // "TORUS.OBJ is an OBJ model, not a ZM object: convert it with zmimport", naming the program
 // that reads the kind; empty for none.
 std::string other_kind_line(model_kind kind, std::string_view name);
+
+// "MODELS/TORUS.DXF is a DXF drawing: convert it with FACECONV", for a converter, which
+// expects no ZM object; a picture as in other_kind_line; empty for none.
+std::string model_kind_line(model_kind kind, std::string_view name);
 
 // For the bytes of a whole file: the line of other_kind_line when they do not hold a whole ZM
 // object but a model of a known kind, else empty.

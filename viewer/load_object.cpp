@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "format/file_kind.h"
 #include "format/mesh.h"
+#include "format/missing_input.h"
 #include "format/zm.h"
 #include "format/zm_file.h"
 
@@ -25,26 +26,6 @@ constexpr error_site READ_FACE_NORMALS_SITE{0x0002, 0x00A3};
 constexpr error_site READ_VERTEX_NORMALS_SITE{0x0002, 0x00C1};
 
 constexpr const char* READ_FAILURE = "Error reading data file";
-
-// For a data file that could not be opened because ".ZM" was added to the name typed: the
-// line naming the kind of model that the file the user named holds, after a line end; else
-// empty. Only the name as typed is looked at, never one guessed from it.
-std::string named_model_kind(const std::string& name, std::string_view typed) {
-  if (name.size() < 3 || upper_string(typed) == name) return {};
-  int error = 0;
-  input_file file = open_input(name.substr(0, name.size() - 3), error, typed);
-  std::vector<unsigned char> first;
-  if (!file.is_open() || file.first_bytes(MODEL_KIND_WINDOW, first) != 0) return {};
-  const long long size = file.size();
-  const model_kind kind =
-      model_kind_of(first.data(), first.size(), size < 0 ? first.size() : std::uint64_t(size));
-  std::string line;
-  if (kind != model_kind::none) {
-    line += '\n';
-    line += other_kind_line(kind, file.path());
-  }
-  return line;
-}
 
 // The warning for bytes after the sections the flags name: they are not read. It comes
 // before the progress bar, so that on a terminal it has a row of its own.
@@ -144,7 +125,8 @@ void read_sections(const std::vector<unsigned char>& bytes, viewer_object& objec
 void load_object(const std::string& name, std::string_view typed, viewer_object& object) {
   int error_number = 0;
   input_file file = open_input(name, error_number, typed);
-  if (!file.is_open()) stop_with_message(READ_FAILURE + named_model_kind(name, typed));
+  if (!file.is_open())
+    stop_with_message(READ_FAILURE + missing_input_lines(name, typed, SHOW_INPUT_RULE));
   zm_file held;
   if (int status = read_zm_file(file, held); status != 0) runtime_error(status, READ_FILE_SITE);
   const std::string path = file.path();

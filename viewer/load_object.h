@@ -14,11 +14,11 @@ namespace zm::viewer {
 
 // Reads the named file (resolved ignoring case; typed is the argument as given) into object
 // and prints its progress. Returns only on success. A file that cannot be opened ends the
-// program with "Error reading data file" (status 1); a file that ends inside a section with
-// run-time error 100; a layout the viewer cannot show with one line saying why (status 1).
-// A model of another format is read as before; a line naming its kind and the program that
-// converts it follows the line the viewer stops with, or is a warning where it does not stop
-// (also for the file typed, where ".ZM" was added to its name and nothing could be opened).
+// program with "Error reading data file" and the lines of missing_input_lines (status 1); a
+// file that ends inside a section with run-time error 100; a layout the viewer cannot show
+// with one line saying why (status 1). A model of another format is read as before; a line
+// naming its kind and the program that converts it follows the line the viewer stops with, or
+// is a warning where it does not stop.
 void load_object(const std::string& name, std::string_view typed, viewer_object& object);
 
 // The same from file bytes already in memory: everything after the opening of the file.

@@ -141,6 +141,16 @@ input_file open_entry(const std::string& name, int& error_number, std::string_vi
   return open_input(name, error_number, typed);
 }
 
+// The page's files are all regular: a look is an open that keeps the last failure.
+input_file open_for_a_look(const std::string& name, std::string_view typed) {
+  if (!web_files_find(name)) return input_file{};
+  const std::string failure = last_failure;
+  int error = 0;
+  input_file file = open_input(name, error, typed);
+  last_failure = failure;
+  return file;
+}
+
 int read_file(const std::string& name, std::vector<unsigned char>& bytes, std::string_view typed) {
   int error = 0;
   input_file file = open_input(name, error, typed);

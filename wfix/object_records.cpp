@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/runtime_error.h"
 #include "format/file_kind.h"
+#include "format/missing_input.h"
 
 namespace zm::wfix {
 
@@ -116,7 +117,8 @@ wfix_object load_object_records(const std::string& name, std::string_view typed,
   input_file opened;
   if (locked == nullptr || !locked->is_open()) {
     opened = open_input(name, error, typed);
-    if (!opened.is_open()) runtime_error(error, READ_SITE);
+    if (!opened.is_open())
+      runtime_error(error, READ_SITE, missing_input_lines(name, typed, WFIX_INPUT_RULE).substr(1));
     locked = &opened;
   }
   zm_file held;

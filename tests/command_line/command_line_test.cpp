@@ -117,7 +117,7 @@ TEST(ToolCommandLine, Zmrender) {
       {{"zmrender", "cube.obj"},
        1,
        "",
-       "zmrender: CUBE.OBJ.ZM: No such file or directory\n",
+       "zmrender: cube.obj: an OBJ model, not a ZM object: convert it with zmimport\n",
        GIVEN},
       {{"zmrender"}, 1, "", "zmrender: DATAFILE is required\n", GIVEN},
       {{"zmrender", "cube", "sphere"}, 1, "", "zmrender: not expected: sphere\n", GIVEN},

@@ -83,11 +83,11 @@ TEST(Programs, MissingInputIsReportedAndNothingIsWritten) {
   process_result f = run(dir, "FACECONV", {"cube"});
   EXPECT_EQ(f.status, 1);
   EXPECT_EQ(f.out, FACECONV_BANNER);
-  EXPECT_EQ(f.err, "Counld not open DXF file.\n");
+  EXPECT_EQ(f.err, "Counld not open DXF file.\nCUBE.DXF: No such file or directory\n");
   process_result t = run(dir, "TRICONV", {"cube"});
   EXPECT_EQ(t.status, 1);
   EXPECT_EQ(t.out, TRICONV_BANNER);
-  EXPECT_EQ(t.err, "Counld not open ASC file.\n");
+  EXPECT_EQ(t.err, "Counld not open ASC file.\nCUBE.ASC: No such file or directory\n");
   EXPECT_TRUE(dir.entries().empty());
 }
 
@@ -310,6 +310,9 @@ TEST(Programs, BadInputIsRefusedBeforeAnyFileIsWritten) {
        "Runtime error 201 at 0004:00B1.\nIN.DXF:1: group code 40000 is outside -32768 to 32767\n"},
       {"FACECONV", dxf_triangle("0", "32767.5", "0") + tail, 201,
        "Vertex 1 (32767.5, 0, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
+      // Faces that would lose their shape get no advice where the run stops.
+      {"FACECONV", dxf_triangle("0", "0.25", "0") + dxf_triangle("0", "32767.5", "0") + tail, 201,
+       "Vertex 3 (32767.5, 0, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
       {"FACECONV", dxf_triangle("0", "1e39", "0") + tail, 201,
        "Vertex 1 (inf, 0, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
       {"TRICONV", "no mesh here\r\n", 1, "Error reading ASC file.\n"},
@@ -331,6 +334,11 @@ TEST(Programs, BadInputIsRefusedBeforeAnyFileIsWritten) {
        "The Tri-mesh has 32768 faces; a ZM file holds 0 to 32767.\n"},
       {"TRICONV", asc_mesh("Tri-mesh, Vertices: 1 Faces: 0", {"Vertex 0:  X:0 Y:-32768.6 Z:0"}),
        201, "Vertex 0 (0, -32768.6016, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
+      {"TRICONV",
+       asc_mesh("Tri-mesh, Vertices: 3 Faces: 1",
+                {"Vertex 0:  X:0 Y:0 Z:0", "Vertex 1:  X:0.25 Y:0 Z:0",
+                 "Vertex 2:  X:0 Y:40000 Z:0", "Face 0:    A:0 B:1 C:2 AB:1"}),
+       201, "Vertex 2 (0, 40000, 0) is outside the range -32768 to 32767 of a ZM file.\n"},
   };
   for (const refusal_case& c : cases) {
     temp_dir dir;

@@ -47,7 +47,11 @@ TEST(FileKind, EachKindByItsFirstBytes) {
       {"COFF", "COFF\n# coloured\n3 1 0\n", model_kind::off},
       {"glTF", "{\n  \"asset\": {\"version\": \"2.0\"},\n  \"meshes\": []\n}\n", model_kind::gltf},
       {"GLB", std::string("glTF\x02\0\0\0\x40\0\0\0", 12) + std::string(52, '\0'), model_kind::glb},
+      {"PNG", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), model_kind::png},
+      {"GIF", "GIF89a\x01\0\x01\0", model_kind::gif},
+      {"JPEG", "\xFF\xD8\xFF\xE0\0\x10JFIF", model_kind::jpeg},
       // Near misses stay unknown.
+      {"PNG without its line ends", "\x89PNG\n\x1A\n", model_kind::none},
       {"text", "Dear user, this is a letter.\n", model_kind::none},
       {"binary STL of the wrong length", binary_stl(12) + "x", model_kind::none},
       {"JSON of another kind", "{\"name\": \"settings\"}\n", model_kind::none},
@@ -67,6 +71,12 @@ TEST(FileKind, TheLineNamesTheKindAndTheWayIn) {
   EXPECT_EQ(other_kind_line(model_kind::asc, "A.ZM"),
             "A.ZM is a 3D Studio ASCII scene, not a ZM object: convert it with TRICONV");
   EXPECT_EQ(other_kind_line(model_kind::none, "A.ZM"), "");
+  EXPECT_EQ(other_kind_line(model_kind::png, "X.PNG"), "X.PNG is a PNG picture, not a model");
+  // A converter expects no ZM object.
+  EXPECT_EQ(model_kind_line(model_kind::dxf, "MODELS/TORUS.DXF"),
+            "MODELS/TORUS.DXF is a DXF drawing: convert it with FACECONV");
+  EXPECT_EQ(model_kind_line(model_kind::jpeg, "A.JPG"), "A.JPG is a JPEG picture, not a model");
+  EXPECT_EQ(model_kind_line(model_kind::none, "A"), "");
 }
 
 // A whole ZM object is never taken for another kind, even when its bytes could start one.

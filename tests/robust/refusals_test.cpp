@@ -202,27 +202,70 @@ TEST(Refusals, ModelsOfAnotherKindAreNamed) {
       "Runtime error 100 at 0002:0052.\nIN.ZM: the file ends too soon, after 51 "
       "bytes\nIN.ZM" +
       named;
+  const std::string png = " is a PNG picture, not a model\n";
+  const std::string wfix_png =
+      "Cannot rewrite this file: it must hold vertices, faces and face normals only (flags "
+      "9).\nPIC.PNG" +
+      png;
   const kind_case cases[] = {
       // show adds .ZM to the name; the file named as typed is the model.
-      {{"show", "tri.obj"}, 1, "Error reading data file\nTRI.OBJ" + named},
+      {{"show", "tri.obj"},
+       1,
+       "Error reading data file\nTRI.OBJ.ZM: No such file or directory\nTRI.OBJ" + named},
+      {{"show", "nosuch"}, 1, "Error reading data file\nNOSUCH.ZM: No such file or directory\n"},
+      {{"show", "pic.png"},
+       1,
+       "Error reading data file\nPIC.PNG.ZM: No such file or directory\nPIC.PNG" + png},
       {{"show", "in"}, 100, cut},
+      // The converters add their extension too, and name the way in for the file as typed.
+      {{"TRICONV", "tri.dxf"},
+       1,
+       "Counld not open ASC file.\nTRI.DXF.ASC: No such file or directory\nTRI.DXF is a DXF "
+       "drawing: convert it with FACECONV\n"},
+      {{"FACECONV", "tri.obj"},
+       1,
+       "Counld not open DXF file.\nTRI.OBJ.DXF: No such file or directory\nTRI.OBJ is an OBJ "
+       "model: convert it with zmimport\n"},
+      {{"FACECONV", "pic.png"},
+       1,
+       "Counld not open DXF file.\nPIC.PNG.DXF: No such file or directory\nPIC.PNG" + png},
+      {{"TRICONV", "nosuch"},
+       1,
+       "Counld not open ASC file.\nNOSUCH.ASC: No such file or directory\n"},
+      // A drawing without .DXF given to FACECONV: the extension's rule is all there is to say.
+      {{"FACECONV", "drawing"},
+       1,
+       "Counld not open DXF file.\nDRAWING.DXF: No such file or directory\n"},
       // The new tools refuse such a file in one line.
       {{"zmrender", "--output", "out.png", "in"},
        1,
        "zmrender: IN.ZM: an OBJ model, not a ZM object: convert it with zmimport\n"},
+      {{"zmrender", "--output", "out.png", "tri.obj"},
+       1,
+       "zmrender: TRI.OBJ: an OBJ model, not a ZM object: convert it with zmimport\n"},
+      {{"zmrender", "--output", "out.png", "pic.png"},
+       1,
+       "zmrender: PIC.PNG: a PNG picture, not a model\n"},
       {{"WFIX", "in"},
        1,
        "Cannot rewrite this file: it must hold vertices, faces and face normals only (flags "
        "3).\nIN.ZM" +
            named},
+      // A folder as typed holds no kind: the reason stays the name tried's.
+      {{"zmrender", "--output", "out.png", "."}, 1, "zmrender: ..ZM: No such file or directory\n"},
+      {{"WFIX", "pic.png"}, 1, wfix_png},
       {{"zmexport", "IN.ZM"},
        1,
        "zmexport: IN.ZM: an OBJ model, not a ZM object: convert it with zmimport\n"},
+      {{"zmexport", "pic.png"}, 1, "zmexport: PIC.PNG: a PNG picture, not a model\n"},
   };
   for (const kind_case& c : cases) {
     temp_dir dir;
     dir.write("TRI.OBJ", obj);
     dir.write("IN.ZM", obj);
+    dir.write("TRI.DXF", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
+    dir.write("DRAWING", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
+    dir.write("PIC.PNG", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) + std::string(40, '\0'));
     const auto before = snapshot(dir);
     std::vector<std::string> argv = c.argv;
     argv[0] = program_path(argv[0]);
@@ -239,6 +282,73 @@ TEST(Refusals, ModelsOfAnotherKindAreNamed) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zmrender: IN.ZM: a DXF drawing, not a ZM object: convert it with FACECONV\n");
   EXPECT_FALSE(dir.exists("out.png"));
+}
+
+// Where the name tried is missing but the name with the extension exists, the extension's rule
+// is said: a dot (or the extension) in a folder keeps it off.
+TEST(Refusals, AnExtensionLeftOffIsExplained) {
+  struct rule_case {
+    std::vector<std::string> argv;
+    int status;
+    std::string err;
+  };
+  const rule_case cases[] = {
+      {{"WFIX", "./in"},
+       2,
+       "Runtime error 002 at 0041:00C6.\n./IN: No such file or directory\n./IN.ZM exists: WFIX "
+       "adds .ZM only to a name without a dot, and ./in has one in its folder; type ./in.zm\n"},
+      {{"WFIX", "in.v2"},
+       2,
+       "Runtime error 002 at 0041:00C6.\nIN.V2: No such file or directory\nIN.V2.ZM exists: WFIX "
+       "adds .ZM only to a name without a dot, and in.v2 has one; type in.v2.zm\n"},
+      {{"show", "a.zm/in"},
+       1,
+       "Error reading data file\na.zm/IN: No such file or directory\na.zm/IN.ZM exists: show adds "
+       ".ZM only to a name without .ZM, and a.zm/in has it in its folder; type a.zm/in.zm\n"},
+      {{"FACECONV", "a.dxf/in"},
+       1,
+       "Counld not open DXF file.\na.dxf/IN: No such file or directory\na.dxf/IN.DXF exists: "
+       "FACECONV adds .DXF only to a name without .DXF, and a.dxf/in has it in its folder; type "
+       "a.dxf/in.dxf\n"},
+  };
+  const std::string drawing = "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+  for (const rule_case& c : cases) {
+    temp_dir dir;
+    dir.write("IN.ZM", OCTAHEDRON);
+    dir.write("IN.V2.ZM", OCTAHEDRON);
+    ASSERT_EQ(mkdir(dir.file("a.zm").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(dir.file("a.dxf").c_str(), 0700), 0);
+    dir.write("a.zm/IN.ZM", OCTAHEDRON);
+    dir.write("a.dxf/IN.DXF", drawing);
+    const std::vector<std::string> before = dir.entries();
+    std::vector<std::string> argv = c.argv;
+    argv[0] = program_path(argv[0]);
+    const process_result r = run_in(dir, argv);
+    EXPECT_EQ(r.status, c.status) << c.argv[1];
+    EXPECT_EQ(r.err, c.err) << c.argv[1];
+    EXPECT_EQ(dir.entries(), before) << c.argv[1];
+  }
+}
+
+// A FIFO under the name typed is not opened for the look at what it holds: nothing waits on it.
+TEST(Refusals, AFifoAsTypedIsNotWaitedOn) {
+  temp_dir dir;
+  ASSERT_EQ(mkfifo(dir.file("PIPE").c_str(), 0600), 0);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"show", "pipe"}, "Error reading data file\nPIPE.ZM: No such file or directory\n"},
+      {{"WFIX", "pipe"}, "Runtime error 002 at 0041:00C6.\nPIPE.ZM: No such file or directory\n"},
+      {{"FACECONV", "pipe"}, "Counld not open DXF file.\nPIPE.DXF: No such file or directory\n"},
+      {{"zmrender", "pipe"}, "zmrender: PIPE.ZM: No such file or directory\n"},
+  };
+  for (const auto& [args, err] : cases) {
+    std::vector<std::string> argv = args;
+    argv[0] = program_path(argv[0]);
+    process_options options;
+    options.cwd = dir.path;
+    options.timeout_seconds = 60;
+    const process_result r = run_process(argv, options);
+    EXPECT_EQ(r.err, err) << args[0];
+  }
 }
 
 }  // namespace

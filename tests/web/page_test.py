@@ -355,6 +355,13 @@ def main():
     for name, contents, prog in refused:
         open(os.path.join(scratch, name), "wb").write(contents)
         native[name] = run([program(prog), os.path.splitext(name)[0]], cwd=scratch)
+    # A picture dropped is read as show reads a data file of its name (.ZM added): named a picture.
+    picture = b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR" + bytes(40)
+    for stored in ("READY-TORUS.PNG", "READY-TORUS.PNG.ZM"):
+        open(os.path.join(scratch, stored), "wb").write(picture)
+    native["READY-TORUS.PNG"] = run([program("show"), "ready-torus.png.zm"], cwd=scratch)
+    assert "READY-TORUS.PNG.ZM is a PNG picture, not a model" in native["READY-TORUS.PNG"].stderr
+    refused.append(("READY-TORUS.PNG", picture, "show"))
 
     server = Server(options.page)
     profile = tempfile.mkdtemp(prefix="zm-chromium-")

@@ -9,7 +9,9 @@
 #include "common/files.h"
 #include "common/names.h"
 #include "common/runtime_error.h"
+#include "common/text.h"
 #include "format/file_kind.h"
+#include "format/missing_input.h"
 #include "format/zm_file.h"
 #include "tools/command_line/command_line.h"
 #include "tools/zmrender/image_files.h"
@@ -65,6 +67,16 @@ std::string report_line(const render_options& options, std::uint32_t frames) {
          std::to_string((options.vga ? VGA_HEIGHT : SCREEN_HEIGHT) * scale);
 }
 
+// Where the data file (the name typed with .ZM added) is missing and the name as typed is a
+// model or picture, says so as zmexport does.
+void fail_on_file_as_typed(const render_options& options) {
+  const std::string as_typed = upper_string(options.typed);
+  if (as_typed == options.data_file) return;
+  std::string path;
+  if (model_kind kind = existing_file_kind(as_typed, options.typed, path); kind != model_kind::none)
+    tool_fail(path, other_kind_reason(kind));
+}
+
 }  // namespace
 
 }  // namespace zm::tools::zmrender
@@ -87,7 +99,11 @@ int main(int argc, char** argv) {
   input_file file = open_input(options.data_file, error, options.typed);
   zm_file held;
   if (file.is_open()) error = read_zm_file(file, held);
-  if (error != 0) tool_fail(data_path, error);
+  if (error != 0) {
+    const std::string reason = tool_reason(error);  // before the look at the name as typed
+    if (!file.is_open()) fail_on_file_as_typed(options);
+    tool_fail(data_path, reason);
+  }
   const std::string source = file.path();
   file.close();
   if (model_kind kind = model_kind_of(held);
