@@ -8,8 +8,8 @@
 #include "common/names.h"
 #include "format/mesh.h"
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/progress_row.h"
 #include "tools/output_names/output_names.h"
-#include "tools/zmimport/import_progress.h"
 #include "tools/zmimport/memory_budget.h"
 #include "tools/zmimport/scene_reader.h"
 #include "tools/zmimport/simplify_mesh.h"
@@ -114,18 +114,18 @@ converter_mesh to_converter_mesh(const triangle_mesh& mesh) {
 
 struct import_run {
   const import_options& options;
-  import_progress progress;
+  progress_row progress;
 };
 
 void report(import_run& run, const std::string& line) {
-  clear_import_progress(run.progress);
+  clear_progress(run.progress);
   console_line(line);
 }
 
 void show_reading(float fraction, void* context) {
   auto& run = *static_cast<import_run*>(context);
-  show_import_step(run.progress, "Reading " + run.options.input_name + ": " +
-                                     std::to_string(int(fraction * 100)) + " %");
+  show_progress(run.progress, "Reading " + run.options.input_name + ": " +
+                                  std::to_string(int(fraction * 100)) + " %");
 }
 
 // What the file held that a ZM object cannot: said in one line, and a header's face count
@@ -138,7 +138,7 @@ void report_notes(import_run& run, const scene_notes& notes) {
   if (!left_out.empty())
     report(run, "Left out " + joined(left_out) + ": a ZM object holds the shape only");
   if (notes.declared_faces && *notes.declared_faces > notes.faces_read) {
-    clear_import_progress(run.progress);
+    clear_progress(run.progress);
     console_warning(run.options.input_name + " declares " +
                     plural(*notes.declared_faces, "face", "faces") + ", but only " +
                     std::to_string(notes.faces_read) + " could be read");
@@ -166,22 +166,22 @@ void import_model(const import_options& options) {
   if (std::string problem = output_kind_problem(options.output_typed, ".zm", "a ZM object");
       !problem.empty())
     tool_fail(options.output_typed, problem);
-  import_run run{options, start_import_progress(console_is_terminal())};
+  import_run run{options, start_progress_row(console_is_terminal())};
   triangle_mesh mesh;
   scene_notes notes;
   std::string problem;
   std::string path = resolve_for_reading(name, name);
   bound_import_memory(name, path);
   if (!read_scene(path, mesh, notes, problem, show_reading, &run)) {
-    clear_import_progress(run.progress);
+    clear_progress(run.progress);
     refuse(name, problem);
   }
   std::size_t faces_read = mesh.triangles.size();
   if (faces_read == 0) {
-    clear_import_progress(run.progress);
+    clear_progress(run.progress);
     refuse(name, "the model has no triangles");
   }
-  show_import_step(run.progress, "Joining " + plural(faces_read, "face", "faces"));
+  show_progress(run.progress, "Joining " + plural(faces_read, "face", "faces"));
   // Corners at exactly one place first, so that the faces they collapse take no part in the
   // box that is centred and fitted; then, once placed, the corners that round to one point.
   merge_equal_positions(mesh);
@@ -203,15 +203,15 @@ void import_model(const import_options& options) {
   dropped.repeating += exact_repeats;
   report_dropped(run, dropped);
   if (mesh.triangles.empty()) {
-    clear_import_progress(run.progress);
+    clear_progress(run.progress);
     refuse(name, "no face keeps its shape in whole units; --fit or --scale makes it larger");
   }
 
   if (mesh.triangles.size() > options.max_faces || mesh.positions.size() > MAX_VERTICES)
-    show_import_step(run.progress, "Simplifying " + plural(mesh.triangles.size(), "face", "faces"));
+    show_progress(run.progress, "Simplifying " + plural(mesh.triangles.size(), "face", "faces"));
   simplify_result simplified = simplify_mesh(mesh, options.max_faces, MAX_VERTICES);
   if (mesh.triangles.empty()) {
-    clear_import_progress(run.progress);
+    clear_progress(run.progress);
     refuse(name, "it cannot be simplified to " + plural(options.max_faces, "face", "faces"));
   }
   std::string kept = "Kept " + std::to_string(mesh.triangles.size()) + " of " +
@@ -229,7 +229,7 @@ void import_model(const import_options& options) {
   }
   report(run, kept);
 
-  show_import_step(run.progress, "Writing " + options.output_name);
+  show_progress(run.progress, "Writing " + options.output_name);
   // The normals come from the whole-unit corners, so each follows its face's stored winding.
   converter_mesh out = to_converter_mesh(mesh);
   compute_face_normals(out, degenerate_faces::quiet);

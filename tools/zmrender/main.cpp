@@ -14,9 +14,9 @@
 #include "format/missing_input.h"
 #include "format/zm_file.h"
 #include "tools/command_line/command_line.h"
+#include "tools/command_line/progress_row.h"
 #include "tools/zmrender/image_files.h"
 #include "tools/zmrender/render_options.h"
-#include "tools/zmrender/render_progress.h"
 #include "viewer/display.h"
 #include "viewer/display_headless.h"
 #include "viewer/frame_loop.h"
@@ -117,12 +117,14 @@ int main(int argc, char** argv) {
   start_after_loading(state);
   if (options.kind != output_kind::png) headless_keep_frames(options.frames);
   // show's frame loop, uncapped, with the frame shown on a terminal.
-  render_progress progress = start_render_progress(console_is_terminal(), options.frames);
+  progress_row progress = start_progress_row(console_is_terminal());
   do {
     run_one_frame(state);
-    show_render_frame(progress, state.frame_count);
+    if (progress_due(progress))
+      show_progress(progress, "Frame " + std::to_string(state.frame_count) + " of " +
+                                  std::to_string(options.frames));
   } while (!display_escape());
-  clear_render_progress(progress);
+  clear_progress(progress);
   stop_show(state);
   console_line("Verts: " + std::to_string(state.object.vertex_count) +
                "   Faces: " + std::to_string(state.object.face_count));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/console.h"
-#include "tools/zmimport/import_progress.h"
+#include "tools/command_line/progress_row.h"
 
 using namespace zm::common;
-using namespace zm::tools::zmimport;
+using namespace zm::tools::command_line;
 
 namespace {
 
@@ -13,7 +13,7 @@ double fake_clock() { return now; }
 
 }  // namespace
 
-TEST(ImportProgress, ARowOnlyOnATerminalAndOnlyAfterHalfASecond) {
+TEST(ProgressRow, ARowOnlyOnATerminalAndOnlyAfterHalfASecond) {
   struct {
     const char* name;
     bool live;
@@ -28,10 +28,10 @@ TEST(ImportProgress, ARowOnlyOnATerminalAndOnlyAfterHalfASecond) {
     SCOPED_TRACE(c.name);
     console_open(console_mode::capture);
     now = 100;
-    import_progress progress = start_import_progress(c.live, fake_clock);
+    progress_row progress = start_progress_row(c.live, fake_clock);
     now += c.seconds;
-    show_import_step(progress, "Reading: 45 %");
-    clear_import_progress(progress);
+    show_progress(progress, "Reading: 45 %");
+    clear_progress(progress);
     console_line("Read 4 faces");
     EXPECT_EQ(console_rows(), c.rows);
     EXPECT_EQ(console_output(), "Read 4 faces\n");  // the row leaves nothing behind
