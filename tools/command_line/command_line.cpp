@@ -19,6 +19,7 @@ namespace {
 
 std::string program_name = "zm";
 std::string failing_file;
+std::string memory_file, memory_reason;  // tool_memory_failure
 
 void fail_instead(int status, const std::string& line) {
   if (status == 1)
@@ -32,6 +33,7 @@ void fail_instead(int status, const std::string& line) {
 void out_of_memory() {
   release_memory_reserve();
   std::set_new_handler(nullptr);  // a second failure while reporting ends as bad_alloc does
+  if (!memory_file.empty()) tool_fail(memory_file, "out of memory (" + memory_reason + ")");
   tool_fail(failing_file.empty() ? program_name : failing_file,
             "out of memory (" + memory_limit_note() + ")");
 }
@@ -238,5 +240,10 @@ void tool_failures_name(std::string file) {
 }
 
 void tool_working_on(std::string file) { failing_file = std::move(file); }
+
+void tool_memory_failure(std::string file, std::string reason) {
+  memory_file = std::move(file);
+  memory_reason = std::move(reason);
+}
 
 }  // namespace zm::tools::command_line

@@ -98,4 +98,9 @@ void tool_failures_name(std::string file);
 // other failures as tool_failures_name does.
 void tool_working_on(std::string file);
 
+// From here on, exhausted memory is reported for file with reason in the parenthesis instead
+// ("out of memory (reason)"), whatever the failures reported since name (a tool that knows why
+// its input may take more than the limit).
+void tool_memory_failure(std::string file, std::string reason);
+
 }  // namespace zm::tools::command_line

@@ -1,8 +1,6 @@
 #include "tools/zmimport/import_model.h"
 
 #include <cstdio>
-#include <memory>
-#include <new>
 
 #include "common/console.h"
 #include "common/names.h"
@@ -75,28 +73,14 @@ void refuse_out_of_range(const std::string& name, const triangle_mesh& mesh) {
   }
 }
 
-// Memory that runs out anywhere in the run ends it with the tool's line for the input, said
-// with the room that a reserve set aside gives back (should even that not do, a further
-// failure ends the run as every program's does).
-std::string memory_name, memory_reason;
-std::unique_ptr<char[]> memory_reserve;
-
-void out_of_import_memory() {
-  memory_reserve.reset();
-  std::set_new_handler(nullptr);
-  tool_fail(memory_name, memory_reason);
-}
-
-// The budget for the input at path, and the handler that reports going beyond it.
+// The budget for the input at path; memory that runs out anywhere in the run from here on is
+// said for the input, with the budget.
 void bound_import_memory(const std::string& name, const std::string& path) {
-  memory_name = name;
-  memory_reason = "out of memory (Cannot allocate memory)";
+  std::string reason = "Cannot allocate memory";
   if (auto budget = limit_import_memory(path))
-    memory_reason = "out of memory (a file of " + std::to_string(budget->input_bytes) +
-                    " bytes may take " + std::to_string(budget->limit_bytes >> 20) +
-                    " MB to import)";
-  memory_reserve = std::make_unique<char[]>(1 << 20);
-  std::set_new_handler(out_of_import_memory);
+    reason = "a file of " + std::to_string(budget->input_bytes) + " bytes may take " +
+             std::to_string(budget->limit_bytes >> 20) + " MB to import";
+  tool_memory_failure(name, reason);
 }
 
 converter_mesh to_converter_mesh(const triangle_mesh& mesh) {
