@@ -1,0 +1,30 @@
+#pragma once
+// How sound a triangle surface is, told by its edges: an edge on one face only lies on the rim
+// of a hole, one on three or more faces makes the surface non-manifold, and one that two faces
+// run the same way has a face wound against its neighbour.
+
+#include <cstddef>
+
+#include "tools/zmimport/triangle_mesh.h"
+
+namespace zm::tools::zmimport {
+
+struct surface_counts {
+  std::size_t edges = 0;           // undirected edges
+  std::size_t boundary_edges = 0;  // on one face
+  std::size_t crowded_edges = 0;   // on three or more faces
+  std::size_t same_way_edges = 0;  // on two faces that run it the same way
+  bool closed() const { return boundary_edges == 0 && crowded_edges == 0; }
+  bool sound() const { return closed() && same_way_edges == 0; }
+  // Whether this surface has a fault of a kind, or more of one, than before.
+  bool worse_than(const surface_counts& before) const {
+    return boundary_edges > before.boundary_edges || crowded_edges > before.crowded_edges ||
+           same_way_edges > before.same_way_edges;
+  }
+};
+
+// Counts the edges of the mesh's triangles that name three different vertices; the others
+// (which a caller drops) take no part.
+surface_counts count_surface(const triangle_mesh& mesh);
+
+}  // namespace zm::tools::zmimport
