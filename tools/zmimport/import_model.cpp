@@ -1,14 +1,18 @@
 #include "tools/zmimport/import_model.h"
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "common/console.h"
 #include "common/names.h"
+#include "common/shown_name.h"
 #include "format/mesh.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/progress_row.h"
 #include "tools/output_names/output_names.h"
 #include "tools/zmimport/memory_budget.h"
+#include "tools/zmimport/rounding_check.h"
 #include "tools/zmimport/scene_reader.h"
 #include "tools/zmimport/simplify_mesh.h"
 #include "tools/zmimport/vertex_merge.h"
@@ -44,7 +48,7 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 }
 
 // A list of up to three parts: "a", "a and b", "a, b and c".
-std::string joined(const std::vector<std::string>& parts) {
+std::string joined_list(const std::vector<std::string>& parts) {
   std::string out;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) out += i + 1 == parts.size() ? " and " : ", ";
@@ -120,7 +124,7 @@ void report_notes(import_run& run, const scene_notes& notes) {
   if (notes.materials > 0) left_out.push_back(plural(notes.materials, "material", "materials"));
   if (notes.textures > 0) left_out.push_back(plural(notes.textures, "texture", "textures"));
   if (!left_out.empty())
-    report(run, "Left out " + joined(left_out) + ": a ZM object holds the shape only");
+    report(run, "Left out " + joined_list(left_out) + ": a ZM object holds the shape only");
   if (notes.declared_faces && *notes.declared_faces > notes.faces_read) {
     clear_progress(run.progress);
     console_warning(run.options.input_name + " declares " +
@@ -139,6 +143,33 @@ void report_dropped(import_run& run, const dropped_faces& dropped) {
                     " on one line");
   if (dropped.duplicate > 0)
     report(run, "Dropped " + plural(dropped.duplicate, "duplicate face", "duplicate faces"));
+}
+
+// Rounding that opens, crowds or turns the surface, or flattens faces, is said with the fit at
+// which it would not.
+void warn_of_rounding(import_run& run, const rounding_effect& effect, const triangle_mesh& joined,
+                      int fit_now) {
+  if (!effect.harmful()) return;
+  std::vector<std::string> harm;
+  const surface_counts &was = effect.as_read, &is = effect.rounded;
+  if (is.boundary_edges > was.boundary_edges)
+    harm.push_back(plural(is.boundary_edges - was.boundary_edges, "more edge", "more edges") +
+                   " on one face only");
+  if (is.crowded_edges > was.crowded_edges)
+    harm.push_back(plural(is.crowded_edges - was.crowded_edges, "more edge", "more edges") +
+                   " on three or more faces");
+  if (is.same_way_edges > was.same_way_edges)
+    harm.push_back(plural(is.same_way_edges - was.same_way_edges, "more edge", "more edges") +
+                   " run the same way by two faces");
+  if (effect.flattened > 0)
+    harm.push_back(plural(effect.flattened, "face", "faces") + " flat on a line");
+  show_progress(run.progress, "Looking for a scale that keeps the surface");
+  std::optional<int> fit = fit_keeping_surface(joined, run.options.scale, fit_now);
+  clear_progress(run.progress);
+  console_warning("zmimport: " + shown_name(run.options.input_name) +
+                  ": rounding to whole units leaves " + joined_list(harm) +
+                  (fit ? "; at --fit " + std::to_string(*fit) + " it would not"
+                       : "; no scale within the file's range avoids it"));
 }
 
 }  // namespace
@@ -176,16 +207,25 @@ void import_model(const import_options& options) {
                   plural(vertices_read, "vertex", "vertices") + " from " + name);
   report_notes(run, notes);
   if (mesh.triangles.empty()) refuse(name, "every face repeats a vertex");
+  const triangle_mesh joined = mesh;
+  rounding_effect rounding;
+  rounding.as_read = count_surface(mesh);
   if (!scale_mesh(mesh, options.scale, problem)) refuse(name, problem);
   refuse_out_of_range(name, mesh);
+  const int fit_now = static_cast<int>(std::lround(largest_coordinate(mesh)));
+  const std::size_t flat_as_placed = count_flat_triangles(mesh);
   round_positions(mesh);
   weld_result welded = weld_rounded_mesh(mesh);
+  rounding.rounded = count_surface(mesh);
+  if (welded.dropped.collinear > flat_as_placed)
+    rounding.flattened = welded.dropped.collinear - flat_as_placed;
   if (welded.joined > 0)
     report(run, "Joined " + plural(welded.joined, "vertex that rounds", "vertices that round") +
                     " to the point of another");
   dropped_faces dropped = welded.dropped;
   dropped.repeating += exact_repeats;
   report_dropped(run, dropped);
+  warn_of_rounding(run, rounding, joined, fit_now);
   if (mesh.triangles.empty()) {
     clear_progress(run.progress);
     refuse(name, "no face keeps its shape in whole units; --fit or --scale makes it larger");

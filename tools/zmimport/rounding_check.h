@@ -1,0 +1,33 @@
+#pragma once
+// What rounding a placed model to whole units does to its surface, and the scale at which it
+// would leave the surface as it was read.
+
+#include <cstddef>
+#include <optional>
+
+#include "tools/zmimport/scale_mesh.h"
+#include "tools/zmimport/surface_check.h"
+#include "tools/zmimport/triangle_mesh.h"
+
+namespace zm::tools::zmimport {
+
+struct rounding_effect {
+  surface_counts as_read;     // the surface before rounding
+  surface_counts rounded;     // after rounding and welding
+  std::size_t flattened = 0;  // faces that lie on a line in whole units but not as read
+  bool harmful() const { return rounded.worse_than(as_read) || flattened > 0; }
+};
+
+// The faces whose three different corners lie on one line, as the coordinates stand.
+std::size_t count_flat_triangles(const triangle_mesh& mesh);
+
+// Places a copy of joined (its equal corners joined) by choice with the largest coordinate
+// fit_to, rounds and welds it as the import does, and tells what that did to the surface.
+rounding_effect round_at_fit(const triangle_mesh& joined, scale_choice choice, int fit_to);
+
+// The smallest fit above from, up to the 16-bit limit, at which rounding is not harmful, or
+// none when even the limit is. Each answer is the outcome of rounding at that fit.
+std::optional<int> fit_keeping_surface(const triangle_mesh& joined, const scale_choice& choice,
+                                       int from);
+
+}  // namespace zm::tools::zmimport
