@@ -208,15 +208,18 @@ void import_model(const import_options& options) {
   report_notes(run, notes);
   if (mesh.triangles.empty()) refuse(name, "every face repeats a vertex");
   const triangle_mesh joined = mesh;
-  rounding_effect rounding;
-  rounding.as_read = count_surface(mesh);
   if (!scale_mesh(mesh, options.scale, problem)) refuse(name, problem);
   refuse_out_of_range(name, mesh);
   const int fit_now = static_cast<int>(std::lround(largest_coordinate(mesh)));
   const std::size_t flat_as_placed = count_flat_triangles(mesh);
   round_positions(mesh);
   weld_result welded = weld_rounded_mesh(mesh);
-  rounding.rounded = count_surface(mesh);
+  // Rounding that joins no corner and drops no face leaves the surface as it was.
+  rounding_effect rounding;
+  if (welded.joined > 0 || welded.dropped.total() > 0) {
+    rounding.as_read = count_surface(joined);
+    rounding.rounded = count_surface(mesh);
+  }
   if (welded.dropped.collinear > flat_as_placed)
     rounding.flattened = welded.dropped.collinear - flat_as_placed;
   if (welded.joined > 0)
