@@ -75,8 +75,8 @@ void parse_import_options(int argc, char** argv, import_options& options) {
       "zmimport",
       [&](CLI::App& app) {
         fit = app.add_option("--fit", options.scale.fit_to,
-                             "scale so that the largest coordinate becomes N (0 keeps units; "
-                             "by default the farthest corner lies 5459 from the centre)")
+                             "scale so that the largest coordinate becomes N (0 keeps units; by "
+                             "default the farthest corner lies 5459 away)")
                   ->type_name("N")
                   ->check(tool_whole_number(0, 32767));
         scale = app.add_option("--scale", options.scale.factor,
@@ -92,8 +92,8 @@ void parse_import_options(int argc, char** argv, import_options& options) {
             ->type_name("N")
             ->check(tool_whole_number(std::size_t{1}, MAX_FACES));
         app.add_flag("--no-distance-vertex", no_distance_vertex,
-                     "add no vertex at the outer radius (by default one, used by no face, "
-                     "makes show stand back far enough to see the whole model)");
+                     "add no vertex of no face at the outer radius (by default one sets "
+                     "show's distance)");
         tool_add_output(app, options.output_typed,
                         "the ZM file to write (default: the model's name with the extension .ZM)");
         app.add_option("INPUT", options.input_name, "the model to import")->required();
