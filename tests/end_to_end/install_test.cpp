@@ -64,6 +64,6 @@ TEST(Install, PutsProgramsManualPagesAndReadmeUnderThePrefix) {
   r = run_process({prefix.path + "/bin/zmexport", "-o", "back.obj", "TRI.ZM"}, in_work);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(work.read("back.obj"),
-            "# zmexport: TRI.ZM, 3 vertices, 1 face\nv -5 -5 0\nv 5 -5 0\nv -5 5 0\nvn 0 0 1\n"
-            "f 1//1 2//1 3//1\n");
+            "# zmexport: TRI.ZM, 4 vertices, 1 face\nv -5 -5 0\nv 5 -5 0\nv -5 5 0\nv 8 0 0\n"
+            "vn 0 0 1\nf 1//1 2//1 3//1\n");
 }

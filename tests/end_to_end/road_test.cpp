@@ -65,7 +65,7 @@ TEST(Road, ImportThenWfixGivesAnOutwardWoundObject) {
 
   zm_object o;
   ASSERT_EQ(read_zm_object(bytes_of(dir.read("BALL.ZM")), o), zm_read_result::ok);
-  EXPECT_EQ(o.vertices.size(), 16u * 9 + 2);  // the seams joined again
+  EXPECT_EQ(o.vertices.size(), 16u * 9 + 2 + 1);  // the seams joined again; the distance vertex
   ASSERT_EQ(o.face_count, 2u * 16 * 9);
   for (std::size_t f = 0; f < o.face_count; ++f) {
     // Outward: the stored normal points away from the centre, and the corners turn

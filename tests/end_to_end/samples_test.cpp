@@ -61,9 +61,10 @@ TEST(Samples, ImportedLikeTheirAsciiExportsThroughTriconv) {
     SCOPED_TRACE(model);
     ASSERT_EQ(run_process({program_path("TRICONV"), model + ".ASC"}, in_dir).status, 0);
     for (std::string format : {"OBJ", "STL"}) {
-      process_result r = run_process(
-          {program_path("zmimport"), "--fit", "0", "-o", "IMPORTED.ZM", model + "." + format},
-          in_dir);
+      process_result r =
+          run_process({program_path("zmimport"), "--fit", "0", "--no-distance-vertex", "-o",
+                       "IMPORTED.ZM", model + "." + format},
+                      in_dir);
       ASSERT_EQ(r.status, 0) << r.err;
       zm_object converted = read_object(dir, model + ".ZM");
       zm_object imported = read_object(dir, "IMPORTED.ZM");

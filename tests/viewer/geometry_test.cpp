@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -7,12 +8,14 @@
 #include <vector>
 
 #include "tests/support/reference_projection.h"
+#include "tools/zmimport/scale_mesh.h"
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
 #include "viewer/trig_tables.h"
 
 using namespace zm::viewer;
 using namespace zm::test_support;
+using namespace zm::tools::zmimport;
 
 TEST(TrigTables, EveryEntryIsTheRoundedSineAndCosine) {
   for (int i = 0; i < ANGLE_STEPS; ++i) {
@@ -159,4 +162,68 @@ TEST(ScaledDot, ShiftsTheLow32BitsOfTheSum) {
       {{65536, 1024, 0}, {32768, 1024, 0}, -4194304 + 2048},  // 2^31 + 2^20 wraps negative
   };
   for (const example& e : examples) EXPECT_EQ(scaled_dot(e.p, e.q), e.expected);
+}
+
+namespace {
+
+std::int64_t squared_length(std::int64_t x, std::int64_t y, std::int64_t z) {
+  return x * x + y * y + z * z;
+}
+
+// The largest rotated z of a whole-unit vertex at most radius from the origin, with m.
+std::int32_t farthest_z(const rotation_matrix& m, std::int32_t radius) {
+  const double row = std::sqrt(double(squared_length(m[6], m[7], m[8])));
+  std::int32_t best = INT_MIN;
+  const auto near = [&](int axis) { return std::int32_t(std::lround(radius * m[axis] / row)); };
+  for (std::int32_t dx = -3; dx <= 3; ++dx)
+    for (std::int32_t dy = -3; dy <= 3; ++dy)
+      for (std::int32_t dz = -3; dz <= 3; ++dz) {
+        const vec3 v{near(6) + dx, near(7) + dy, near(8) + dz};
+        if (squared_length(v.x, v.y, v.z) > std::int64_t(radius) * radius) continue;
+        best = std::max(best, project_vertex(v, m, 0, 0, 0).z);
+      }
+  return best;
+}
+
+}  // namespace
+
+TEST(BuildRotation, NoRowOfAnyAngleIsLongerThan4099AndAThird) {
+  // Every matrix show can build: a rotated coordinate is at most 4099.69 / 4096 times the
+  // vertex's distance from the origin.
+  std::int64_t longest = 0;
+  for (int ax = 0; ax < ANGLE_STEPS; ++ax)
+    for (int ay = 0; ay < ANGLE_STEPS; ++ay)
+      for (int az = 0; az < ANGLE_STEPS; ++az) {
+        const rotation_matrix m = build_rotation(ax, ay, az);
+        for (int row = 0; row < 9; row += 3)
+          longest = std::max(longest, squared_length(m[row], m[row + 1], m[row + 2]));
+      }
+  EXPECT_EQ(longest, 16807424);  // 4099.69 squared, reached at (152, 28, 321)
+  const rotation_matrix worst = build_rotation(152, 28, 321);
+  EXPECT_EQ(squared_length(worst[6], worst[7], worst[8]), longest);
+}
+
+TEST(BuildRotation, DepthKeysStayBelow65536AtTheDefaultScaleOfZmimport) {
+  // zmimport scales the farthest corner to 5459; rounded, it lies under 5460 from the
+  // centre, and the distance vertex at 5460 sets depth_offset to 3 x 5460. A face's key sums
+  // three corners' z, each at most the bound of the longest row.
+  const std::int32_t radius = std::int32_t(LARGEST_EXACT_RADIUS) + 1;
+  // A row's sum of products is at most radius x the row's length (Cauchy-Schwarz).
+  const std::int64_t square = std::int64_t(radius) * radius * 16807424;
+  auto products = static_cast<std::int64_t>(std::sqrt(double(square)));
+  while (products * products > square) --products;
+  while ((products + 1) * (products + 1) <= square) ++products;
+  const std::int64_t bound = products / 4096;
+  EXPECT_EQ(bound, 5464);
+  EXPECT_LT(3 * (3 * radius + bound), 65536);
+  EXPECT_LT(bound * 256, std::int64_t(INT32_MAX));  // the projection
+  EXPECT_LT(products, std::int64_t(INT32_MAX));     // a row's sum of products
+  // The worst matrix reaches the bound's neighbourhood ...
+  const rotation_matrix worst = build_rotation(152, 28, 321);
+  const std::int32_t z = farthest_z(worst, radius);
+  EXPECT_LE(z, bound);
+  EXPECT_LT(3 * (3 * radius + z), 65536);
+  // ... and one unit more, a radius a target of 5460 could round to, wraps the key.
+  const std::int32_t over = farthest_z(worst, radius + 1);
+  EXPECT_GE(3 * (3 * (radius + 1) + over), 65536) << over;
 }

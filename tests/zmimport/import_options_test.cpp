@@ -12,26 +12,27 @@ TEST(ImportOptions, ReadsTheCommandLine) {
   struct {
     std::vector<std::string> args;
     std::string input, output, typed;
-    bool fit;
+    scale_mode mode;
     int fit_to;
     double factor;
     std::size_t faces;
+    bool distance_vertex = true;
   } cases[] = {
-      {{"cube.obj"}, "cube.obj", "CUBE.ZM", "cube.ZM", true, 1000, 1, 32767},
+      {{"cube.obj"}, "cube.obj", "CUBE.ZM", "cube.ZM", scale_mode::radius, 0, 1, 32767},
       {{"dir.v2/model"},
        "dir.v2/model",
        "DIR.V2/MODEL.ZM",
        "dir.v2/model.ZM",
-       true,
-       1000,
+       scale_mode::radius,
+       0,
        1,
        32767},
-      {{"--fit", "0", "a.stl"}, "a.stl", "A.ZM", "a.ZM", true, 0, 1, 32767},
+      {{"--fit", "0", "a.stl"}, "a.stl", "A.ZM", "a.ZM", scale_mode::fit, 0, 1, 32767},
       {{"--fit=20", "--faces=9", "--output=b.zm", "a.stl"},
        "a.stl",
        "b.zm",
        "b.zm",
-       true,
+       scale_mode::fit,
        20,
        1,
        9},
@@ -39,11 +40,20 @@ TEST(ImportOptions, ReadsTheCommandLine) {
        "a.ply",
        "out.zm",
        "out.zm",
-       false,
-       1000,
+       scale_mode::factor,
+       0,
        2.5,
        100},
-      {{"--", "-odd.obj"}, "-odd.obj", "-ODD.ZM", "-odd.ZM", true, 1000, 1, 32767},
+      {{"--no-distance-vertex", "--fit", "1000", "a.stl"},
+       "a.stl",
+       "A.ZM",
+       "a.ZM",
+       scale_mode::fit,
+       1000,
+       1,
+       32767,
+       false},
+      {{"--", "-odd.obj"}, "-odd.obj", "-ODD.ZM", "-odd.ZM", scale_mode::radius, 0, 1, 32767},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -56,11 +66,10 @@ TEST(ImportOptions, ReadsTheCommandLine) {
     EXPECT_EQ(o.input_name, c.input);
     EXPECT_EQ(o.output_name, c.output);
     EXPECT_EQ(o.output_typed, c.typed);
-    EXPECT_EQ(o.scale.fit, c.fit);
-    if (c.fit)
-      EXPECT_EQ(o.scale.fit_to, c.fit_to);
-    else
-      EXPECT_EQ(o.scale.factor, c.factor);
+    EXPECT_EQ(o.scale.mode, c.mode);
+    EXPECT_EQ(o.scale.fit_to, c.fit_to);
+    EXPECT_EQ(o.scale.factor, c.factor);
     EXPECT_EQ(o.max_faces, c.faces);
+    EXPECT_EQ(o.distance_vertex, c.distance_vertex);
   }
 }

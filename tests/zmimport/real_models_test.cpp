@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -38,14 +39,23 @@ std::array<std::int64_t, 3> cross_of(const zm_object& o, std::size_t f) {
   return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
 }
 
+// The vertices the faces use.
+std::vector<zm_triple> face_vertices(const zm_object& o) {
+  std::set<std::uint16_t> used(o.face_indices.begin(), o.face_indices.end());
+  std::vector<zm_triple> out;
+  for (std::uint16_t i : used) out.push_back(o.vertices[i]);
+  return out;
+}
+
 // What every import must give, whatever the model.
 void expect_clean(const zm_object& o) {
   ASSERT_EQ(o.flags, FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS);
   std::set<zm_triple> points(o.vertices.begin(), o.vertices.end());
   EXPECT_EQ(points.size(), o.vertices.size()) << "two vertices at one point";
+  const std::vector<zm_triple> used = face_vertices(o);
   for (int a = 0; a < 3; ++a) {
     auto [low, high] =
-        std::minmax_element(o.vertices.begin(), o.vertices.end(),
+        std::minmax_element(used.begin(), used.end(),
                             [a](const zm_triple& p, const zm_triple& q) { return p[a] < q[a]; });
     EXPECT_EQ((*low)[a] + (*high)[a], 0) << "not centred on axis " << a;
   }
@@ -62,10 +72,32 @@ void expect_clean(const zm_object& o) {
   }
 }
 
-int extent(const zm_object& o, int axis) {
+int extent(const std::vector<zm_triple>& vertices, int axis) {
   int high = 0;
-  for (const zm_triple& v : o.vertices) high = std::max(high, std::abs(int(v[axis])));
+  for (const zm_triple& v : vertices) high = std::max(high, std::abs(int(v[axis])));
   return high;
+}
+
+// The default scale: the farthest corner 5459 from the centre, give or take the rounding, and
+// the distance vertex at that radius rounded up, last, where no corner lies there on +x.
+void expect_default_scale(const zm_object& o) {
+  const std::vector<zm_triple> used = face_vertices(o);
+  std::int64_t square = 0;
+  int positive = 0;
+  for (const zm_triple& v : used) {
+    square = std::max(
+        square, std::int64_t(v[0]) * v[0] + std::int64_t(v[1]) * v[1] + std::int64_t(v[2]) * v[2]);
+    for (std::int16_t c : v) positive = std::max(positive, int(c));
+  }
+  const double radius = std::sqrt(double(square));
+  EXPECT_LT(std::abs(radius - 5459), 1) << radius;
+  const int rounded_up = int(std::ceil(radius));
+  if (positive == rounded_up) {
+    EXPECT_EQ(o.vertices.size(), used.size());
+  } else {
+    EXPECT_EQ(o.vertices.size(), used.size() + 1);
+    EXPECT_EQ(o.vertices.back(), (zm_triple{std::int16_t(rounded_up), 0, 0}));
+  }
 }
 
 const std::string CUBE_OFF_WITH_COMMENTS =
@@ -95,7 +127,7 @@ TEST(RealModels, EveryImportIsCentredWeldedAndWoundAsItsNormals) {
     const char* file;
     std::string bytes;  // empty: the fixture of that name
     std::size_t faces;
-    int largest_axis;  // the axis that reaches the fit
+    int largest_axis;  // the model's longest axis
   } cases[] = {
       {"pinkegg-lightwave.dxf", "", 528, 2},  // an egg standing on z: z stays its long axis
       {"3dface.dxf", "", 50, 0},              // a flat drawing far from the origin
@@ -114,7 +146,9 @@ TEST(RealModels, EveryImportIsCentredWeldedAndWoundAsItsNormals) {
     zm_object o = read_object(dir, "OUT.ZM");
     expect_clean(o);
     EXPECT_EQ(o.face_count, c.faces);
-    EXPECT_EQ(extent(o, c.largest_axis), 1000);
+    expect_default_scale(o);
+    const std::vector<zm_triple> used = face_vertices(o);
+    for (int a = 0; a < 3; ++a) EXPECT_LE(extent(used, a), extent(used, c.largest_axis)) << a;
   }
 }
 
@@ -172,10 +206,11 @@ TEST(RealModels, SaysWhatItJoinedDroppedAndLeftOut) {
          "OFF\n4 5 0\n0 0 0\n10 0 0\n0 10 0\n0 0 10\n3 0 2 1\n3 0 1 3\n"
          "3 0 3 2\n3 1 2 3\n"}},
        "Read 4 faces and 4 vertices from in/short.off\nKept 4 of 4 faces and 4 vertices\n"
-       "Wrote in/SHORT.ZM\n",
+       "Added a vertex used by no face at (5460, 0, 0), so that show stands back far enough "
+       "to see the whole model\nWrote in/SHORT.ZM\n",
        "in/short.off declares 5 faces, but only 4 could be read\n"},
-      {"an ASCII PLY header that declares more faces than follow",
-       {"short.ply"},
+      {"an ASCII PLY header that declares more faces than follow, no distance vertex asked",
+       {"--no-distance-vertex", "short.ply"},
        {{"short.ply",
          "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
          "property float z\nelement face 5\nproperty list uchar int vertex_indices\nend_header\n"

@@ -23,27 +23,33 @@ TEST(ScaleMesh, FitsTheLargestCoordinateOfTheTrianglesExactly) {
     std::vector<position> expected;
   } cases[] = {
       {"fit 1000, negative extreme",
-       {false, true, 1000, 1},
+       {false, scale_mode::fit, 1000, 1},
        one_triangle({0.1f, 0.2f, 0}, {-0.3f, 0, 0}, {0, 0, 0.15f}),
        {{static_cast<float>(0.1f * 1000.0 / 0.3f), static_cast<float>(0.2f * 1000.0 / 0.3f), 0},
         {-1000, 0, 0},
         {0, 0, static_cast<float>(0.15f * 1000.0 / 0.3f)}}},
       {"fit 32767",
-       {false, true, 32767, 1},
+       {false, scale_mode::fit, 32767, 1},
        one_triangle({3, 0, 0}, {0, 7, 0}, {0, 0, 1}),
        {{static_cast<float>(3 * 32767.0 / 7), 0, 0},
         {0, 32767, 0},
         {0, 0, static_cast<float>(32767.0 / 7)}}},
+      {"by default the farthest corner becomes 5459 from the origin",
+       {false, scale_mode::radius, 0, 1},
+       one_triangle({3, 4, 0}, {-2, 0, 0}, {0, 0, 1}),
+       {{static_cast<float>(3 * 5459.0 / 5), static_cast<float>(4 * 5459.0 / 5), 0},
+        {static_cast<float>(-2 * 5459.0 / 5), 0, 0},
+        {0, 0, static_cast<float>(5459.0 / 5)}}},
       {"fit 0 keeps the units",
-       {false, true, 0, 1},
+       {false, scale_mode::fit, 0, 1},
        one_triangle({0.5f, 0, 0}, {0, 2, 0}, {0, 0, 3}),
        {{0.5f, 0, 0}, {0, 2, 0}, {0, 0, 3}}},
       {"scale",
-       {false, false, 1000, 2.5},
+       {false, scale_mode::factor, 0, 2.5},
        one_triangle({0.5f, 0, 0}, {0, -2, 0}, {0, 0, 3}),
        {{1.25f, 0, 0}, {0, -5, 0}, {0, 0, 7.5f}}},
       {"all at the origin",
-       {false, true, 1000, 1},
+       {false, scale_mode::fit, 1000, 1},
        one_triangle({0, 0, 0}, {0, 0, 0}, {0, 0, 0}),
        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
   };
@@ -65,7 +71,7 @@ TEST(ScaleMesh, RefusesCoordinatesThatAreNotFinite) {
   } cases[] = {
       {{}, one_triangle({nan, 0, 0}, {1, 0, 0}, {0, 1, 0})},
       {{}, one_triangle({0, 0, 0}, {inf, 0, 0}, {0, 1, 0})},
-      {{false, false, 0, 1e300}, one_triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0})},
+      {{false, scale_mode::factor, 0, 1e300}, one_triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0})},
   };
   for (auto& c : cases) {
     std::string problem;
@@ -81,13 +87,15 @@ TEST(ScaleMesh, CentresTheBoxOfTheTrianglesBeforeScaling) {
     scale_choice choice;
     std::vector<position> expected;
   } cases[] = {
-      {"centred only", {true, true, 0, 1}, {{-5, -1, 0}, {5, 1, 0}, {0, 0, 0}}},
+      {"centred only", {true, scale_mode::fit, 0, 1}, {{-5, -1, 0}, {5, 1, 0}, {0, 0, 0}}},
       {"centred, then fitted",
-       {true, true, 1000, 1},
+       {true, scale_mode::fit, 1000, 1},
        {{-1000, -200, 0}, {1000, 200, 0}, {0, 0, 0}}},
-      {"centred, then scaled", {true, false, 1000, 3}, {{-15, -3, 0}, {15, 3, 0}, {0, 0, 0}}},
+      {"centred, then scaled",
+       {true, scale_mode::factor, 0, 3},
+       {{-15, -3, 0}, {15, 3, 0}, {0, 0, 0}}},
       {"kept in place, fitted",
-       {false, true, 1000, 1},
+       {false, scale_mode::fit, 1000, 1},
        {{kept(100), kept(10), kept(7)}, {1000, kept(12), kept(7)}, {kept(105), 100, kept(7)}}},
   };
   for (auto& c : cases) {

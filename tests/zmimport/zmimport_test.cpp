@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "format/mesh.h"
@@ -50,7 +51,26 @@ std::vector<unsigned char> backend_bytes(const zm_object& object) {
   return encode_object_file(mesh);
 }
 
-// The imported object holds exactly the model's positions, one vertex each; every face is a
+// The vertex used by no face that the import adds for show's distance: at the outer radius
+// rounded up, on +x, where no coordinate reaches that far.
+std::optional<int_triple> distance_vertex(const model_mesh& model) {
+  double square = 0;
+  float positive = 0;
+  for (const auto& v : model.vertices) {
+    square = std::max(square, double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+    for (float c : v) positive = std::max(positive, c);
+  }
+  const int radius = int(std::ceil(std::sqrt(square)));
+  if (positive == float(radius)) return std::nullopt;
+  return int_triple{radius, 0, 0};
+}
+
+const std::string DISTANCE_LINE =
+    ", 0, 0), so that show stands back far enough to see the whole "
+    "model\n";
+
+// The imported object holds exactly the model's positions, one vertex each, and the distance
+// vertex last where one is needed; every face is a
 // triangle of one of the model's faces with its corners in the same turning order; the faces
 // together are the model's faces triangulated; and the file is what the converters write.
 void expect_imported(const zm_object& object, const std::vector<unsigned char>& file,
@@ -60,6 +80,10 @@ void expect_imported(const zm_object& object, const std::vector<unsigned char>& 
   std::set<int_triple> expected_vertices, vertices;
   for (const auto& v : model.vertices) expected_vertices.insert(as_ints(v));
   for (const zm_triple& v : object.vertices) vertices.insert(as_ints(v));
+  if (auto distance = distance_vertex(model)) {
+    expected_vertices.insert(*distance);
+    EXPECT_EQ(as_ints(object.vertices.back()), *distance);
+  }
   EXPECT_EQ(vertices, expected_vertices);
   EXPECT_EQ(object.vertices.size(), expected_vertices.size());
 
@@ -125,10 +149,14 @@ TEST(Zmimport, ModelsComeInWithTheirPositionsFacesAndNormals) {
     zm_object object = read_object(dir, zm);
     expect_imported(object, file, c.model);
     std::string faces = std::to_string(object.face_count);
-    EXPECT_EQ(r.out, "Read " + faces + " faces and " + std::to_string(object.vertices.size()) +
-                         " vertices from " + name + "\nKept " + faces + " of " + faces +
-                         " faces and " + std::to_string(object.vertices.size()) +
-                         " vertices\nWrote " + zm + "\n");
+    std::optional<int_triple> distance = distance_vertex(c.model);
+    std::string vertices = std::to_string(object.vertices.size() - (distance ? 1 : 0));
+    std::string added = distance ? "Added a vertex used by no face at (" +
+                                       std::to_string((*distance)[0]) + DISTANCE_LINE
+                                 : "";
+    EXPECT_EQ(r.out, "Read " + faces + " faces and " + vertices + " vertices from " + name +
+                         "\nKept " + faces + " of " + faces + " faces and " + vertices +
+                         " vertices\n" + added + "Wrote " + zm + "\n");
   }
 }
 
@@ -177,7 +205,9 @@ TEST(Zmimport, JoinsCornersAtSeamsAndDropsFacesThatRepeatAVertex) {
   EXPECT_EQ(r.out,
             "Read 13 faces and 8 vertices from SEAMS.OBJ\n"
             "Dropped 1 face that repeats a vertex\n"
-            "Kept 12 of 13 faces and 8 vertices\nWrote SEAMS.ZM\n");
+            "Kept 12 of 13 faces and 8 vertices\n"
+            "Added a vertex used by no face at (174" +
+                DISTANCE_LINE + "Wrote SEAMS.ZM\n");
   zm_object object = read_object(dir, "SEAMS.ZM");
   expect_imported(object, bytes_of(dir.read("SEAMS.ZM")), cube);
 }
@@ -215,7 +245,9 @@ TEST(Zmimport, FitsAMetreScaleModel) {
           {float(r * std::cos(u)), float(r * std::sin(u)), float(0.1 * std::sin(v))});
     }
   }
-  for (auto [args, largest] : {std::pair{std::vector<std::string>{}, 1000},
+  // By default the ring's corners lie 5459 from the centre, the rounded ones a little
+  // farther: the distance vertex at 5460 is the largest coordinate.
+  for (auto [args, largest] : {std::pair{std::vector<std::string>{}, 5460},
                                std::pair{std::vector<std::string>{"--fit", "32767"}, 32767},
                                std::pair{std::vector<std::string>{"--fit", "50"}, 50}}) {
     SCOPED_TRACE(largest);
@@ -229,8 +261,47 @@ TEST(Zmimport, FitsAMetreScaleModel) {
     for (const zm_triple& v : object.vertices)
       for (std::int16_t c : v) seen = std::max(seen, std::abs(int(c)));
     EXPECT_EQ(seen, largest);
-    EXPECT_EQ(object.vertices.size(), 288u);
+    EXPECT_EQ(object.vertices.size(), largest == 5460 ? 289u : 288u);
     EXPECT_EQ(object.face_count, 576u);
+  }
+}
+
+TEST(Zmimport, AddsTheDistanceVertexInEveryScaleWhereItFits) {
+  // The cube from -1 to 1: its corners reach sqrt 3 times the largest coordinate.
+  struct {
+    std::vector<std::string> args;
+    int largest;       // of the cube's corners
+    int distance;      // the added vertex's x, 0 for none
+    std::string line;  // the report's line about it
+  } cases[] = {
+      {{}, 3152, 5460, "Added a vertex used by no face at (5460" + DISTANCE_LINE},
+      {{"--fit", "1000"}, 1000, 1733, "Added a vertex used by no face at (1733" + DISTANCE_LINE},
+      {{"--scale", "10"}, 10, 18, "Added a vertex used by no face at (18" + DISTANCE_LINE},
+      {{"--fit", "0"}, 1, 2, "Added a vertex used by no face at (2" + DISTANCE_LINE},
+      {{"--fit", "32767"},
+       32767,
+       0,
+       "Added no vertex for show's distance: the model's outer radius 56755 is beyond the "
+       "32767 of a ZM file\n"},
+      {{"--no-distance-vertex"}, 3152, 0, ""},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "default" : c.args[0]);
+    temp_dir dir;
+    dir.write("cube.obj", encode_obj(cube_model(1, false)));
+    c.args.push_back("cube.obj");
+    process_result r = run_import(dir, c.args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Read 12 faces and 8 vertices from cube.obj\n"
+              "Kept 12 of 12 faces and 8 vertices\n" +
+                  c.line + "Wrote CUBE.ZM\n");
+    zm_object object = read_object(dir, "CUBE.ZM");
+    ASSERT_EQ(object.vertices.size(), c.distance ? 9u : 8u);
+    EXPECT_EQ(as_ints(object.vertices[0]), (int_triple{-c.largest, -c.largest, -c.largest}));
+    if (c.distance) {
+      EXPECT_EQ(as_ints(object.vertices[8]), (int_triple{c.distance, 0, 0}));
+    }
   }
 }
 
@@ -250,11 +321,12 @@ TEST(Zmimport, SimplifiesAnOverLargeModelToTheLimit) {
     EXPECT_LE(object.vertices.size(), 32767u);
     EXPECT_EQ(r.out.rfind("Read 40000 faces and 20000 vertices from big.ply\nKept " +
                               std::to_string(object.face_count) + " of 40000 faces and " +
-                              std::to_string(object.vertices.size()) +
+                              std::to_string(object.vertices.size() - 1) +
                               " vertices (simplified, shape error ",
                           0),
               0u)
         << r.out;
+    EXPECT_NE(r.out.find("Added a vertex used by no face at (5460" + DISTANCE_LINE), r.out.npos);
   }
 }
 

@@ -19,12 +19,14 @@ process_result run_info(const temp_dir& dir, std::vector<std::string> args) {
   return run_process(args, options);
 }
 
-// A square of two triangles facing +z, and one more triangle apart from it.
-std::string strip_and_triangle() {
+// A square of two triangles facing +z, and one more triangle apart from it; then any vertices
+// used by no face.
+std::string strip_and_triangle(const std::vector<zm_triple>& unused = {}) {
   zm_object o;
   o.flags = FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS;
   o.vertices = {{0, 0, 0},  {10, 0, 0}, {0, 10, 0}, {10, 10, 0},
                 {50, 0, 5}, {60, 0, 5}, {50, 10, 5}};
+  o.vertices.insert(o.vertices.end(), unused.begin(), unused.end());
   o.vertices_per_face = 3;
   o.face_indices = {0, 1, 2, 1, 3, 2, 4, 5, 6};
   o.face_count = 3;
@@ -85,4 +87,34 @@ TEST(Zminfo, JsonForScriptsAndOneLineForEachFileItCannotRead) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "Wrote report.json\n");
   EXPECT_EQ(nlohmann::json::parse(dir.read("report.json"))[0]["vertices"], 7);
+}
+
+TEST(Zminfo, SaysTheVerticesOfNoFaceAndWhetherOneSetsShowsDistance) {
+  struct {
+    std::vector<zm_triple> unused;
+    std::string line, keys;  // the text's line after "faces repeat", the JSON's last keys
+  } cases[] = {
+      {{}, "", ""},
+      {{{70, 0, 0}},
+       "  1 vertex used by no face; one holds the largest positive coordinate and so sets "
+       "show's distance\n",
+       ",\"vertices_used_by_no_face\":1,\"unused_vertex_sets_distance\":true"},
+      {{{-80, 0, 0}, {60, 60, -60}},
+       "  2 vertices used by no face\n",
+       ",\"vertices_used_by_no_face\":2,\"unused_vertex_sets_distance\":false"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    temp_dir dir;
+    dir.write("STRIP.ZM", strip_and_triangle(c.unused));
+    process_result r = run_info(dir, {"STRIP.ZM"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string before = "  0 faces repeat a vertex\n";
+    ASSERT_NE(r.out.find(before), r.out.npos) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.find(before) + before.size(), c.line.size() + 9),
+              c.line + "  2 parts");
+    r = run_info(dir, {"--json", "STRIP.ZM"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.ends_with("\"faces_reached\":1}" + c.keys + "}]\n")) << r.out;
+  }
 }

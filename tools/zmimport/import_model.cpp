@@ -172,6 +172,22 @@ void warn_of_rounding(import_run& run, const rounding_effect& effect, const tria
                        : "; no scale within the file's range avoids it"));
 }
 
+// The vertex that makes show stand back far enough to see the whole model at every angle,
+// where a ZM file can hold it.
+void add_distance_vertex(import_run& run, triangle_mesh& mesh) {
+  const distance_vertex distance = distance_vertex_for(mesh);
+  if (!distance.needed) return;
+  const std::string radius = std::to_string(distance.radius);
+  if (distance.radius > 32767) {
+    report(run, "Added no vertex for show's distance: the model's outer radius " + radius +
+                    " is beyond the 32767 of a ZM file");
+    return;
+  }
+  mesh.positions.push_back({float(distance.radius), 0, 0});
+  report(run, "Added a vertex used by no face at (" + radius +
+                  ", 0, 0), so that show stands back far enough to see the whole model");
+}
+
 }  // namespace
 
 void import_model(const import_options& options) {
@@ -234,9 +250,11 @@ void import_model(const import_options& options) {
     refuse(name, "no face keeps its shape in whole units; --fit or --scale makes it larger");
   }
 
-  if (mesh.triangles.size() > options.max_faces || mesh.positions.size() > MAX_VERTICES)
+  // Room for the distance vertex, added last.
+  const std::size_t max_vertices = MAX_VERTICES - (options.distance_vertex ? 1 : 0);
+  if (mesh.triangles.size() > options.max_faces || mesh.positions.size() > max_vertices)
     show_progress(run.progress, "Simplifying " + plural(mesh.triangles.size(), "face", "faces"));
-  simplify_result simplified = simplify_mesh(mesh, options.max_faces, MAX_VERTICES);
+  simplify_result simplified = simplify_mesh(mesh, options.max_faces, max_vertices);
   if (mesh.triangles.empty()) {
     clear_progress(run.progress);
     refuse(name, "it cannot be simplified to " + plural(options.max_faces, "face", "faces"));
@@ -255,6 +273,7 @@ void import_model(const import_options& options) {
     kept += ")";
   }
   report(run, kept);
+  if (options.distance_vertex) add_distance_vertex(run, mesh);
 
   show_progress(run.progress, "Writing " + options.output_name);
   // The normals come from the whole-unit corners, so each follows its face's stored winding.

@@ -63,20 +63,22 @@ std::string model_for_stem(const std::string& typed) {
 void parse_import_options(int argc, char** argv, import_options& options) {
   options = import_options{};
   bool keep_origin = false;
+  bool no_distance_vertex = false;
   CLI::Option* scale = nullptr;
   bool scale_given = false;
+  CLI::Option* fit = nullptr;
+  bool fit_given = false;
   tool_parse_options(
       argc, argv,
       "Converts a model (OBJ, STL, PLY, glTF and the other formats the asset importer "
       "reads) into a three-index ZM object.",
       "zmimport",
       [&](CLI::App& app) {
-        CLI::Option* fit =
-            app.add_option(
-                   "--fit", options.scale.fit_to,
-                   "scale so that the largest coordinate becomes N (default 1000, 0 keeps units)")
-                ->type_name("N")
-                ->check(tool_whole_number(0, 32767));
+        fit = app.add_option("--fit", options.scale.fit_to,
+                             "scale so that the largest coordinate becomes N (0 keeps units; by "
+                             "default the farthest corner lies 5459 away)")
+                  ->type_name("N")
+                  ->check(tool_whole_number(0, 32767));
         scale = app.add_option("--scale", options.scale.factor,
                                "multiply every coordinate by S instead")
                     ->type_name("S")
@@ -89,15 +91,24 @@ void parse_import_options(int argc, char** argv, import_options& options) {
                        "32767)")
             ->type_name("N")
             ->check(tool_whole_number(std::size_t{1}, MAX_FACES));
+        app.add_flag("--no-distance-vertex", no_distance_vertex,
+                     "add no vertex of no face at the outer radius (by default one sets "
+                     "show's distance)");
         tool_add_output(app, options.output_typed,
                         "the ZM file to write (default: the model's name with the extension .ZM)");
         app.add_option("INPUT", options.input_name, "the model to import")->required();
       },
-      [&] { scale_given = scale->count() != 0; });
+      [&] {
+        scale_given = scale->count() != 0;
+        fit_given = fit->count() != 0;
+      });
 
   options.input_name = model_for_stem(options.input_name);
-  options.scale.fit = !scale_given;
+  options.scale.mode = scale_given ? scale_mode::factor
+                       : fit_given ? scale_mode::fit
+                                   : scale_mode::radius;
   options.scale.centre = !keep_origin;
+  options.distance_vertex = !no_distance_vertex;
   if (tool_to_stdout(options.output_typed))
     tool_fail("-", "a ZM object is written to a file only: give -o FILE");
   if (options.output_typed.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The zmimport command line, on the tools' shared parser (tools/command_line):
-//   zmimport [--fit N | --scale S] [--keep-origin] [--faces N] [-o OUT] INPUT
+//   zmimport [--fit N | --scale S] [--keep-origin] [--faces N] [--no-distance-vertex]
+//            [-o OUT] INPUT
 
 #include <cstddef>
 #include <string>
@@ -18,6 +19,7 @@ struct import_options {
   std::string output_typed;  // the output name as the user spelled it, for resolving case
   scale_choice scale;
   std::size_t max_faces = MAX_FACES;
+  bool distance_vertex = true;  // a vertex of no face at the outer radius, for show's distance
 };
 
 // Parses the arguments into options; without -o the output is the model's name with the

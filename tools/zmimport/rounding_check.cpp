@@ -27,7 +27,7 @@ std::size_t count_flat_triangles(const triangle_mesh& mesh) {
 }
 
 rounding_effect round_at_fit(const triangle_mesh& joined, scale_choice choice, int fit_to) {
-  choice.fit = true;
+  choice.mode = scale_mode::fit;
   choice.fit_to = fit_to;
   triangle_mesh mesh = joined;
   std::string problem;

@@ -1,5 +1,6 @@
 #include "tools/zmimport/scale_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zm::tools::zmimport {
@@ -22,6 +23,34 @@ float largest_coordinate(const triangle_mesh& mesh) {
     for (std::uint32_t i : t)
       for (float c : mesh.positions[i]) largest = std::fmax(largest, std::fabs(c));
   return largest;
+}
+
+double outer_radius(const triangle_mesh& mesh) {
+  double largest = 0;
+  for (const triangle& t : mesh.triangles) {
+    for (std::uint32_t i : t) {
+      const position& p = mesh.positions[i];
+      largest = std::fmax(largest, double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
+    }
+  }
+  return std::sqrt(largest);
+}
+
+distance_vertex distance_vertex_for(const triangle_mesh& mesh) {
+  std::int64_t largest_square = 0;
+  float largest_positive = 0;
+  for (const position& p : mesh.positions) {
+    std::int64_t square = 0;
+    for (float c : p) {
+      square += std::int64_t(c) * std::int64_t(c);
+      largest_positive = std::fmax(largest_positive, c);
+    }
+    largest_square = std::max(largest_square, square);
+  }
+  auto radius = static_cast<std::int64_t>(std::sqrt(double(largest_square)));
+  while (radius * radius > largest_square) --radius;
+  while (radius * radius < largest_square) ++radius;
+  return {radius, largest_positive < float(radius)};
 }
 
 void centre_mesh(triangle_mesh& mesh, bool whole_units) {
@@ -51,12 +80,15 @@ bool scale_mesh(triangle_mesh& mesh, const scale_choice& choice, std::string& pr
     problem = "the model has coordinates that are not finite numbers";
     return false;
   }
-  if (choice.centre) centre_mesh(mesh, choice.fit && choice.fit_to == 0);
-  if (choice.fit) {
-    double largest = largest_coordinate(mesh);
-    if (choice.fit_to == 0 || largest == 0) return true;  // units kept; nothing to fit
+  const bool keep_units = choice.mode == scale_mode::fit && choice.fit_to == 0;
+  if (choice.centre) centre_mesh(mesh, keep_units);
+  if (choice.mode != scale_mode::factor) {
+    const bool radius = choice.mode == scale_mode::radius;
+    const double target = radius ? LARGEST_EXACT_RADIUS : choice.fit_to;
+    const double extent = radius ? outer_radius(mesh) : largest_coordinate(mesh);
+    if (keep_units || extent == 0) return true;  // units kept; nothing to fit
     for (position& p : mesh.positions)
-      for (float& c : p) c = static_cast<float>(double(c) * choice.fit_to / largest);
+      for (float& c : p) c = static_cast<float>(double(c) * target / extent);
     return true;
   }
   for (position& p : mesh.positions)

@@ -97,6 +97,11 @@ std::string health_text(const std::string& name, const zm_object& o, const objec
     out += "  " + plural(h.bad_index_faces, "face names", "faces name") +
            " a vertex that is not there\n";
   out += "  " + plural(h.repeating_faces, "face repeats", "faces repeat") + " a vertex\n";
+  if (h.unused_vertices > 0)
+    out += "  " + plural(h.unused_vertices, "vertex", "vertices") + " used by no face" +
+           (h.unused_sets_distance
+                ? "; one holds the largest positive coordinate and so sets show's distance\n"
+                : "\n");
   out += "  " + plural(h.parts.size(), "part", "parts") + (h.parts.empty() ? "\n" : ":\n");
   std::size_t rest_faces = 0;
   for (std::size_t i = 0; i < h.parts.size(); ++i) {
@@ -148,7 +153,11 @@ std::string health_json(const std::string& name, const zm_object& o, const objec
            ",\"seed_turned\":" + (w.seed_flipped ? "true" : "false") +
            ",\"faces_reached\":" + n(w.reached);
   }
-  return out + "}}";
+  out += "}";
+  if (h.unused_vertices > 0)
+    out += ",\"vertices_used_by_no_face\":" + n(h.unused_vertices) +
+           ",\"unused_vertex_sets_distance\":" + (h.unused_sets_distance ? "true" : "false");
+  return out + "}";
 }
 
 }  // namespace zm::tools::zminfo

@@ -165,6 +165,21 @@ void examine_for_wfix(const std::vector<unsigned char>& bytes, object_health& he
       health.wfix.seed_part ? parts[*health.wfix.seed_part].faces : faces_reached(object, seed);
 }
 
+// The vertices no face names, and whether one of them sets show's distance (three times the
+// largest positive coordinate).
+void count_unused_vertices(const zm_object& o, std::size_t faces, object_health& health) {
+  std::vector<std::uint8_t> used(o.vertices.size());
+  for (std::size_t i = 0; i < faces * o.vertices_per_face; ++i)
+    if (o.face_indices[i] < used.size()) used[o.face_indices[i]] = 1;
+  int used_largest = 0, unused_largest = 0;
+  for (std::size_t v = 0; v < used.size(); ++v) {
+    int& largest = used[v] ? used_largest : unused_largest;
+    for (std::int16_t c : o.vertices[v]) largest = std::max(largest, int(c));
+    if (!used[v]) ++health.unused_vertices;
+  }
+  health.unused_sets_distance = unused_largest > used_largest;
+}
+
 }  // namespace
 
 object_health examine_object(const std::vector<unsigned char>& bytes, const zm_object& o) {
@@ -204,6 +219,7 @@ object_health examine_object(const std::vector<unsigned char>& bytes, const zm_o
       }
     }
   }
+  count_unused_vertices(o, faces, health);
   sort_by_vertices(edges);
   for (std::size_t i = 0, j; i < edges.size(); i = j) {
     for (j = i + 1; j < edges.size() && edges[j] >> 32 == edges[i] >> 32; ++j)

@@ -41,6 +41,9 @@ struct object_health {
   std::array<std::int16_t, 3> low{}, high{};  // the box of the vertices (zero without any)
   std::size_t bad_index_faces = 0;            // an index at or past vertex_count; left out below
   std::size_t repeating_faces = 0;            // a vertex named twice; in no part
+  std::size_t unused_vertices = 0;            // named by no face
+  bool unused_sets_distance = false;          // one holds the largest positive coordinate, which no
+                                              // used vertex reaches: it sets show's distance
   std::vector<part_health> parts;             // largest first, then in order of their first face
   wfix_reach wfix;
 };
