@@ -212,6 +212,10 @@ void import_model(const import_options& options) {
     kept += ")";
   }
   report(run, kept);
+  if (std::string lost = surface_warning(name, simplified); !lost.empty()) {
+    clear_progress(run.progress);
+    console_warning(lost);
+  }
 
   show_progress(run.progress, "Writing " + options.output_name);
   // The normals come from the whole-unit corners, so each follows its face's stored winding.
