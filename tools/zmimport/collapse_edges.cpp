@@ -83,6 +83,7 @@ struct collapser {
   std::vector<std::uint32_t> marks;  // scratch: mark_round where a vertex is marked
   std::uint32_t mark_round = 0;
   std::priority_queue<candidate> queue;
+  std::vector<std::pair<double, std::uint32_t>> targets;  // scratch: u's neighbours by cost
   double largest = 0;
 
   explicit collapser(const triangle_mesh& m) : mesh(m) {}
@@ -139,18 +140,19 @@ struct collapser {
     return true;
   }
 
-  // Queues u's cheapest collapse that keeps the surface, if it has one.
-  void queue_best(std::uint32_t u) {
+  // Queues u's cheapest collapse; with check, the cheapest that keeps the surface, if any.
+  // Unchecked, it is checked when its turn comes (most are never taken).
+  void queue_best(std::uint32_t u, bool check) {
     ++stamps[u];
     if (!movable[u] || faces_at[u].empty()) return;
-    std::vector<std::pair<double, std::uint32_t>> targets;
+    targets.clear();
     for (std::uint32_t f : faces_at[u])
       for (std::uint32_t w : faces[f])
         if (w != u) targets.push_back({squared_error(quadrics[u], at(w)), w});
     std::sort(targets.begin(), targets.end());
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
     for (const auto& [cost, v] : targets) {
-      if (keeps_surface(u, v)) {
+      if (!check || keeps_surface(u, v)) {
         queue.push({cost, u, v, stamps[u]});
         return;
       }
@@ -262,7 +264,7 @@ collapse_result collapse_edges(const triangle_mesh& mesh, std::size_t max_faces,
   for (std::uint32_t v = 0; v < n; ++v) {
     if (c.faces_at[v].empty()) continue;
     ++vertices;
-    c.queue_best(v);
+    c.queue_best(v, false);
   }
   std::vector<std::uint32_t> around;
   while ((faces > max_faces || vertices > max_vertices) && !c.queue.empty()) {
@@ -270,7 +272,7 @@ collapse_result collapse_edges(const triangle_mesh& mesh, std::size_t max_faces,
     c.queue.pop();
     if (best.stamp != c.stamps[best.from]) continue;
     if (!c.keeps_surface(best.from, best.to)) {
-      c.queue_best(best.from);
+      c.queue_best(best.from, true);
       continue;
     }
     c.collapse(best.from, best.to);
@@ -283,7 +285,7 @@ collapse_result collapse_edges(const triangle_mesh& mesh, std::size_t max_faces,
       for (std::uint32_t w : c.faces[f]) around.push_back(w);
     std::sort(around.begin(), around.end());
     around.erase(std::unique(around.begin(), around.end()), around.end());
-    for (std::uint32_t w : around) c.queue_best(w);
+    for (std::uint32_t w : around) c.queue_best(w, false);
   }
   collapse_result r;
   r.vertices = vertices;
