@@ -273,6 +273,10 @@ void import_model(const import_options& options) {
     kept += ")";
   }
   report(run, kept);
+  if (std::string lost = surface_warning(shown_name(name), simplified); !lost.empty()) {
+    clear_progress(run.progress);
+    console_warning("zmimport: " + lost);
+  }
   if (options.distance_vertex) add_distance_vertex(run, mesh);
 
   show_progress(run.progress, "Writing " + options.output_name);

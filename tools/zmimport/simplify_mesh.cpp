@@ -3,7 +3,9 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <string>
 
+#include "tools/zmimport/collapse_edges.h"
 #include "tools/zmimport/vertex_merge.h"
 #include "tools/zmimport/weld_mesh.h"
 
@@ -28,7 +30,16 @@ const float* position_data(const triangle_mesh& mesh) {
   return mesh.positions.empty() ? nullptr : mesh.positions.front().data();
 }
 
-// The source reduced to at most target_faces triangles, its unused positions dropped.
+std::size_t used_vertices(const triangle_mesh& mesh) {
+  std::vector<bool> used(mesh.positions.size());
+  std::size_t count = 0;
+  for (const triangle& t : mesh.triangles)
+    for (std::uint32_t v : t)
+      if (!used[v]) used[v] = true, ++count;
+  return count;
+}
+
+// The source reduced to at most target_faces triangles, on its positions.
 triangle_mesh reduce(const triangle_mesh& source, std::size_t target_faces, simplify_result& r) {
   std::size_t index_count = source.triangles.size() * 3;
   std::vector<unsigned> kept(index_count);
@@ -57,7 +68,6 @@ triangle_mesh reduce(const triangle_mesh& source, std::size_t target_faces, simp
   r.dropped.repeating = drop_repeating_triangles(out);
   r.dropped.collinear = drop_collinear_triangles(out);
   r.dropped.duplicate = drop_duplicate_triangles(out);
-  compact_positions(out);
   return out;
 }
 
@@ -68,17 +78,49 @@ simplify_result simplify_mesh(triangle_mesh& mesh, std::size_t max_faces,
   simplify_result r;
   if (mesh.triangles.size() <= max_faces && mesh.positions.size() <= max_vertices) return r;
   r.simplified = true;
-  std::size_t target = std::min(mesh.triangles.size(), max_faces);
-  triangle_mesh out;
-  for (int attempt = 0; attempt < VERTEX_ATTEMPTS && target > 0; ++attempt) {
-    out = reduce(mesh, target, r);
-    if (out.positions.size() <= max_vertices) break;
-    // Aim lower in proportion to the vertex excess, with some margin.
-    target = std::min(target - 1, target * max_vertices / out.positions.size() * 9 / 10);
+  r.before = count_surface(mesh);
+  collapse_result collapsed = collapse_edges(mesh, max_faces, max_vertices);
+  triangle_mesh out{mesh.positions, std::move(collapsed.triangles)};
+  r.error = collapsed.error;
+  r.kept_faces = out.triangles.size();
+  r.kept_vertices = collapsed.vertices;
+  r.fell_short = r.kept_faces > max_faces || r.kept_vertices > max_vertices;
+  if (r.fell_short) {
+    // The old road, from where the surface-keeping collapses stopped.
+    const triangle_mesh start = std::move(out);
+    std::size_t target = std::min(start.triangles.size(), max_faces);
+    for (int attempt = 0; attempt < VERTEX_ATTEMPTS && target > 0; ++attempt) {
+      out = reduce(start, target, r);
+      std::size_t used = used_vertices(out);
+      if (used <= max_vertices) break;
+      // Aim lower in proportion to the vertex excess, with some margin.
+      target = std::min(target - 1, target * max_vertices / used * 9 / 10);
+    }
+    r.error = std::max(r.error, collapsed.error);
+    if (used_vertices(out) > max_vertices) out.triangles.clear();
   }
+  r.folded = count_folded_faces(mesh, out.triangles);
+  r.folded_before = count_folded_faces(mesh, mesh.triangles);
+  compact_positions(out);
+  r.after = count_surface(out);
   mesh = std::move(out);
-  if (mesh.positions.size() > max_vertices) mesh = triangle_mesh{};
   return r;
+}
+
+std::string surface_warning(const std::string& name, const simplify_result& r) {
+  if (!r.after.worse_than(r.before) && r.folded <= r.folded_before) return "";
+  auto count = [](std::size_t after, std::size_t before, const char* what) {
+    return std::to_string(after) + " " + what + " (before " + std::to_string(before) + ")";
+  };
+  return name +
+         (r.before.closed() && !r.after.closed() ? " is no longer closed once simplified: "
+                                                 : " has more faults once simplified: ") +
+         count(r.after.boundary_edges, r.before.boundary_edges, "boundary edges") + ", " +
+         count(r.after.crowded_edges, r.before.crowded_edges, "edges on three or more faces") +
+         ", " + count(r.after.same_way_edges, r.before.same_way_edges, "edges run the same way") +
+         ", " + count(r.folded, r.folded_before, "faces folded over") +
+         "; the collapses that keep the surface reach only " + std::to_string(r.kept_faces) +
+         " faces and " + std::to_string(r.kept_vertices) + " vertices";
 }
 
 }  // namespace zm::tools::zmimport

@@ -33,4 +33,43 @@ surface_counts count_surface(const triangle_mesh& mesh) {
   return counts;
 }
 
+namespace {
+
+std::array<double, 3> face_cross(const triangle_mesh& mesh, const triangle& t) {
+  const position &p0 = mesh.positions[t[0]], &p1 = mesh.positions[t[1]], &p2 = mesh.positions[t[2]];
+  double a[3], b[3];
+  for (int i = 0; i < 3; ++i) a[i] = double(p1[i]) - p0[i], b[i] = double(p2[i]) - p0[i];
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+}  // namespace
+
+std::vector<std::array<double, 3>> corner_normals(const triangle_mesh& mesh) {
+  std::vector<std::array<double, 3>> normals(mesh.positions.size());
+  for (const triangle& t : mesh.triangles) {
+    std::array<double, 3> n = face_cross(mesh, t);
+    for (std::uint32_t v : t)
+      for (int i = 0; i < 3; ++i) normals[v][i] += n[i];
+  }
+  return normals;
+}
+
+std::array<double, 3> surface_normal(const std::vector<std::array<double, 3>>& normals,
+                                     const triangle& t) {
+  std::array<double, 3> sum{};
+  for (std::uint32_t v : t)
+    for (int i = 0; i < 3; ++i) sum[i] += normals[v][i];
+  return sum;
+}
+
+std::size_t count_folded_faces(const triangle_mesh& original, const std::vector<triangle>& faces) {
+  std::vector<std::array<double, 3>> normals = corner_normals(original);
+  std::size_t folded = 0;
+  for (const triangle& t : faces) {
+    std::array<double, 3> n = face_cross(original, t), s = surface_normal(normals, t);
+    if (n[0] * s[0] + n[1] * s[1] + n[2] * s[2] < 0) ++folded;
+  }
+  return folded;
+}
+
 }  // namespace zm::tools::zmimport

@@ -3,7 +3,9 @@
 // of a hole, one on three or more faces makes the surface non-manifold, and one that two faces
 // run the same way has a face wound against its neighbour.
 
+#include <array>
 #include <cstddef>
+#include <vector>
 
 #include "tools/zmimport/triangle_mesh.h"
 
@@ -26,5 +28,17 @@ struct surface_counts {
 // Counts the edges of the mesh's triangles that name three different vertices; the others
 // (which a caller drops) take no part.
 surface_counts count_surface(const triangle_mesh& mesh);
+
+// The surface at each position: the sum of the cross products of the mesh's faces around it,
+// each face's normal weighted by twice its area.
+std::vector<std::array<double, 3>> corner_normals(const triangle_mesh& mesh);
+
+// The surface at a face's corners: the sum of their corner normals.
+std::array<double, 3> surface_normal(const std::vector<std::array<double, 3>>& normals,
+                                     const triangle& t);
+
+// How many of the faces, on the positions of original, are folded over: their normal turns
+// more than 90 degrees from the original surface at their corners (surface_normal).
+std::size_t count_folded_faces(const triangle_mesh& original, const std::vector<triangle>& faces);
 
 }  // namespace zm::tools::zmimport

@@ -1,0 +1,306 @@
+#include "tools/zmimport/collapse_edges.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <queue>
+
+#include "tools/zmimport/surface_check.h"
+
+namespace zm::tools::zmimport {
+
+namespace {
+
+using vec = std::array<double, 3>;
+
+vec to_vec(const position& p) { return {p[0], p[1], p[2]}; }
+double dot(const vec& a, const vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+vec sub(const vec& a, const vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+vec cross(const vec& a, const vec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// A face's plane as a quadric: the area times the squared distance from the plane, as
+// x A x + 2 b x + c with A symmetric (xx, xy, xz, yy, yz, zz).
+struct quadric {
+  double a[6] = {};
+  double b[3] = {};
+  double c = 0;
+  double area = 0;
+};
+
+void add(quadric& q, const quadric& r) {
+  for (int i = 0; i < 6; ++i) q.a[i] += r.a[i];
+  for (int i = 0; i < 3; ++i) q.b[i] += r.b[i];
+  q.c += r.c;
+  q.area += r.area;
+}
+
+// The mean squared distance of p from the planes of q.
+double squared_error(const quadric& q, const vec& p) {
+  if (q.area <= 0) return 0;
+  double x = p[0], y = p[1], z = p[2];
+  double e = q.a[0] * x * x + q.a[3] * y * y + q.a[5] * z * z +
+             2 * (q.a[1] * x * y + q.a[2] * x * z + q.a[4] * y * z) +
+             2 * (q.b[0] * x + q.b[1] * y + q.b[2] * z) + q.c;
+  return std::max(e, 0.0) / q.area;
+}
+
+quadric plane_quadric(const vec& p0, const vec& n2) {
+  double length = std::sqrt(dot(n2, n2));
+  quadric q;
+  if (length == 0) return q;
+  vec n = {n2[0] / length, n2[1] / length, n2[2] / length};
+  double d = -dot(n, p0), w = length / 2;
+  q.a[0] = w * n[0] * n[0], q.a[1] = w * n[0] * n[1], q.a[2] = w * n[0] * n[2];
+  q.a[3] = w * n[1] * n[1], q.a[4] = w * n[1] * n[2], q.a[5] = w * n[2] * n[2];
+  for (int i = 0; i < 3; ++i) q.b[i] = w * n[i] * d;
+  q.c = w * d * d;
+  q.area = w;
+  return q;
+}
+
+struct candidate {
+  double cost;
+  std::uint32_t from, to, stamp;
+  bool operator<(const candidate& o) const {
+    // The queue gives the largest first: the cheapest, then the lowest vertex numbers.
+    if (cost != o.cost) return cost > o.cost;
+    if (from != o.from) return from > o.from;
+    return to > o.to;
+  }
+};
+
+struct collapser {
+  const triangle_mesh& mesh;
+  std::vector<triangle> faces;
+  std::vector<bool> face_alive;
+  std::vector<std::vector<std::uint32_t>> faces_at;  // the living faces around each vertex
+  std::vector<quadric> quadrics;
+  std::vector<vec> normals;  // the original surface at each vertex
+  std::vector<bool> movable;
+  std::vector<std::uint32_t> stamps;
+  std::vector<std::uint32_t> marks;  // scratch: mark_round where a vertex is marked
+  std::uint32_t mark_round = 0;
+  std::priority_queue<candidate> queue;
+  std::vector<std::pair<double, std::uint32_t>> targets;  // scratch: u's neighbours by cost
+  double largest = 0;
+
+  explicit collapser(const triangle_mesh& m) : mesh(m) {}
+
+  vec at(std::uint32_t v) const { return to_vec(mesh.positions[v]); }
+
+  vec face_normal(const triangle& t) const {
+    vec p0 = at(t[0]);
+    return cross(sub(at(t[1]), p0), sub(at(t[2]), p0));
+  }
+
+  bool has(const triangle& t, std::uint32_t v) const { return t[0] == v || t[1] == v || t[2] == v; }
+
+  void mark_neighbours(std::uint32_t v) {
+    ++mark_round;
+    for (std::uint32_t f : faces_at[v])
+      for (std::uint32_t w : faces[f]) marks[w] = mark_round;
+  }
+
+  // Whether moving u onto v keeps the surface around them and turns no face.
+  bool keeps_surface(std::uint32_t u, std::uint32_t v) {
+    std::uint32_t opposite[2], shared = 0;
+    for (std::uint32_t f : faces_at[u]) {
+      const triangle& t = faces[f];
+      if (!has(t, v)) continue;
+      if (shared == 2) return false;
+      for (std::uint32_t w : t)
+        if (w != u && w != v) opposite[shared] = w;
+      ++shared;
+    }
+    if (shared != 2 || opposite[0] == opposite[1]) return false;
+    mark_neighbours(v);
+    bool u_has_both = false;
+    for (std::uint32_t f : faces_at[u]) {
+      const triangle& t = faces[f];
+      if (has(t, v)) continue;
+      for (std::uint32_t w : t)
+        if (w != u && w != opposite[0] && w != opposite[1] && marks[w] == mark_round) return false;
+      u_has_both |= has(t, opposite[0]) && has(t, opposite[1]);
+      triangle moved = t;
+      for (std::uint32_t& w : moved)
+        if (w == u) w = v;
+      vec n = face_normal(moved);
+      if (n[0] == 0 && n[1] == 0 && n[2] == 0) return false;
+      if (dot(n, face_normal(t)) <= 0) return false;
+      if (dot(n, surface_normal(normals, moved)) <= 0) return false;
+    }
+    if (u_has_both) {
+      for (std::uint32_t f : faces_at[v]) {
+        const triangle& t = faces[f];
+        if (!has(t, u) && has(t, opposite[0]) && has(t, opposite[1])) return false;
+      }
+    }
+    return true;
+  }
+
+  // Queues u's cheapest collapse; with check, the cheapest that keeps the surface, if any.
+  // Unchecked, it is checked when its turn comes (most are never taken).
+  void queue_best(std::uint32_t u, bool check) {
+    ++stamps[u];
+    if (!movable[u] || faces_at[u].empty()) return;
+    targets.clear();
+    for (std::uint32_t f : faces_at[u])
+      for (std::uint32_t w : faces[f])
+        if (w != u) targets.push_back({squared_error(quadrics[u], at(w)), w});
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+    for (const auto& [cost, v] : targets) {
+      if (!check || keeps_surface(u, v)) {
+        queue.push({cost, u, v, stamps[u]});
+        return;
+      }
+    }
+  }
+
+  void remove_face_at(std::uint32_t v, std::uint32_t f) {
+    auto& list = faces_at[v];
+    auto it = std::find(list.begin(), list.end(), f);
+    *it = list.back();
+    list.pop_back();
+  }
+
+  void collapse(std::uint32_t u, std::uint32_t v) {
+    for (std::uint32_t f : faces_at[u]) {
+      triangle& t = faces[f];
+      if (has(t, v)) {
+        face_alive[f] = false;
+        for (std::uint32_t w : t)
+          if (w != u) remove_face_at(w, f);
+      } else {
+        for (std::uint32_t& w : t)
+          if (w == u) w = v;
+        faces_at[v].push_back(f);
+      }
+    }
+    faces_at[u].clear();
+    add(quadrics[v], quadrics[u]);
+  }
+};
+
+// The vertices that may move: every edge at them lies on two faces that run it opposite
+// ways, and their faces make one fan.
+std::vector<bool> movable_vertices(const triangle_mesh& mesh,
+                                   const std::vector<std::vector<std::uint32_t>>& faces_at) {
+  std::vector<bool> movable(mesh.positions.size(), true);
+  // Each edge as lower vertex << 33 | higher vertex << 1 | 1 where it runs lower to higher.
+  std::vector<std::uint64_t> edges;
+  edges.reserve(mesh.triangles.size() * 3);
+  for (const triangle& t : mesh.triangles) {
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
+    for (int i = 0; i < 3; ++i) {
+      std::uint64_t from = t[i], to = t[(i + 1) % 3];
+      edges.push_back(from < to ? from << 33 | to << 1 | 1 : to << 33 | from << 1);
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  for (std::size_t first = 0, end; first < edges.size(); first = end) {
+    std::size_t forward = 0;
+    for (end = first; end < edges.size() && edges[end] >> 1 == edges[first] >> 1; ++end)
+      forward += edges[end] & 1;
+    if (end - first != 2 || forward != 1) {
+      movable[edges[first] >> 33] = false;
+      movable[edges[first] >> 1 & 0xFFFFFFFFu] = false;
+    }
+  }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> fan;
+  for (std::uint32_t v = 0; v < movable.size(); ++v) {
+    if (!movable[v] || faces_at[v].empty()) continue;
+    fan.clear();
+    for (std::uint32_t f : faces_at[v]) {
+      const triangle& t = mesh.triangles[f];
+      int i = t[0] == v ? 0 : t[1] == v ? 1 : 2;
+      fan.push_back({t[(i + 1) % 3], t[(i + 2) % 3]});
+    }
+    // Walk from face to face around v: one fan comes back after all of them.
+    std::size_t steps = 0;
+    std::uint32_t next = fan[0].second;
+    do {
+      auto it =
+          std::find_if(fan.begin(), fan.end(), [&](const auto& p) { return p.first == next; });
+      if (it == fan.end()) break;
+      next = it->second;
+      ++steps;
+    } while (next != fan[0].second && steps <= fan.size());
+    movable[v] = next == fan[0].second && steps == fan.size();
+  }
+  return movable;
+}
+
+}  // namespace
+
+collapse_result collapse_edges(const triangle_mesh& mesh, std::size_t max_faces,
+                               std::size_t max_vertices) {
+  const std::size_t n = mesh.positions.size();
+  collapser c(mesh);
+  c.faces = mesh.triangles;
+  c.face_alive.assign(c.faces.size(), true);
+  c.faces_at.resize(n);
+  c.quadrics.resize(n);
+  std::size_t faces = 0, vertices = 0;
+  for (std::uint32_t f = 0; f < c.faces.size(); ++f) {
+    const triangle& t = c.faces[f];
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) {
+      c.face_alive[f] = false;
+      continue;
+    }
+    ++faces;
+    quadric q = plane_quadric(c.at(t[0]), c.face_normal(t));
+    for (std::uint32_t v : t) {
+      c.faces_at[v].push_back(f);
+      add(c.quadrics[v], q);
+    }
+  }
+  c.normals = corner_normals(mesh);
+  c.movable = movable_vertices(mesh, c.faces_at);
+  c.stamps.assign(n, 0);
+  c.marks.assign(n, 0);
+  for (std::uint32_t v = 0; v < n; ++v) {
+    if (c.faces_at[v].empty()) continue;
+    ++vertices;
+    c.queue_best(v, false);
+  }
+  std::vector<std::uint32_t> around;
+  while ((faces > max_faces || vertices > max_vertices) && !c.queue.empty()) {
+    candidate best = c.queue.top();
+    c.queue.pop();
+    if (best.stamp != c.stamps[best.from]) continue;
+    if (!c.keeps_surface(best.from, best.to)) {
+      c.queue_best(best.from, true);
+      continue;
+    }
+    c.collapse(best.from, best.to);
+    c.largest = std::max(c.largest, best.cost);
+    faces -= 2;
+    --vertices;
+    ++c.stamps[best.from];
+    around.clear();
+    for (std::uint32_t f : c.faces_at[best.to])
+      for (std::uint32_t w : c.faces[f]) around.push_back(w);
+    std::sort(around.begin(), around.end());
+    around.erase(std::unique(around.begin(), around.end()), around.end());
+    for (std::uint32_t w : around) c.queue_best(w, false);
+  }
+  collapse_result r;
+  r.vertices = vertices;
+  for (std::uint32_t f = 0; f < c.faces.size(); ++f)
+    if (c.face_alive[f]) r.triangles.push_back(c.faces[f]);
+  float lo[3] = {}, hi[3] = {};
+  for (std::size_t i = 0; i < n; ++i) {
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = i == 0 ? mesh.positions[i][a] : std::min(lo[a], mesh.positions[i][a]);
+      hi[a] = i == 0 ? mesh.positions[i][a] : std::max(hi[a], mesh.positions[i][a]);
+    }
+  }
+  double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+  r.error = extent > 0 ? static_cast<float>(std::sqrt(c.largest) / extent) : 0.0f;
+  return r;
+}
+
+}  // namespace zm::tools::zmimport
