@@ -392,3 +392,15 @@ TEST(Zmimport, SaysWhenRoundingOpensTheSurfaceAndTheFitThatWouldNot) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(read_object(dir, "SLIVER.ZM").face_count, 4u);
 }
+
+TEST(Zmimport, SaysWhenTheFacesAskedForLeaveNoClosedSurface) {
+  temp_dir dir;
+  dir.write("cube.obj", encode_obj(cube_model(50, false)));
+  process_result r = run_import(dir, {"--faces", "2", "cube.obj"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "zmimport: cube.obj is no longer closed once simplified: 3 boundary edges (before 0), "
+            "0 edges on three or more faces (before 0), 0 edges run the same way (before 0), 1 "
+            "face folded over (before 0); the collapses that keep the surface reach only 4 faces "
+            "and 4 vertices\n");
+}

@@ -109,18 +109,27 @@ simplify_result simplify_mesh(triangle_mesh& mesh, std::size_t max_faces,
 
 std::string surface_warning(const std::string& name, const simplify_result& r) {
   if (!r.after.worse_than(r.before) && r.folded <= r.folded_before) return "";
-  auto count = [](std::size_t after, std::size_t before, const char* what) {
-    return std::to_string(after) + " " + what + " (before " + std::to_string(before) + ")";
+  auto count = [](std::size_t after, std::size_t before, const char* one, const char* many) {
+    return std::to_string(after) + " " + (after == 1 ? one : many) + " (before " +
+           std::to_string(before) + ")";
+  };
+  auto plural = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
   };
   return name +
          (r.before.closed() && !r.after.closed() ? " is no longer closed once simplified: "
                                                  : " has more faults once simplified: ") +
-         count(r.after.boundary_edges, r.before.boundary_edges, "boundary edges") + ", " +
-         count(r.after.crowded_edges, r.before.crowded_edges, "edges on three or more faces") +
-         ", " + count(r.after.same_way_edges, r.before.same_way_edges, "edges run the same way") +
-         ", " + count(r.folded, r.folded_before, "faces folded over") +
-         "; the collapses that keep the surface reach only " + std::to_string(r.kept_faces) +
-         " faces and " + std::to_string(r.kept_vertices) + " vertices";
+         count(r.after.boundary_edges, r.before.boundary_edges, "boundary edge", "boundary edges") +
+         ", " +
+         count(r.after.crowded_edges, r.before.crowded_edges, "edge on three or more faces",
+               "edges on three or more faces") +
+         ", " +
+         count(r.after.same_way_edges, r.before.same_way_edges, "edge run the same way",
+               "edges run the same way") +
+         ", " + count(r.folded, r.folded_before, "face folded over", "faces folded over") +
+         "; the collapses that keep the surface reach only " +
+         plural(r.kept_faces, "face", "faces") + " and " +
+         plural(r.kept_vertices, "vertex", "vertices");
 }
 
 }  // namespace zm::tools::zmimport
