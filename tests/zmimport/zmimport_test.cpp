@@ -280,6 +280,13 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
        "zmimport: bad.ply: face 0 of mesh 0 uses vertex 7, but the mesh has 3 vertices\n", 1},
       {"every face repeats a vertex", "flat.obj", "v 0 0 0\nv 0 0 0\nv 1 1 1\nf 1 2 3\n",
        "zmimport: flat.obj: every face repeats a vertex\n", 1},
+      {"every face on one line in the file", "line.obj",
+       "v 0 0 0\nv 1 2 3\nv -1 -2 -3\nv 2 4 6\nf 1 2 3\nf 1 2 4\n",
+       "zmimport: line.obj: every face's corners lie on one line\n", 1},
+      {"every face flattened by rounding", "thin.obj", "v 0 0 0\nv 10 0 0\nv 5 0.2 0\nf 1 2 3\n",
+       "zmimport: thin.obj: no face keeps its shape in whole units; --fit or --scale makes it "
+       "larger\n",
+       1},
       {"too large for the format", "huge.obj", "v 0 0 0\nv 80000 0 0\nv 0 2 0\nf 1 2 3\n",
        "zmimport: huge.obj: the scaled model reaches (-40000, -1, 0), outside the range -32768 to "
        "32767 of a ZM file; --fit scales it to fit\n",

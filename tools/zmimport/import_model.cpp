@@ -176,6 +176,7 @@ void import_model(const import_options& options) {
                   plural(vertices_read, "vertex", "vertices") + " from " + name);
   report_notes(run, notes);
   if (mesh.triangles.empty()) refuse(name, "every face repeats a vertex");
+  const bool on_a_line = every_triangle_on_a_line(mesh);  // then no scale gives a face its shape
   if (!scale_mesh(mesh, options.scale, problem)) refuse(name, problem);
   refuse_out_of_range(name, mesh);
   round_positions(mesh);
@@ -188,7 +189,9 @@ void import_model(const import_options& options) {
   report_dropped(run, dropped);
   if (mesh.triangles.empty()) {
     clear_progress(run.progress);
-    refuse(name, "no face keeps its shape in whole units; --fit or --scale makes it larger");
+    refuse(name, on_a_line
+                     ? "every face's corners lie on one line"
+                     : "no face keeps its shape in whole units; --fit or --scale makes it larger");
   }
 
   if (mesh.triangles.size() > options.max_faces || mesh.positions.size() > MAX_VERTICES)
