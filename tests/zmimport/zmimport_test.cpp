@@ -272,7 +272,13 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
       {"an empty solid", "empty.stl", "solid x\nendsolid x\n",
        "zmimport: empty.stl: the model has no triangles\n", 1},
       {"points and lines only", "lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\np 3\n",
-       "zmimport: lines.obj: the model has no triangles\n", 1},
+       "zmimport: lines.obj: the file holds only points and lines, no surface\n", 1},
+      {"a skeleton and its motion", "walk.bvh",
+       "HIERARCHY\nROOT hips\n{\nOFFSET 0 0 0\nCHANNELS 3 Xposition Yposition Zposition\n"
+       "JOINT chest\n{\nOFFSET 0 10 0\nCHANNELS 3 Zrotation Xrotation Yrotation\n"
+       "End Site\n{\nOFFSET 0 10 0\n}\n}\n}\nMOTION\nFrames: 2\nFrame Time: 0.04\n"
+       "0 0 0 0 0 0\n1 0 0 0 0 30\n",
+       "zmimport: walk.bvh: the file holds a skeleton and its motion, no surface\n", 1},
       {"a face index out of range", "bad.ply",
        "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
        "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"

@@ -163,7 +163,8 @@ void import_model(const import_options& options) {
   std::size_t faces_read = mesh.triangles.size();
   if (faces_read == 0) {
     clear_progress(run.progress);
-    refuse(name, "the model has no triangles");
+    refuse(name, notes.faces_read > 0 ? "the file holds only points and lines, no surface"
+                                      : "the model has no triangles");
   }
   show_progress(run.progress, "Joining " + plural(faces_read, "face", "faces"));
   // Corners at exactly one place first, so that the faces they collapse take no part in the

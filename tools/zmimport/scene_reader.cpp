@@ -1,5 +1,6 @@
 #include "tools/zmimport/scene_reader.h"
 
+#include <assimp/config.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -293,6 +294,8 @@ bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes
   mesh = triangle_mesh{};
   notes = scene_notes{};
   Assimp::Importer importer;  // no logger is attached, so the importer prints nothing
+  // A file of bones and motion only would otherwise come in as a stick figure of the bones.
+  importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
   if (progress != nullptr) importer.SetProgressHandler(new progress_relay(progress, context));
   const aiScene* scene = read_with_importer(importer, path, notes, problem);
   if (scene == nullptr && !problem.empty()) return false;
@@ -318,7 +321,8 @@ bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes
     return false;
   }
   if (scene->mRootNode == nullptr || scene->mNumMeshes == 0) {
-    problem = "the scene holds no meshes";
+    problem = scene->mNumAnimations > 0 ? "the file holds a skeleton and its motion, no surface"
+                                        : "the scene holds no meshes";
     return false;
   }
   // The node tree is walked with a stack of its own, so a deep tree cannot exhaust the call
