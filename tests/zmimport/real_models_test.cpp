@@ -166,6 +166,26 @@ TEST(RealModels, SaysWhatItJoinedDroppedAndLeftOut) {
        "Dropped 1 face whose corners lie on one line\nDropped 1 duplicate face\n"
        "Kept 1 of 3 faces and 3 vertices\nWrote out.zm\n",
        ""},
+      {"an OFF file's colours of three values, and its faces' colours",
+       {"--fit", "0", "--keep-origin", "-o", "out.zm", "colours.off"},
+       {{"colours.off",
+         "COFF\n4 2 0\n0 0 0 255 0 0\n10 0 0 0 255 0\n0 10 0 0 0 255\n10 10 0 9 9 9\n"
+         "3 0 1 2 0.9 0 0\n3 1 3 2\n"}},
+       "Read 2 faces and 4 vertices from colours.off\n"
+       "Left out the vertex and face colours: a ZM object holds the shape only\n"
+       "Kept 2 of 2 faces and 4 vertices\nWrote out.zm\n",
+       ""},
+      {"a PLY file's vertices in one colour",
+       {"--fit", "0", "-o", "out.zm", "blue.ply"},
+       {{"blue.ply",
+         "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+         "property float z\nproperty float red\nproperty float green\nproperty float blue\n"
+         "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+         "0 0 0 0 0 1\n10 0 0 0 0 1\n0 10 0 0 0 1\n3 0 1 2\n"}},
+       "Read 1 face and 3 vertices from blue.ply\n"
+       "Left out the vertex colours: a ZM object holds the shape only\n"
+       "Kept 1 of 1 face and 3 vertices\nWrote out.zm\n",
+       ""},
       {"an OFF header that declares more faces than follow",
        {"in/short.off"},
        {{"in/short.off",

@@ -116,7 +116,10 @@ void show_reading(float fraction, void* context) {
 // that the importer fell short of, as a warning.
 void report_notes(import_run& run, const scene_notes& notes) {
   std::vector<std::string> left_out;
-  if (notes.vertex_colours) left_out.push_back("the vertex colours");
+  if (notes.vertex_colours || notes.face_colours)
+    left_out.push_back(notes.vertex_colours && notes.face_colours ? "the vertex and face colours"
+                       : notes.vertex_colours                     ? "the vertex colours"
+                                                                  : "the face colours");
   if (notes.materials > 0) left_out.push_back(plural(notes.materials, "material", "materials"));
   if (notes.textures > 0) left_out.push_back(plural(notes.textures, "texture", "textures"));
   if (!left_out.empty())

@@ -117,7 +117,11 @@ class progress_relay : public Assimp::ProgressHandler {
   void* context_;
 };
 
-// True when every vertex has the first one's colour: a plain colour, as the drawing readers give
+bool is_drawing(const aiScene& scene) {
+  return scene.mRootNode != nullptr && std::string(scene.mRootNode->mName.C_Str()) == "<DXF_ROOT>";
+}
+
+// True when every vertex has the first one's colour: a plain colour, as the drawing reader gives
 // each entity its layer's, carries no more than a material would.
 bool one_colour(const aiMesh& mesh) {
   for (unsigned v = 1; v < mesh.mNumVertices; ++v)
@@ -132,7 +136,8 @@ void take_notes(const aiScene& scene, scene_notes& notes) {
     const aiMesh* mesh = scene.mMeshes[m];
     if (mesh == nullptr) continue;
     notes.faces_read += mesh->mNumFaces;
-    if (mesh->HasVertexColors(0) && !one_colour(*mesh)) notes.vertex_colours = true;
+    if (mesh->HasVertexColors(0) && !(is_drawing(scene) && one_colour(*mesh)))
+      notes.vertex_colours = true;
   }
   std::set<std::string> textures;
   for (unsigned i = 0; i < scene.mNumMaterials; ++i) {
@@ -263,6 +268,9 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
       model_text_kind_of(text_of(bytes), bytes.size() < LOOK ? bytes.size() : SIZE_MAX);
   if (kind == model_text_kind::ply) {
     notes.declared_faces = declared_face_count(kind, text_of(bytes));
+    model_colours colours = ply_colours(text_of(bytes));
+    notes.vertex_colours = colours.vertices;
+    notes.face_colours = colours.faces;
     // An ASCII file whose face lines fall short is read from memory with its count lowered.
     if (!notes.declared_faces || text_of(bytes).find("format ascii") == std::string_view::npos ||
         !read_whole())
@@ -277,6 +285,9 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
   if (kind != model_text_kind::off && kind != model_text_kind::ascii_stl) return read_as_it_is();
   std::string text = prepared_model_text(kind, text_of(bytes));
   if (kind == model_text_kind::off) {
+    model_colours colours = drop_off_colours(text);
+    notes.vertex_colours = colours.vertices;
+    notes.face_colours = colours.faces;
     notes.declared_faces = declared_face_count(kind, text);
     limit_off_faces_to_lines(text);
   }

@@ -20,7 +20,8 @@ namespace zm::tools::zmimport {
 struct scene_notes {
   std::optional<std::size_t> declared_faces;  // the face count an OFF or PLY header declares
   std::size_t faces_read = 0;   // the faces the importer returned, before triangulation
-  bool vertex_colours = false;  // a mesh has vertex colours that are not all one
+  bool vertex_colours = false;  // the vertices have colours (a drawing's: not all one)
+  bool face_colours = false;    // an OFF or PLY file gives its faces colours
   std::size_t materials = 0;    // materials other than the importer's default one
   std::size_t textures = 0;     // textures named by the materials or held in the file
 };
