@@ -216,3 +216,32 @@ TEST(RealModels, SaysWhatItJoinedDroppedAndLeftOut) {
     EXPECT_EQ(r.err, c.err);
   }
 }
+
+TEST(RealModels, TheImportersOwnLinesOnlyWithVerbose) {
+  // The OpenGEX parser writes to std::cerr itself on an empty structure.
+  temp_dir dir;
+  dir.write("camera.ogex", std::string("CameraObject {}\n"));
+  dir.write("cube.off", CUBE_OFF_WITH_COMMENTS);
+  process_result quiet = run_in(dir, {program_path("zmimport"), "camera.ogex"});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, "zmimport: camera.ogex: the scene holds no meshes\n");
+
+  process_result told = run_in(dir, {program_path("zmimport"), "--verbose", "camera.ogex"});
+  EXPECT_EQ(told.status, 1);
+  EXPECT_EQ(told.out, "");
+  EXPECT_NE(told.err.find("\nimporter: nullptr returned by creating DDLNode.\n"), std::string::npos)
+      << told.err;
+  EXPECT_TRUE(told.err.ends_with("\nzmimport: camera.ogex: the scene holds no meshes\n"));
+
+  // A model read: its report as without the option, every line on standard error marked.
+  process_result plain = run_in(dir, {program_path("zmimport"), "-o", "A.ZM", "cube.off"});
+  process_result read =
+      run_in(dir, {program_path("zmimport"), "--verbose", "-o", "B.ZM", "cube.off"});
+  ASSERT_EQ(read.status, 0);
+  EXPECT_EQ(read.out, std::string(plain.out).replace(plain.out.find("A.ZM"), 4, "B.ZM"));
+  EXPECT_EQ(dir.read("A.ZM"), dir.read("B.ZM"));
+  EXPECT_FALSE(read.err.empty());
+  for (std::size_t at = 0; at < read.err.size(); at = read.err.find('\n', at) + 1)
+    EXPECT_EQ(read.err.compare(at, 10, "importer: "), 0) << read.err.substr(at, 80);
+}

@@ -112,6 +112,12 @@ void show_reading(float fraction, void* context) {
                                   std::to_string(int(fraction * 100)) + " %");
 }
 
+// A line of the importer's own, marked as such.
+void show_importer_line(const std::string& line, void* context) {
+  clear_progress(static_cast<import_run*>(context)->progress);
+  console_warning("importer: " + line);
+}
+
 // What the file held that a ZM object cannot: said in one line, and a header's face count
 // that the importer fell short of, as a warning.
 void report_notes(import_run& run, const scene_notes& notes) {
@@ -159,7 +165,8 @@ void import_model(const import_options& options) {
   std::string problem;
   std::string path = resolve_for_reading(name, name);
   bound_import_memory(name, path);
-  if (!read_scene(path, mesh, notes, problem, show_reading, &run)) {
+  if (!read_scene(path, mesh, notes, problem, show_reading, &run,
+                  options.verbose ? show_importer_line : nullptr)) {
     clear_progress(run.progress);
     refuse(name, problem);
   }

@@ -89,6 +89,8 @@ void parse_import_options(int argc, char** argv, import_options& options) {
                        "32767)")
             ->type_name("N")
             ->check(tool_whole_number(std::size_t{1}, MAX_FACES));
+        app.add_flag("--verbose", options.verbose,
+                     "pass the asset importer's own log on to standard error");
         tool_add_output(app, options.output_typed,
                         "the ZM file to write (default: the model's name with the extension .ZM)");
         app.add_option("INPUT", options.input_name, "the model to import")->required();

@@ -1,6 +1,6 @@
 #pragma once
 // The zmimport command line, on the tools' shared parser (tools/command_line):
-//   zmimport [--fit N | --scale S] [--keep-origin] [--faces N] [-o OUT] INPUT
+//   zmimport [--fit N | --scale S] [--keep-origin] [--faces N] [--verbose] [-o OUT] INPUT
 
 #include <cstddef>
 #include <string>
@@ -18,6 +18,7 @@ struct import_options {
   std::string output_typed;  // the output name as the user spelled it, for resolving case
   scale_choice scale;
   std::size_t max_faces = MAX_FACES;
+  bool verbose = false;  // the importer's own log to standard error
 };
 
 // Parses the arguments into options; without -o the output is the model's name with the

@@ -29,9 +29,14 @@ struct scene_notes {
 // Called now and then while the importer reads, with the fraction done (0 to 1).
 using read_progress = void (*)(float fraction, void* context);
 
+// Called with each line of the importer's own log and of what its parsers write to the standard
+// streams themselves, without the end of the line. Without it those lines are dropped.
+using importer_log = void (*)(const std::string& line, void* context);
+
 // Returns true with mesh and notes filled (the mesh may hold no triangles), or false with
 // problem set to the reason: the importer's own message for a file it cannot read.
 bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes,
-                std::string& problem, read_progress progress = nullptr, void* context = nullptr);
+                std::string& problem, read_progress progress = nullptr, void* context = nullptr,
+                importer_log log = nullptr);
 
 }  // namespace zm::tools::zmimport
