@@ -95,3 +95,48 @@ TEST(ModelText, AnAsciiPlyWithFewerFaceLinesThanItDeclares) {
     EXPECT_EQ(text, c.changed ? c.limited : c.text);
   }
 }
+
+TEST(ModelText, TakesTheColoursOutOfAnOffText) {
+  struct {
+    std::string text, kept;
+    bool vertices, faces;
+  } cases[] = {
+      {"COFF\n2 1 0\n0 0 0 255 0 0\n1 0 0 0.5 0.5 1 1\n3 0 1 1\n",
+       "OFF\n2 1 0\n0 0 0\n1 0 0\n3 0 1 1\n", true, false},
+      // Normals stay; a face's colour after its indices goes, a vertex's colour map index too.
+      {"NCOFF 2 2 0\n0 0 0 0 0 1 7\n1 0 0 0 0 1 7\n2 0 1 0.9 0 0\n2 1 0\n",
+       "NOFF 2 2 0\n0 0 0 0 0 1\n1 0 0 0 0 1\n2 0 1\n2 1 0\n", true, true},
+      {"STCOFF\n1 1 0\n0 0 0 1 1 1 0.25 0.75\n1 0 7\n", "STOFF\n1 1 0\n0 0 0 0.25 0.75\n1 0\n",
+       true, true},
+      {"OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
+       false, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string text = c.text;
+    model_colours found = drop_off_colours(text);
+    EXPECT_EQ(text, c.kept);
+    EXPECT_EQ(found.vertices, c.vertices);
+    EXPECT_EQ(found.faces, c.faces);
+  }
+}
+
+TEST(ModelText, KnowsAPlyHeadersColours) {
+  const std::string start = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\n";
+  struct {
+    std::string header;
+    bool vertices, faces;
+  } cases[] = {
+      {start + "property float red\nelement face 1\nend_header\n", true, false},
+      {start + "element face 1\nproperty list uchar int vertex_indices\nproperty uchar "
+               "diffuse_blue\nend_header\n",
+       false, true},
+      {start + "element face 1\nend_header\nproperty uchar red\n", false, false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    model_colours found = ply_colours(c.header);
+    EXPECT_EQ(found.vertices, c.vertices);
+    EXPECT_EQ(found.faces, c.faces);
+  }
+}

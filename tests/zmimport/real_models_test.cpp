@@ -200,6 +200,30 @@ TEST(RealModels, SaysWhatItJoinedDroppedAndLeftOut) {
        "Dropped 1 face whose corners lie on one line\nDropped 1 duplicate face\n"
        "Kept 1 of 3 faces and 3 vertices\nWrote out.zm\n",
        ""},
+      {"an OFF file's colours of three values, and its faces' colours",
+       {"--fit", "0", "--keep-origin", "-o", "out.zm", "colours.off"},
+       {{"colours.off",
+         "COFF\n4 2 0\n0 0 0 255 0 0\n10 0 0 0 255 0\n0 10 0 0 0 255\n10 10 0 9 9 9\n"
+         "3 0 1 2 0.9 0 0\n3 1 3 2\n"}},
+       "Read 2 faces and 4 vertices from colours.off\n"
+       "Left out the vertex and face colours: a ZM object holds the shape only\n"
+       "Kept 2 of 2 faces and 4 vertices\n"
+       "Added a vertex used by no face at (15, 0, 0), so that show stands back far enough to "
+       "see the whole model\nWrote out.zm\n",
+       ""},
+      {"a PLY file's vertices in one colour",
+       {"--fit", "0", "-o", "out.zm", "blue.ply"},
+       {{"blue.ply",
+         "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+         "property float z\nproperty float red\nproperty float green\nproperty float blue\n"
+         "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+         "0 0 0 0 0 1\n10 0 0 0 0 1\n0 10 0 0 0 1\n3 0 1 2\n"}},
+       "Read 1 face and 3 vertices from blue.ply\n"
+       "Left out the vertex colours: a ZM object holds the shape only\n"
+       "Kept 1 of 1 face and 3 vertices\n"
+       "Added a vertex used by no face at (8, 0, 0), so that show stands back far enough to "
+       "see the whole model\nWrote out.zm\n",
+       ""},
       {"an OFF header that declares more faces than follow",
        {"in/short.off"},
        {{"in/short.off",
@@ -230,4 +254,33 @@ TEST(RealModels, SaysWhatItJoinedDroppedAndLeftOut) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
   }
+}
+
+TEST(RealModels, TheImportersOwnLinesOnlyWithVerbose) {
+  // The OpenGEX parser writes to std::cerr itself on an empty structure.
+  temp_dir dir;
+  dir.write("camera.ogex", std::string("CameraObject {}\n"));
+  dir.write("cube.off", CUBE_OFF_WITH_COMMENTS);
+  process_result quiet = run_in(dir, {program_path("zmimport"), "camera.ogex"});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, "zmimport: camera.ogex: the scene holds no meshes\n");
+
+  process_result told = run_in(dir, {program_path("zmimport"), "--verbose", "camera.ogex"});
+  EXPECT_EQ(told.status, 1);
+  EXPECT_EQ(told.out, "");
+  EXPECT_NE(told.err.find("\nimporter: nullptr returned by creating DDLNode.\n"), std::string::npos)
+      << told.err;
+  EXPECT_TRUE(told.err.ends_with("\nzmimport: camera.ogex: the scene holds no meshes\n"));
+
+  // A model read: its report as without the option, every line on standard error marked.
+  process_result plain = run_in(dir, {program_path("zmimport"), "-o", "A.ZM", "cube.off"});
+  process_result read =
+      run_in(dir, {program_path("zmimport"), "--verbose", "-o", "B.ZM", "cube.off"});
+  ASSERT_EQ(read.status, 0);
+  EXPECT_EQ(read.out, std::string(plain.out).replace(plain.out.find("A.ZM"), 4, "B.ZM"));
+  EXPECT_EQ(dir.read("A.ZM"), dir.read("B.ZM"));
+  EXPECT_FALSE(read.err.empty());
+  for (std::size_t at = 0; at < read.err.size(); at = read.err.find('\n', at) + 1)
+    EXPECT_EQ(read.err.compare(at, 10, "importer: "), 0) << read.err.substr(at, 80);
 }

@@ -344,7 +344,13 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
       {"an empty solid", "empty.stl", "solid x\nendsolid x\n",
        "zmimport: empty.stl: the model has no triangles\n", 1},
       {"points and lines only", "lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\np 3\n",
-       "zmimport: lines.obj: the model has no triangles\n", 1},
+       "zmimport: lines.obj: the file holds only points and lines, no surface\n", 1},
+      {"a skeleton and its motion", "walk.bvh",
+       "HIERARCHY\nROOT hips\n{\nOFFSET 0 0 0\nCHANNELS 3 Xposition Yposition Zposition\n"
+       "JOINT chest\n{\nOFFSET 0 10 0\nCHANNELS 3 Zrotation Xrotation Yrotation\n"
+       "End Site\n{\nOFFSET 0 10 0\n}\n}\n}\nMOTION\nFrames: 2\nFrame Time: 0.04\n"
+       "0 0 0 0 0 0\n1 0 0 0 0 30\n",
+       "zmimport: walk.bvh: the file holds a skeleton and its motion, no surface\n", 1},
       {"a face index out of range", "bad.ply",
        "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
        "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
@@ -352,6 +358,13 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
        "zmimport: bad.ply: face 0 of mesh 0 uses vertex 7, but the mesh has 3 vertices\n", 1},
       {"every face repeats a vertex", "flat.obj", "v 0 0 0\nv 0 0 0\nv 1 1 1\nf 1 2 3\n",
        "zmimport: flat.obj: every face repeats a vertex\n", 1},
+      {"every face on one line in the file", "line.obj",
+       "v 0 0 0\nv 1 2 3\nv -1 -2 -3\nv 2 4 6\nf 1 2 3\nf 1 2 4\n",
+       "zmimport: line.obj: every face's corners lie on one line\n", 1},
+      {"every face flattened by rounding", "thin.obj", "v 0 0 0\nv 10 0 0\nv 5 0.2 0\nf 1 2 3\n",
+       "zmimport: thin.obj: no face keeps its shape in whole units; --fit or --scale makes it "
+       "larger\n",
+       1},
       {"too large for the format", "huge.obj", "v 0 0 0\nv 80000 0 0\nv 0 2 0\nf 1 2 3\n",
        "zmimport: huge.obj: the scaled model reaches (-40000, -1, 0), outside the range -32768 to "
        "32767 of a ZM file; --fit scales it to fit\n",

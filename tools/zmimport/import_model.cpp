@@ -116,11 +116,20 @@ void show_reading(float fraction, void* context) {
                                   std::to_string(int(fraction * 100)) + " %");
 }
 
+// A line of the importer's own, marked as such.
+void show_importer_line(const std::string& line, void* context) {
+  clear_progress(static_cast<import_run*>(context)->progress);
+  console_warning("importer: " + line);
+}
+
 // What the file held that a ZM object cannot: said in one line, and a header's face count
 // that the importer fell short of, as a warning.
 void report_notes(import_run& run, const scene_notes& notes) {
   std::vector<std::string> left_out;
-  if (notes.vertex_colours) left_out.push_back("the vertex colours");
+  if (notes.vertex_colours || notes.face_colours)
+    left_out.push_back(notes.vertex_colours && notes.face_colours ? "the vertex and face colours"
+                       : notes.vertex_colours                     ? "the vertex colours"
+                                                                  : "the face colours");
   if (notes.materials > 0) left_out.push_back(plural(notes.materials, "material", "materials"));
   if (notes.textures > 0) left_out.push_back(plural(notes.textures, "texture", "textures"));
   if (!left_out.empty())
@@ -203,14 +212,16 @@ void import_model(const import_options& options) {
   std::string problem;
   std::string path = resolve_for_reading(name, name);
   bound_import_memory(name, path);
-  if (!read_scene(path, mesh, notes, problem, show_reading, &run)) {
+  if (!read_scene(path, mesh, notes, problem, show_reading, &run,
+                  options.verbose ? show_importer_line : nullptr)) {
     clear_progress(run.progress);
     refuse(name, problem);
   }
   std::size_t faces_read = mesh.triangles.size();
   if (faces_read == 0) {
     clear_progress(run.progress);
-    refuse(name, "the model has no triangles");
+    refuse(name, notes.faces_read > 0 ? "the file holds only points and lines, no surface"
+                                      : "the model has no triangles");
   }
   show_progress(run.progress, "Joining " + plural(faces_read, "face", "faces"));
   // Corners at exactly one place first, so that the faces they collapse take no part in the
@@ -224,6 +235,7 @@ void import_model(const import_options& options) {
   report_notes(run, notes);
   if (mesh.triangles.empty()) refuse(name, "every face repeats a vertex");
   const triangle_mesh joined = mesh;
+  const bool on_a_line = every_triangle_on_a_line(mesh);  // then no scale gives a face its shape
   if (!scale_mesh(mesh, options.scale, problem)) refuse(name, problem);
   refuse_out_of_range(name, mesh);
   const int fit_now = static_cast<int>(std::lround(largest_coordinate(mesh)));
@@ -244,10 +256,12 @@ void import_model(const import_options& options) {
   dropped_faces dropped = welded.dropped;
   dropped.repeating += exact_repeats;
   report_dropped(run, dropped);
-  warn_of_rounding(run, rounding, joined, fit_now);
+  if (!mesh.triangles.empty()) warn_of_rounding(run, rounding, joined, fit_now);
   if (mesh.triangles.empty()) {
     clear_progress(run.progress);
-    refuse(name, "no face keeps its shape in whole units; --fit or --scale makes it larger");
+    refuse(name, on_a_line
+                     ? "every face's corners lie on one line"
+                     : "no face keeps its shape in whole units; --fit or --scale makes it larger");
   }
 
   // Room for the distance vertex, added last.

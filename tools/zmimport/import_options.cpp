@@ -94,6 +94,8 @@ void parse_import_options(int argc, char** argv, import_options& options) {
         app.add_flag("--no-distance-vertex", no_distance_vertex,
                      "add no vertex of no face at the outer radius (by default one sets "
                      "show's distance)");
+        app.add_flag("--verbose", options.verbose,
+                     "pass the asset importer's own log on to standard error");
         tool_add_output(app, options.output_typed,
                         "the ZM file to write (default: the model's name with the extension .ZM)");
         app.add_option("INPUT", options.input_name, "the model to import")->required();

@@ -1,7 +1,7 @@
 #pragma once
 // The zmimport command line, on the tools' shared parser (tools/command_line):
 //   zmimport [--fit N | --scale S] [--keep-origin] [--faces N] [--no-distance-vertex]
-//            [-o OUT] INPUT
+//            [--verbose] [-o OUT] INPUT
 
 #include <cstddef>
 #include <string>
@@ -20,6 +20,7 @@ struct import_options {
   scale_choice scale;
   std::size_t max_faces = MAX_FACES;
   bool distance_vertex = true;  // a vertex of no face at the outer radius, for show's distance
+  bool verbose = false;         // the importer's own log to standard error
 };
 
 // Parses the arguments into options; without -o the output is the model's name with the

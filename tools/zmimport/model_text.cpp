@@ -25,6 +25,24 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   return true;
 }
 
+std::vector<std::string_view> words_of(std::string_view line) {
+  return first_words(line, std::string_view::npos);
+}
+
+// The line of its first words only, one blank between them.
+std::string line_of(const std::vector<std::string_view>& words, std::size_t count) {
+  std::string line;
+  for (std::size_t i = 0; i < count && i < words.size(); ++i)
+    line.append(i > 0 ? " " : "").append(words[i]);
+  return line;
+}
+
+bool colour_property(std::string_view name) {
+  for (std::string_view colour : {"red", "green", "blue", "alpha"})
+    if (name == colour || (name.starts_with("diffuse_") && name.substr(8) == colour)) return true;
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string_view> first_words(std::string_view text, std::size_t count) {
@@ -121,6 +139,69 @@ std::optional<std::size_t> declared_face_count(model_text_kind kind, std::string
       return whole_number(words[2], faces) ? std::optional(faces) : std::nullopt;
   }
   return std::nullopt;
+}
+
+model_colours drop_off_colours(std::string& text) {
+  model_colours found;
+  std::vector<std::string_view> words = first_words(text, 4);
+  if (words.empty() || !is_off_keyword(words[0])) return found;
+  const std::string_view keyword = words[0];
+  auto has = [&](char c) { return keyword.find(c) != std::string_view::npos; };
+  std::size_t at = has('n') ? 2 : 1, dimensions = 3, vertices = 0, faces = 0;
+  if ((at == 2 && !whole_number(words[1], dimensions)) || words.size() <= at + 1 ||
+      !whole_number(words[at], vertices) || !whole_number(words[at + 1], faces))
+    return found;
+  // A vertex: its coordinates, [w], [normal], [colour of 1 to 4 values], [s t].
+  const std::size_t before = dimensions + (has('4') ? 1 : 0) + (has('N') ? 3 : 0);
+  const std::size_t after = keyword.starts_with("ST") ? 2 : 0;
+  std::size_t end = text.find('\n', static_cast<std::size_t>(words[at + 1].data() - text.data()));
+  if (end == std::string::npos) return found;
+  std::string out(text.substr(0, end + 1));
+  if (has('C'))
+    out.erase(static_cast<std::size_t>(keyword.find('C') + keyword.data() - text.data()), 1);
+  std::size_t record = 0;
+  for (std::size_t i = end + 1; i < text.size(); ++record) {
+    end = text.find('\n', i);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line = std::string_view(text).substr(i, end - i);
+    i = end + 1;
+    std::vector<std::string_view> values = words_of(line);
+    std::size_t corners = 0;
+    if (record < vertices && has('C') && values.size() > before + after) {
+      found.vertices = true;
+      std::string kept = line_of(values, before);
+      for (std::size_t v = values.size() - after; v < values.size(); ++v)
+        kept.append(" ").append(values[v]);
+      out.append(kept);
+    } else if (record >= vertices && record < vertices + faces && !values.empty() &&
+               whole_number(values[0], corners) && values.size() > corners + 1) {
+      found.faces = true;
+      out.append(line_of(values, corners + 1));
+    } else {
+      out.append(line);
+    }
+    out += '\n';
+  }
+  text = std::move(out);
+  return found;
+}
+
+model_colours ply_colours(std::string_view text) {
+  model_colours found;
+  std::string_view element;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t end = text.find('\n', i);
+    if (end == std::string_view::npos) end = text.size();
+    std::vector<std::string_view> words = first_words(text.substr(i, end - i), 3);
+    i = end + 1;
+    if (words.size() == 1 && words[0] == "end_header") break;
+    if (words.size() == 3 && words[0] == "element") element = words[1];
+    if (words.size() == 3 && words[0] == "property" && colour_property(words[2])) {
+      if (element == "vertex") found.vertices = true;
+      if (element == "face") found.faces = true;
+    }
+  }
+  return found;
 }
 
 void limit_off_faces_to_lines(std::string& text) {

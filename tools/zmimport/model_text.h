@@ -39,6 +39,20 @@ std::string prepared_model_text(model_text_kind kind, std::string_view text);
 // The face count an OFF text (prepared) or a PLY header declares, where it can be read.
 std::optional<std::size_t> declared_face_count(model_text_kind kind, std::string_view text);
 
+// The colours an OFF or PLY file gives its vertices and faces, which the ZM object leaves out.
+struct model_colours {
+  bool vertices = false;
+  bool faces = false;
+};
+
+// Takes the colours out of an OFF text (prepared): the C of the keyword and the values after a
+// vertex's coordinates (and normal), and the values after a face's indices. The importer
+// refuses a colour of three values and knows no face colours. Returns what there was.
+model_colours drop_off_colours(std::string& text);
+
+// The colour properties a PLY header (as much as the text holds of it) gives its elements.
+model_colours ply_colours(std::string_view text);
+
 // When an OFF text (prepared) has fewer face lines than its header declares, writes the number
 // of face lines into the header: the importer would otherwise leave the missing faces empty.
 void limit_off_faces_to_lines(std::string& text);

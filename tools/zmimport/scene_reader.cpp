@@ -1,13 +1,17 @@
 #include "tools/zmimport/scene_reader.h"
 
+#include <assimp/config.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/DefaultLogger.hpp>
 #include <assimp/Importer.hpp>
+#include <assimp/LogStream.hpp>
 #include <assimp/ProgressHandler.hpp>
 
 #include <cctype>
 #include <exception>
+#include <iostream>
 #include <limits>
 #include <new>
 #include <set>
@@ -116,7 +120,92 @@ class progress_relay : public Assimp::ProgressHandler {
   void* context_;
 };
 
-// True when every vertex has the first one's colour: a plain colour, as the drawing readers give
+bool is_drawing(const aiScene& scene) {
+  return scene.mRootNode != nullptr && std::string(scene.mRootNode->mName.C_Str()) == "<DXF_ROOT>";
+}
+
+// Hands each line written to it on to the log, or drops it.
+class line_relay : public std::streambuf {
+ public:
+  line_relay(importer_log log, void* context) : log_(log), context_(context) {}
+  void end_line() {
+    if (!line_.empty() && log_ != nullptr) log_(line_, context_);
+    line_.clear();
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (traits_type::to_char_type(c) == '\n')
+      end_line();
+    else
+      line_ += traits_type::to_char_type(c);
+    return c;
+  }
+
+ private:
+  importer_log log_;
+  void* context_;
+  std::string line_;
+};
+
+// Some of the importer's parsers write to std::cout and std::cerr themselves; for one read
+// those streams go to a relay, and come back on every way out. zmimport's own lines are written
+// to the file descriptors, not through these streams.
+class streams_to_relay {
+ public:
+  explicit streams_to_relay(line_relay& relay)
+      : relay_(relay),
+        out_(std::cout.rdbuf(&relay)),
+        err_(std::cerr.rdbuf(&relay)),
+        log_(std::clog.rdbuf(&relay)) {}
+  streams_to_relay(const streams_to_relay&) = delete;
+  streams_to_relay& operator=(const streams_to_relay&) = delete;
+  ~streams_to_relay() {
+    std::cout.rdbuf(out_);
+    std::cerr.rdbuf(err_);
+    std::clog.rdbuf(log_);
+    relay_.end_line();
+  }
+
+ private:
+  line_relay& relay_;
+  std::streambuf *out_, *err_, *log_;
+};
+
+// The importer's log, to the relay; the logger deletes it.
+class log_relay : public Assimp::LogStream {
+ public:
+  explicit log_relay(line_relay& relay) : relay_(relay) {}
+  void write(const char* message) override {
+    for (const char* c = message; *c != '\0'; ++c) relay_.sputc(*c);
+    relay_.end_line();
+  }
+
+ private:
+  line_relay& relay_;
+};
+
+// The importer logs nothing unless a logger is made; one is made for a read whose log is kept.
+class importer_logger {
+ public:
+  explicit importer_logger(line_relay& relay, bool kept) : kept_(kept) {
+    if (!kept_) return;
+    Assimp::DefaultLogger::create("", Assimp::Logger::NORMAL, 0);
+    Assimp::DefaultLogger::get()->attachStream(
+        new log_relay(relay), Assimp::Logger::Info | Assimp::Logger::Warn | Assimp::Logger::Err);
+  }
+  importer_logger(const importer_logger&) = delete;
+  importer_logger& operator=(const importer_logger&) = delete;
+  ~importer_logger() {
+    if (kept_) Assimp::DefaultLogger::kill();
+  }
+
+ private:
+  bool kept_;
+};
+
+// True when every vertex has the first one's colour: a plain colour, as the drawing reader gives
 // each entity its layer's, carries no more than a material would.
 bool one_colour(const aiMesh& mesh) {
   for (unsigned v = 1; v < mesh.mNumVertices; ++v)
@@ -131,7 +220,8 @@ void take_notes(const aiScene& scene, scene_notes& notes) {
     const aiMesh* mesh = scene.mMeshes[m];
     if (mesh == nullptr) continue;
     notes.faces_read += mesh->mNumFaces;
-    if (mesh->HasVertexColors(0) && !one_colour(*mesh)) notes.vertex_colours = true;
+    if (mesh->HasVertexColors(0) && !(is_drawing(scene) && one_colour(*mesh)))
+      notes.vertex_colours = true;
   }
   std::set<std::string> textures;
   for (unsigned i = 0; i < scene.mNumMaterials; ++i) {
@@ -262,6 +352,9 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
       model_text_kind_of(text_of(bytes), bytes.size() < LOOK ? bytes.size() : SIZE_MAX);
   if (kind == model_text_kind::ply) {
     notes.declared_faces = declared_face_count(kind, text_of(bytes));
+    model_colours colours = ply_colours(text_of(bytes));
+    notes.vertex_colours = colours.vertices;
+    notes.face_colours = colours.faces;
     // An ASCII file whose face lines fall short is read from memory with its count lowered.
     if (!notes.declared_faces || text_of(bytes).find("format ascii") == std::string_view::npos ||
         !read_whole())
@@ -276,6 +369,9 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
   if (kind != model_text_kind::off && kind != model_text_kind::ascii_stl) return read_as_it_is();
   std::string text = prepared_model_text(kind, text_of(bytes));
   if (kind == model_text_kind::off) {
+    model_colours colours = drop_off_colours(text);
+    notes.vertex_colours = colours.vertices;
+    notes.face_colours = colours.faces;
     notes.declared_faces = declared_face_count(kind, text);
     limit_off_faces_to_lines(text);
   }
@@ -289,10 +385,15 @@ const aiScene* read_with_importer(Assimp::Importer& importer, const std::string&
 }  // namespace
 
 bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes,
-                std::string& problem, read_progress progress, void* context) {
+                std::string& problem, read_progress progress, void* context, importer_log log) {
   mesh = triangle_mesh{};
   notes = scene_notes{};
-  Assimp::Importer importer;  // no logger is attached, so the importer prints nothing
+  line_relay relay(log, context);
+  streams_to_relay streams(relay);
+  importer_logger logger(relay, log != nullptr);
+  Assimp::Importer importer;
+  // A file of bones and motion only would otherwise come in as a stick figure of the bones.
+  importer.SetPropertyBool(AI_CONFIG_IMPORT_NO_SKELETON_MESHES, true);
   if (progress != nullptr) importer.SetProgressHandler(new progress_relay(progress, context));
   const aiScene* scene = read_with_importer(importer, path, notes, problem);
   if (scene == nullptr && !problem.empty()) return false;
@@ -318,7 +419,8 @@ bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes
     return false;
   }
   if (scene->mRootNode == nullptr || scene->mNumMeshes == 0) {
-    problem = "the scene holds no meshes";
+    problem = scene->mNumAnimations > 0 ? "the file holds a skeleton and its motion, no surface"
+                                        : "the scene holds no meshes";
     return false;
   }
   // The node tree is walked with a stack of its own, so a deep tree cannot exhaust the call

@@ -20,7 +20,8 @@ namespace zm::tools::zmimport {
 struct scene_notes {
   std::optional<std::size_t> declared_faces;  // the face count an OFF or PLY header declares
   std::size_t faces_read = 0;   // the faces the importer returned, before triangulation
-  bool vertex_colours = false;  // a mesh has vertex colours that are not all one
+  bool vertex_colours = false;  // the vertices have colours (a drawing's: not all one)
+  bool face_colours = false;    // an OFF or PLY file gives its faces colours
   std::size_t materials = 0;    // materials other than the importer's default one
   std::size_t textures = 0;     // textures named by the materials or held in the file
 };
@@ -28,9 +29,14 @@ struct scene_notes {
 // Called now and then while the importer reads, with the fraction done (0 to 1).
 using read_progress = void (*)(float fraction, void* context);
 
+// Called with each line of the importer's own log and of what its parsers write to the standard
+// streams themselves, without the end of the line. Without it those lines are dropped.
+using importer_log = void (*)(const std::string& line, void* context);
+
 // Returns true with mesh and notes filled (the mesh may hold no triangles), or false with
 // problem set to the reason: the importer's own message for a file it cannot read.
 bool read_scene(const std::string& path, triangle_mesh& mesh, scene_notes& notes,
-                std::string& problem, read_progress progress = nullptr, void* context = nullptr);
+                std::string& problem, read_progress progress = nullptr, void* context = nullptr,
+                importer_log log = nullptr);
 
 }  // namespace zm::tools::zmimport

@@ -16,6 +16,10 @@ void merge_equal_positions(triangle_mesh& mesh);
 // Removes the triangles that name one vertex twice; returns how many were removed.
 std::size_t drop_repeating_triangles(triangle_mesh& mesh);
 
+// Whether every triangle's corners lie on one line as they stand (in double precision), so that
+// no scale gives any of them an area.
+bool every_triangle_on_a_line(const triangle_mesh& mesh);
+
 // Drops the positions no triangle uses and renumbers the rest in order of first use.
 void compact_positions(triangle_mesh& mesh);
 
