@@ -58,48 +58,67 @@ edge_counts counts_of(const nlohmann::json& info) {
 
 }  // namespace
 
-TEST(ClosedModels, StayClosedAndWindOutwardAfterWfix) {
-  const char* cases[][2] = {
-      {"camel.off", "CAMEL.ZM"},
-      {"dino.off", "DINO.ZM"},
-      {"mpi_triang.off", "MPI_TRIANG.ZM"},
-      {"refined_elephant.off", "REFINED_ELEPHANT.ZM"},
-      {"SphereWithLightUvScaling4X.ac", "SPHEREWITHLIGHTUVSCALING4X.ZM"},
-      {"ManyEarthsNotJustOne.nff", "MANYEARTHSNOTJUSTONE.ZM"},
-  };
-  for (const auto& [file, object] : cases) {
-    SCOPED_TRACE(file);
-    temp_dir dir;
-    unpack(dir, file);
-    process_result r = run_in(dir, "zmimport", {file});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    edge_counts out = counts_of(info_of(dir, object));
-    EXPECT_EQ(out.boundary, 0);
-    EXPECT_EQ(out.crowded, 0);
-    EXPECT_EQ(out.same_way, 0);
+long flat_faces_of(const nlohmann::json& info) {
+  long flat = 0;
+  for (const auto& part : info["parts"]) flat += part["flat_faces"].get<long>();
+  return flat;
+}
 
-    r = run_in(dir, "WFIX", {object});
+TEST(ClosedModels, KeepTheSurfaceTheyHadAndWindOutwardAfterWfix) {
+  struct {
+    const char* file;
+    const char* object;
+    const char* warning;  // how standard error starts; empty: nothing said
+    edge_counts as_read;  // the model read, its equal corners joined
+    bool one_part;        // so that WFIX, which starts from one face, reaches it all
+  } cases[] = {
+      {"camel.off", "CAMEL.ZM", "", {}, true},
+      {"dino.off", "DINO.ZM", "", {}, true},
+      {"mpi_triang.off", "MPI_TRIANG.ZM", "", {}, true},
+      {"refined_elephant.off", "REFINED_ELEPHANT.ZM", "", {}, true},
+      {"SphereWithLightUvScaling4X.ac", "SPHEREWITHLIGHTUVSCALING4X.ZM", "", {}, true},
+      {"ManyEarthsNotJustOne.nff", "MANYEARTHSNOTJUSTONE.ZM", "", {}, false},
+      // A face rounds flat; dropped, it would leave a crack.
+      {"triceratops.off",
+       "TRICERATOPS.ZM",
+       "zmimport: triceratops.off: rounding to whole units leaves 1 face flat; joined and "
+       "dropped, they would leave 3 more edges on one face only, so they are kept as read",
+       {},
+       true},
+      // Seams of corners a hair apart, which every scale joins into crowded edges.
+      {"Wuson.off",
+       "WUSON.ZM",
+       "zmimport: Wuson.off: rounding to whole units puts ",
+       {412, 0, 0},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    temp_dir dir;
+    unpack(dir, c.file);
+    process_result r = run_in(dir, "zmimport", {c.file});
     ASSERT_EQ(r.status, 0) << r.err;
-    nlohmann::json fixed = info_of(dir, object);
+    if (*c.warning == 0) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.err.rfind(c.warning, 0), 0u) << r.err;
+    }
+    edge_counts out = counts_of(info_of(dir, c.object));
+    EXPECT_LE(out.boundary, c.as_read.boundary);
+    EXPECT_LE(out.crowded, c.as_read.crowded);
+    EXPECT_LE(out.same_way, c.as_read.same_way);
+    if (!c.one_part) continue;
+
+    r = run_in(dir, "WFIX", {c.object});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json fixed = info_of(dir, c.object);
     EXPECT_EQ(counts_of(fixed).same_way, 0);
     for (const auto& part : fixed["parts"]) EXPECT_EQ(part["orientation"], "outward");
   }
 }
 
-// Corners a hair apart at seams, which no scale of 16 bits keeps apart: the run says so.
-TEST(ClosedModels, WhereNoScaleKeepsTheSurfaceTheRunSaysSo) {
-  temp_dir dir;
-  unpack(dir, "Wuson.off");
-  process_result r = run_in(dir, "zmimport", {"Wuson.off"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err.rfind("zmimport: Wuson.off: rounding to whole units leaves ", 0), 0u) << r.err;
-  EXPECT_NE(r.err.find("; no scale within the file's range avoids it\n"), std::string::npos);
-}
-
-// Where no scale the default may take keeps the surface, the run says so and names the fit
-// that does; that fit keeps it.
-TEST(ClosedModels, WhereRoundingStillOpensOneTheWarningNamesAFitThatDoesNot) {
+// The fit the warning names is one at which rounding leaves no face flat and says nothing.
+TEST(ClosedModels, TheFitTheWarningNamesKeepsEveryFace) {
   temp_dir dir;
   unpack(dir, "triceratops.off");
   process_result r = run_in(dir, "zmimport", {"triceratops.off"});
@@ -107,12 +126,15 @@ TEST(ClosedModels, WhereRoundingStillOpensOneTheWarningNamesAFitThatDoesNot) {
   const std::string marker = "; at --fit ";
   std::size_t at = r.err.find(marker);
   ASSERT_NE(at, std::string::npos) << r.err;
-  EXPECT_EQ(r.err.rfind("zmimport: triceratops.off: rounding to whole units leaves ", 0), 0u);
+  EXPECT_EQ(flat_faces_of(info_of(dir, "TRICERATOPS.ZM")), 1);
   std::string fit = r.err.substr(at + marker.size());
   fit = fit.substr(0, fit.find(' '));
   r = run_in(dir, "zmimport", {"--fit", fit, "triceratops.off"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  edge_counts out = counts_of(info_of(dir, "TRICERATOPS.ZM"));
+  nlohmann::json info = info_of(dir, "TRICERATOPS.ZM");
+  edge_counts out = counts_of(info);
   EXPECT_EQ(out.boundary + out.crowded + out.same_way, 0);
+  EXPECT_EQ(flat_faces_of(info), 0);
+  EXPECT_EQ(info["faces"], 5660);
 }

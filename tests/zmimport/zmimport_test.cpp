@@ -389,17 +389,22 @@ TEST(Zmimport, RefusesWhatItCannotImportAndWritesNothing) {
   EXPECT_EQ(dir.read("cube.obj"), encode_obj(cube_model(1, false)));
 }
 
-TEST(Zmimport, SaysWhenRoundingOpensTheSurfaceAndTheFitThatWouldNot) {
-  // A closed tetrahedron whose apex lies one unit from the line of a base edge.
+TEST(Zmimport, KeepsCornersApartWhereJoiningThemWouldOpenTheSurface) {
+  // A closed tetrahedron whose apex lies one unit from the line of a base edge: at --fit 100 its
+  // face rounds flat, and dropped it would leave a crack.
   temp_dir dir;
   dir.write("sliver.obj",
             "v 0 0 0\nv 1000 0 0\nv 0 1000 0\nv 500 1 1\nf 1 3 2\nf 1 2 4\nf 2 3 4\nf 1 4 3\n");
   process_result r = run_import(dir, {"--fit", "100", "sliver.obj"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err,
-            "zmimport: sliver.obj: rounding to whole units leaves 3 more edges on one face only "
-            "and 1 face flat on a line; at --fit 251 it would not\n");
-  EXPECT_EQ(read_object(dir, "SLIVER.ZM").face_count, 3u);
+  EXPECT_EQ(
+      r.err,
+      "zmimport: sliver.obj: rounding to whole units leaves 1 face flat; joined and "
+      "dropped, they would leave 3 more edges on one face only, so they are kept as read "
+      "(a flat face is drawn as nothing); at --fit 251 joining would leave the surface as read\n");
+  zm_object kept = read_object(dir, "SLIVER.ZM");
+  EXPECT_EQ(kept.face_count, 4u);
+  EXPECT_EQ(kept.face_normals[1], (zm_triple{0, 0, 0}));  // the flat face
   r = run_import(dir, {"--fit", "251", "sliver.obj"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");

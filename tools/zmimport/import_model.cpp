@@ -154,11 +154,17 @@ void report_dropped(import_run& run, const dropped_faces& dropped) {
     report(run, "Dropped " + plural(dropped.duplicate, "duplicate face", "duplicate faces"));
 }
 
+// What keeping the rounded corners apart left: the corners on the points of others and the
+// faces that lie flat.
+struct kept_apart {
+  std::size_t corners = 0;
+  std::size_t flat = 0;
+};
+
 // Rounding that opens, crowds or turns the surface, or flattens faces, is said with the fit at
-// which it would not.
+// which it would not; and where the corners were kept apart instead, what that left.
 void warn_of_rounding(import_run& run, const rounding_effect& effect, const triangle_mesh& joined,
-                      int fit_now) {
-  if (!effect.harmful()) return;
+                      int fit_now, std::optional<kept_apart> kept) {
   std::vector<std::string> harm;
   const surface_counts &was = effect.as_read, &is = effect.rounded;
   if (is.boundary_edges > was.boundary_edges)
@@ -170,15 +176,31 @@ void warn_of_rounding(import_run& run, const rounding_effect& effect, const tria
   if (is.same_way_edges > was.same_way_edges)
     harm.push_back(plural(is.same_way_edges - was.same_way_edges, "more edge", "more edges") +
                    " run the same way by two faces");
-  if (effect.flattened > 0)
-    harm.push_back(plural(effect.flattened, "face", "faces") + " flat on a line");
   show_progress(run.progress, "Looking for a scale that keeps the surface");
   std::optional<int> fit = fit_keeping_surface(joined, run.options.scale, fit_now);
   clear_progress(run.progress);
-  console_warning("zmimport: " + shown_name(run.options.input_name) +
-                  ": rounding to whole units leaves " + joined_list(harm) +
-                  (fit ? "; at --fit " + std::to_string(*fit) + " it would not"
-                       : "; no scale within the file's range avoids it"));
+  std::string line =
+      "zmimport: " + shown_name(run.options.input_name) + ": rounding to whole units ";
+  if (kept) {
+    std::vector<std::string> left;
+    if (kept->corners > 0)
+      left.push_back("puts " + plural(kept->corners, "corner on the point of another",
+                                      "corners on the points of others"));
+    if (kept->flat > 0) left.push_back("leaves " + plural(kept->flat, "face", "faces") + " flat");
+    line += joined_list(left);
+    line += harm.empty() ? ", kept as read"
+                         : "; joined and dropped, they would leave " + joined_list(harm) +
+                               ", so they are kept as read";
+    if (kept->flat > 0) line += " (a flat face is drawn as nothing)";
+    line += fit ? "; at --fit " + std::to_string(*fit) + " joining would leave the surface as read"
+                : "";
+  } else {
+    if (effect.flattened > 0)
+      harm.push_back(plural(effect.flattened, "face", "faces") + " flat on a line");
+    line += "leaves " + joined_list(harm);
+    line += fit ? "; at --fit " + std::to_string(*fit) + " it would not" : "";
+  }
+  console_warning(line + (fit ? "" : "; no scale within the file's range avoids it"));
 }
 
 // The vertex that makes show stand back far enough to see the whole model at every angle,
@@ -250,13 +272,26 @@ void import_model(const import_options& options) {
   }
   if (welded.dropped.collinear > flat_as_placed)
     rounding.flattened = welded.dropped.collinear - flat_as_placed;
+  // Where joining would harm the surface, the corners stay apart if that keeps it as read.
+  std::optional<kept_apart> apart_kept;
+  if (rounding.harmful()) {
+    triangle_mesh apart = joined;
+    scale_mesh(apart, options.scale, problem);
+    std::size_t flat = round_keeping_corners_apart(apart);
+    if (flat < apart.triangles.size() && !count_surface(apart).worse_than(rounding.as_read)) {
+      mesh = std::move(apart);
+      apart_kept = kept_apart{welded.joined, flat};
+      welded = {};
+    }
+  }
   if (welded.joined > 0)
     report(run, "Joined " + plural(welded.joined, "vertex that rounds", "vertices that round") +
                     " to the point of another");
   dropped_faces dropped = welded.dropped;
   dropped.repeating += exact_repeats;
   report_dropped(run, dropped);
-  if (!mesh.triangles.empty()) warn_of_rounding(run, rounding, joined, fit_now);
+  if (rounding.harmful() && !mesh.triangles.empty())
+    warn_of_rounding(run, rounding, joined, fit_now, apart_kept);
   if (mesh.triangles.empty()) {
     clear_progress(run.progress);
     refuse(name, on_a_line

@@ -1,5 +1,6 @@
 #include "tools/zmimport/rounding_check.h"
 
+#include "tools/zmimport/vertex_merge.h"
 #include "tools/zmimport/weld_mesh.h"
 
 namespace zm::tools::zmimport {
@@ -24,6 +25,13 @@ std::size_t count_flat_triangles(const triangle_mesh& mesh) {
       ++flat;
   }
   return flat;
+}
+
+std::size_t round_keeping_corners_apart(triangle_mesh& placed) {
+  round_positions(placed);
+  drop_duplicate_triangles(placed);
+  compact_positions(placed);
+  return count_flat_triangles(placed);
 }
 
 rounding_effect round_at_fit(const triangle_mesh& joined, scale_choice choice, int fit_to) {

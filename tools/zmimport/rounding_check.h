@@ -25,6 +25,12 @@ std::size_t count_flat_triangles(const triangle_mesh& mesh);
 // fit_to, rounds and welds it as the import does, and tells what that did to the surface.
 rounding_effect round_at_fit(const triangle_mesh& joined, scale_choice choice, int fit_to);
 
+// Rounds a placed model to whole units without joining the corners that round to one point,
+// so that its faces keep the edges they had as read; faces the rounding leaves flat (two
+// corners at one point, or three on a line) stay, and faces doubled as read are dropped.
+// Returns how many faces are flat.
+std::size_t round_keeping_corners_apart(triangle_mesh& placed);
+
 // The smallest fit above from, up to the 16-bit limit, at which rounding is not harmful, or
 // none when even the limit is. Each answer is the outcome of rounding at that fit.
 std::optional<int> fit_keeping_surface(const triangle_mesh& joined, const scale_choice& choice,
