@@ -277,11 +277,12 @@ void import_model(const import_options& options) {
   if (rounding.harmful()) {
     triangle_mesh apart = joined;
     scale_mesh(apart, options.scale, problem);
-    std::size_t flat = round_keeping_corners_apart(apart);
-    if (flat < apart.triangles.size() && !count_surface(apart).worse_than(rounding.as_read)) {
+    kept_corners kept = round_keeping_corners_apart(apart);
+    if (kept.flat < apart.triangles.size() && !count_surface(apart).worse_than(rounding.as_read)) {
       mesh = std::move(apart);
-      apart_kept = kept_apart{welded.joined, flat};
+      apart_kept = kept_apart{welded.joined, kept.flat};
       welded = {};
+      welded.dropped.duplicate = kept.duplicate;
     }
   }
   if (welded.joined > 0)

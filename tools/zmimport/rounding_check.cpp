@@ -27,11 +27,13 @@ std::size_t count_flat_triangles(const triangle_mesh& mesh) {
   return flat;
 }
 
-std::size_t round_keeping_corners_apart(triangle_mesh& placed) {
+kept_corners round_keeping_corners_apart(triangle_mesh& placed) {
   round_positions(placed);
-  drop_duplicate_triangles(placed);
+  kept_corners kept;
+  kept.duplicate = drop_duplicate_triangles(placed);
   compact_positions(placed);
-  return count_flat_triangles(placed);
+  kept.flat = count_flat_triangles(placed);
+  return kept;
 }
 
 rounding_effect round_at_fit(const triangle_mesh& joined, scale_choice choice, int fit_to) {

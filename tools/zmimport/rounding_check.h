@@ -28,8 +28,11 @@ rounding_effect round_at_fit(const triangle_mesh& joined, scale_choice choice, i
 // Rounds a placed model to whole units without joining the corners that round to one point,
 // so that its faces keep the edges they had as read; faces the rounding leaves flat (two
 // corners at one point, or three on a line) stay, and faces doubled as read are dropped.
-// Returns how many faces are flat.
-std::size_t round_keeping_corners_apart(triangle_mesh& placed);
+struct kept_corners {
+  std::size_t flat = 0;       // faces flat in whole units
+  std::size_t duplicate = 0;  // faces dropped as doubled
+};
+kept_corners round_keeping_corners_apart(triangle_mesh& placed);
 
 // The smallest fit above from, up to the 16-bit limit, at which rounding is not harmful, or
 // none when even the limit is. Each answer is the outcome of rounding at that fit.
