@@ -35,6 +35,12 @@ void display_set_palette(const palette_levels& levels);
 // True while Escape is down, or when an Escape press (or closing the window) arrived since the
 // previous test.
 bool display_escape();
+// True once for each press of Space since the previous test: the pause key of the window.
+// The key events are taken in by display_escape, which the frame loop calls after every frame.
+bool display_pause_pressed();
+// Shows the last presented frame again where the window lost it (resized or uncovered) while
+// the spin is paused.
+void display_refresh();
 // The clock: ticks at 18.2 a second.
 std::uint32_t display_ticks();
 // The same clock as seconds from a monotonic source, for rates when no tick elapsed.

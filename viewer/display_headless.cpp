@@ -94,6 +94,11 @@ bool display_escape() {
   return s.escape_tests >= s.escape_after;
 }
 
+// No key is ever pressed without a window.
+bool display_pause_pressed() { return false; }
+
+void display_refresh() {}
+
 std::uint32_t display_ticks() { return display_clock_ticks(); }
 
 double display_seconds() { return display_clock_seconds(); }

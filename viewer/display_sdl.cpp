@@ -37,6 +37,10 @@ std::vector<std::uint32_t> staging;  // the picture, where the surface has anoth
 
 bool escape_pressed = false;  // an Escape press arrived since the last test
 bool quit_requested = false;  // the window was closed (or the process asked to end)
+bool pause_pressed = false;   // a Space press arrived since the last test
+bool needs_redraw = false;    // the window was resized or uncovered since the last picture
+
+std::vector<std::uint8_t> last_frame;  // the frame last presented, for display_refresh
 
 // Surfaces whose 32-bit pixels are laid out as 0x..RRGGBB take the picture directly.
 bool takes_picture_directly(const SDL_Surface& surface) {
@@ -66,14 +70,27 @@ bool draw_into_surface(SDL_Surface* surface, const std::uint8_t* pixels) {
   return true;
 }
 
+// F11: the whole screen at the desktop's own mode, or back to the window.
+void toggle_full_screen() {
+  const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  needs_redraw = true;
+}
+
 void handle_event(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: quit_requested = true; break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_requested = true;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        needs_redraw = true;
       break;
     case SDL_KEYDOWN:
       if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) escape_pressed = true;
+      if (event.key.repeat) break;
+      if (event.key.keysym.scancode == SDL_SCANCODE_SPACE) pause_pressed = true;
+      if (event.key.keysym.scancode == SDL_SCANCODE_F11) toggle_full_screen();
       break;
     default: break;
   }
@@ -168,6 +185,9 @@ bool display_open(std::string& failure) {
   palette_changed = true;
   escape_pressed = false;
   quit_requested = false;
+  pause_pressed = false;
+  needs_redraw = false;
+  last_frame.assign(SCREEN_BYTES, 0);
   // A first black picture, so the window never shows stale contents.
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   SDL_UpdateWindowSurface(window);
@@ -177,6 +197,7 @@ bool display_open(std::string& failure) {
 void display_close() {
   scaler = vga_scaler{};
   staging = {};
+  last_frame = {};
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   if (sdl_started) SDL_Quit();
@@ -191,6 +212,21 @@ void display_present(const std::uint8_t* pixels) {
   }
   // After a resize SDL makes a new surface of the new size.
   if (draw_into_surface(SDL_GetWindowSurface(window), pixels)) SDL_UpdateWindowSurface(window);
+  std::memcpy(last_frame.data(), pixels, SCREEN_BYTES);
+  needs_redraw = false;
+}
+
+void display_refresh() {
+  if (!window || !needs_redraw) return;
+  needs_redraw = false;
+  if (draw_into_surface(SDL_GetWindowSurface(window), last_frame.data()))
+    SDL_UpdateWindowSurface(window);
+}
+
+bool display_pause_pressed() {
+  const bool pressed = pause_pressed;
+  pause_pressed = false;
+  return pressed;
 }
 
 void display_set_palette(const palette_levels& levels) {

@@ -83,6 +83,11 @@ void display_set_palette(const palette_levels& levels) {
 
 bool display_escape() { return state().escape; }
 
+// The page pauses between its own frames; the frame loop never waits on it.
+bool display_pause_pressed() { return false; }
+
+void display_refresh() {}
+
 std::uint32_t display_ticks() { return display_clock_ticks(); }
 
 double display_seconds() { return display_clock_seconds(); }

@@ -46,6 +46,31 @@ bool wait_for_next_frame(show_state& state) {
   }
 }
 
+// How often a paused loop looks for its keys.
+constexpr double PAUSE_SLICE_SECONDS = 0.01;
+
+// Holds the spin with its last frame on screen until Space again (false) or Escape (true). The
+// time paused is left out of the report's rate: the clock's start moves on by it.
+bool hold_while_paused(show_state& state) {
+  const std::uint32_t ticks = display_ticks();
+  const double seconds = display_seconds();
+  bool escaped = false;
+  for (;;) {
+    if (display_escape()) {
+      escaped = true;
+      break;
+    }
+    if (display_pause_pressed()) break;
+    display_refresh();
+    display_wait(PAUSE_SLICE_SECONDS);
+  }
+  const double paused = display_seconds() - seconds;
+  state.start_ticks += display_ticks() - ticks;
+  state.start_seconds += paused;
+  state.next_frame_due += paused;
+  return escaped;
+}
+
 // Closes the display and releases the back buffer.
 void close_display(show_state& state) {
   display_close();
@@ -127,7 +152,9 @@ void run_one_frame(show_state& state) {
 void run_frame_loop(show_state& state) {
   for (;;) {
     run_one_frame(state);
-    if (state.frame_period > 0 ? wait_for_next_frame(state) : display_escape()) break;
+    bool escaped = state.frame_period > 0 ? wait_for_next_frame(state) : display_escape();
+    if (!escaped && display_pause_pressed()) escaped = hold_while_paused(state);
+    if (escaped) break;
   }
 }
 

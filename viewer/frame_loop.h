@@ -68,7 +68,8 @@ void run_one_frame(show_state& state);
 
 // The frame loop: run_one_frame until the Escape test is true (at least one frame). Under a
 // cap, the time until the next frame is due is slept away in short slices with an Escape test
-// after each, so a key still ends the loop at once. Allocates
+// after each, so a key still ends the loop at once. Space holds the spin until Space again (or
+// Escape), the last frame on screen and the paused time left out of the rate. Allocates
 // nothing.
 void run_frame_loop(show_state& state);
 

@@ -18,9 +18,13 @@ std::string parse_command_line(int argc, char** argv) {
   const bool help = argc == 2 && std::string_view(argv[1]) == "--help";
   if (argc < 2 || help) {
     console_line(" Useage: Show <datafile> ");
-    if (help)
+    if (help) {
       console_line(" --fps N before <datafile>: at most N frames a second (1 to " +
                    std::to_string(MAX_FRAME_RATE_CAP) + ")");
+      console_line(
+          " Keys: Escape ends the spin, Space pauses and resumes it, F11 fills the "
+          "screen");
+    }
     end_program(0);
   }
   for (int i = 1; i < argc; ++i)

@@ -25,7 +25,8 @@ TEST(ShowArguments, RefusedIgnoredAndHelp) {
       {{}, 0, USAGE, ""},
       {{"--help"},
        0,
-       USAGE + " --fps N before <datafile>: at most N frames a second (1 to 1000)\n",
+       USAGE + " --fps N before <datafile>: at most N frames a second (1 to 1000)\n" +
+           " Keys: Escape ends the spin, Space pauses and resumes it, F11 fills the screen\n",
        ""},
       {{"-x"}, 1, "", "-x" + refused + " (a file named -x is ./-x)\n"},
       {{"--help", "x"}, 1, "", "--help" + refused + " (a file named --help is ./--help)\n"},

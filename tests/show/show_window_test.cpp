@@ -405,6 +405,54 @@ TEST_F(ShowWindow, ClosingTheWindowEndsTheRunWithTheReport) {
   expect_report("closing the window");
 }
 
+// Space holds the spin on its frame (kept through a resize) and Space again spins on; F11 fills
+// the screen and F11 again gives the window back; Escape still ends it with the report.
+TEST_F(ShowWindow, SpaceHoldsTheSpinAndF11FillsTheScreen) {
+  if (!have_program("openbox")) GTEST_SKIP() << "openbox is not installed";
+  open_window();
+  if (IsSkipped() || HasFatalFailure()) return;
+  const std::string& display = server->display;
+  // Full screen is the window manager's to grant: a small one runs beside show.
+  background_process manager({"/usr/bin/env", "openbox"}, dir.path, {"DISPLAY=" + display},
+                             dir.file("wm-out.txt"), dir.file("wm-err.txt"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  auto capture = [&](const std::string& file) {
+    picture shot;
+    EXPECT_TRUE(capture_window(display, window, dir.file(file)) && read_ppm(dir.file(file), shot));
+    return shot;
+  };
+  auto key = [&](const char* name) {
+    x_tool(display, {"xdotool", "windowfocus", "--sync", window}, 10);
+    x_tool(display, {"xdotool", "key", name});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  key("space");
+  const picture held = capture("held.ppm");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_TRUE(capture("still.ppm").pixels == held.pixels) << "the spin went on while paused";
+  EXPECT_NE(frame_shown(held), 0u) << "the paused window shows no whole frame";
+
+  ASSERT_EQ(x_tool(display, {"xdotool", "windowsize", window, "1000", "600"}).status, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  picture resized = capture("resized.ppm");
+  EXPECT_EQ(resized.width, 1000);
+  EXPECT_EQ(picture_faults(resized), "") << "the paused frame was not drawn again at the new size";
+
+  key("space");
+  EXPECT_FALSE(capture("spinning.ppm").pixels == resized.pixels) << "Space did not resume";
+
+  key("F11");
+  picture full = capture("full.ppm");
+  EXPECT_EQ(full.width, 1280);
+  EXPECT_EQ(full.height, 1024);
+  key("F11");
+  EXPECT_EQ(capture("back.ppm").width, 1000);
+
+  key("Escape");
+  expect_report("Escape");
+}
+
 // Without a display there is one line saying so, in text mode, and status 1.
 TEST_F(ShowWindow, RefusesToStartWithoutADisplay) {
   const std::vector<std::vector<std::string>> settings = {

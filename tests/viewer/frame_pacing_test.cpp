@@ -25,15 +25,19 @@ struct pacing_display {
   std::uint64_t escape_at = UINT64_MAX;    // Escape tests are true from then on
   std::vector<std::uint64_t> frame_costs;  // what presenting frame n takes (0 past the end)
   std::vector<std::uint64_t> presented;    // when each frame was presented
+  std::vector<std::uint64_t> pauses;       // when Space is pressed, in order
+  std::size_t pauses_seen = 0;
 };
 pacing_display shown;
 
 // A run at the cap until Escape at escape_at; the report's rate line.
 std::string run_capped(std::uint32_t cap, std::uint64_t escape_at,
-                       std::vector<std::uint64_t> frame_costs = {}) {
+                       std::vector<std::uint64_t> frame_costs = {},
+                       std::vector<std::uint64_t> pauses = {}) {
   shown = pacing_display{};
   shown.escape_at = shown.now + escape_at;
   shown.frame_costs = std::move(frame_costs);
+  for (std::uint64_t at : pauses) shown.pauses.push_back(shown.now + at);
   console_open(console_mode::capture);
   show_state state;
   start_after_loading(state);
@@ -62,6 +66,13 @@ void display_present(const std::uint8_t*) {
 }
 void display_set_palette(const palette_levels&) {}
 bool display_escape() { return shown.now >= shown.escape_at; }
+bool display_pause_pressed() {
+  if (shown.pauses_seen == shown.pauses.size() || shown.now < shown.pauses[shown.pauses_seen])
+    return false;
+  ++shown.pauses_seen;
+  return true;
+}
+void display_refresh() {}
 std::uint32_t display_ticks() { return ticks_from_microseconds(shown.now); }
 double display_seconds() { return static_cast<double>(shown.now) / 1e6; }
 void display_wait(double seconds) {
@@ -103,4 +114,22 @@ TEST(FramePacing, EscapeInAWaitEndsTheLoopAtOnce) {
   run_capped(1, 1'300'000);
   EXPECT_EQ(shown.presented.size(), 2u);
   EXPECT_LE(shown.now - shown.escape_at, 4'000u);
+}
+
+// Space holds the spin: no frame is presented until Space again, the schedule goes on from
+// there, and the report's rate leaves the pause out. Escape during a pause ends the run.
+TEST(FramePacing, APauseHoldsTheFramesAndIsLeftOutOfTheRate) {
+  const std::uint32_t cap = 50;
+  // 1 s of frames, 2 s paused, 1 s of frames.
+  std::string rate = run_capped(cap, 4'000'000 + 10'000, {}, {1'000'000, 3'000'000});
+  ASSERT_EQ(shown.pauses_seen, 2u);
+  for (std::size_t n = 1; n < shown.presented.size(); ++n)
+    EXPECT_FALSE(at(n) > 1'000'000 + 20'000 && at(n) < 3'000'000) << "frame " << n;
+  EXPECT_NEAR(static_cast<double>(shown.presented.size()), 2.0 * cap + 1, 2) << rate;
+  EXPECT_NEAR(std::stod(rate), cap, cap * 0.05) << rate;
+
+  rate = run_capped(cap, 2'000'000, {}, {1'000'000});  // Escape while paused
+  EXPECT_EQ(shown.pauses_seen, 1u);
+  EXPECT_NEAR(static_cast<double>(shown.presented.size()), cap + 1.0, 2) << rate;
+  EXPECT_NEAR(std::stod(rate), cap, cap * 0.05) << rate;
 }
