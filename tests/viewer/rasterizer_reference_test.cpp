@@ -1,7 +1,8 @@
 // The filler and clipper against the plain reference on random triangles of every kind the
 // viewer meets or could meet: thin and tiny ones as on a fine mesh, slivers, flat and
-// collinear ones, big ones, ones reaching past one or all four edges of the drawable rectangle
-// and ones with corners anywhere on the 16-bit plane, with map coordinates that wrap.
+// collinear ones, a pixel or none on an edge of the drawable rectangle, big ones, ones reaching
+// past one or all four edges of the drawable rectangle and ones with corners anywhere on the
+// 16-bit plane, with map coordinates that wrap.
 // ZM_RANDOM_TRIANGLES sets the count (a local run takes millions).
 
 #include <gtest/gtest.h>
@@ -55,8 +56,10 @@ class triangle_source {
       degenerate(t);
     } else if (kind < 86) {
       for (int k = 0; k < 3; ++k) corner(t, k, pick(-300, 560), pick(-300, 500));
-    } else if (kind < 93) {
+    } else if (kind < 92) {
       for (int k = 0; k < 3; ++k) corner(t, k, pick(-32768, 32767), pick(-32768, 32767));
+    } else if (kind < 94) {
+      tiny_at_edge(t);
     } else if (kind < 97) {
       // Around the whole rectangle: crosses all four edges.
       corner(t, 0, pick(-20000, -1), pick(-20000, -1));
@@ -92,6 +95,18 @@ class triangle_source {
     corner(t, 0, x0, y0);
     corner(t, 1, x1, y1);
     corner(t, 2, std::clamp(x2, 0, 255), std::clamp(y2, 0, 199));
+  }
+  // A pixel or none (or a sliver a few pixels long) on or just across an edge or a corner of
+  // the drawable rectangle.
+  void tiny_at_edge(tri& t) {
+    const int xs[] = {0, CLIP_RIGHT, pick(0, CLIP_RIGHT)},
+              ys[] = {0, CLIP_BOTTOM, pick(0, CLIP_BOTTOM)};
+    const int x = xs[pick(0, 2)], y = ys[pick(0, x == xs[2] ? 1 : 2)];
+    // One time in three the third corner is drawn out along a row, one in three along a column.
+    const int sliver = pick(0, 2), reach = pick(-6, 6);
+    const int long_x = sliver == 0 ? reach : 0, long_y = sliver == 1 ? reach : 0;
+    for (int k = 0; k < 2; ++k) corner(t, k, x + pick(-1, 1), y + pick(-1, 1));
+    corner(t, 2, x + pick(-1, 1) + long_x, y + pick(-1, 1) + long_y);
   }
   void degenerate(tri& t) {
     const int x = pick(0, 255), y = pick(0, 199);
