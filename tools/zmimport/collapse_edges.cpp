@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "tools/zmimport/surface_check.h"
 
@@ -114,11 +115,34 @@ struct collapse_queue {
   }
 };
 
+// The living faces around each vertex, each vertex's list in one pool with room to grow; a
+// list that outgrows its room moves to the pool's end with twice the room.
+struct face_lists {
+  std::vector<std::uint32_t> pool, first, size, room;
+
+  std::span<std::uint32_t> operator[](std::uint32_t v) { return {&pool[first[v]], size[v]}; }
+  void push_back(std::uint32_t v, std::uint32_t f) {
+    if (size[v] == room[v]) {
+      const auto moved = static_cast<std::uint32_t>(pool.size());
+      pool.resize(pool.size() + 2 * room[v]);
+      std::copy_n(pool.begin() + first[v], size[v], pool.begin() + moved);
+      first[v] = moved, room[v] *= 2;
+    }
+    pool[first[v] + size[v]++] = f;
+  }
+  void remove(std::uint32_t v, std::uint32_t f) {
+    std::uint32_t* list = &pool[first[v]];
+    *std::find(list, list + size[v], f) = list[size[v] - 1];
+    --size[v];
+  }
+};
+
 struct collapser {
   const triangle_mesh& mesh;
   std::vector<triangle> faces;
   std::vector<bool> face_alive;
-  std::vector<std::vector<std::uint32_t>> faces_at;  // the living faces around each vertex
+  face_lists faces_at;
+  std::vector<std::uint32_t> collapsing;  // scratch: the faces of the vertex that moves
   std::vector<quadric> quadrics;
   std::vector<vec> normals;  // the original surface at each vertex
   std::vector<bool> movable;
@@ -223,35 +247,29 @@ struct collapser {
       queue.set(w, cost, joined);
   }
 
-  void remove_face_at(std::uint32_t v, std::uint32_t f) {
-    auto& list = faces_at[v];
-    auto it = std::find(list.begin(), list.end(), f);
-    *it = list.back();
-    list.pop_back();
-  }
-
   void collapse(std::uint32_t u, std::uint32_t v) {
-    for (std::uint32_t f : faces_at[u]) {
+    const std::span<std::uint32_t> at_u = faces_at[u];
+    collapsing.assign(at_u.begin(), at_u.end());  // v's list may move in the pool
+    for (std::uint32_t f : collapsing) {
       triangle& t = faces[f];
       if (has(t, v)) {
         face_alive[f] = false;
         for (std::uint32_t w : t)
-          if (w != u) remove_face_at(w, f);
+          if (w != u) faces_at.remove(w, f);
       } else {
         for (std::uint32_t& w : t)
           if (w == u) w = v;
-        faces_at[v].push_back(f);
+        faces_at.push_back(v, f);
       }
     }
-    faces_at[u].clear();
+    faces_at.size[u] = 0;
     add(quadrics[v], quadrics[u]);
   }
 };
 
 // The vertices that may move: every edge at them lies on two faces that run it opposite
 // ways, and their faces make one fan.
-std::vector<bool> movable_vertices(const triangle_mesh& mesh,
-                                   const std::vector<std::vector<std::uint32_t>>& faces_at) {
+std::vector<bool> movable_vertices(const triangle_mesh& mesh, face_lists& faces_at) {
   std::vector<bool> movable(mesh.positions.size(), true);
   // Each edge as lower vertex << 33 | higher vertex << 1 | 1 where it runs lower to higher.
   std::vector<std::uint64_t> edges;
@@ -305,8 +323,18 @@ collapse_result collapse_edges(const triangle_mesh& mesh, std::size_t max_faces,
   collapser c(mesh);
   c.faces = mesh.triangles;
   c.face_alive.assign(c.faces.size(), true);
-  c.faces_at.resize(n);
   c.quadrics.resize(n);
+  // Room for a few more faces than each vertex has to start with.
+  constexpr std::uint32_t SLACK = 4;
+  c.faces_at.first.resize(n);
+  c.faces_at.size.assign(n, 0);
+  c.faces_at.room.assign(n, SLACK);
+  for (const triangle& t : c.faces)
+    if (t[0] != t[1] && t[1] != t[2] && t[0] != t[2])
+      for (std::uint32_t v : t) ++c.faces_at.room[v];
+  std::uint32_t end = 0;
+  for (std::uint32_t v = 0; v < n; ++v) c.faces_at.first[v] = end, end += c.faces_at.room[v];
+  c.faces_at.pool.resize(end);
   std::size_t faces = 0, vertices = 0;
   for (std::uint32_t f = 0; f < c.faces.size(); ++f) {
     const triangle& t = c.faces[f];
@@ -317,7 +345,7 @@ collapse_result collapse_edges(const triangle_mesh& mesh, std::size_t max_faces,
     ++faces;
     quadric q = plane_quadric(c.at(t[0]), c.face_normal(t));
     for (std::uint32_t v : t) {
-      c.faces_at[v].push_back(f);
+      c.faces_at.push_back(v, f);
       add(c.quadrics[v], q);
     }
   }
