@@ -117,8 +117,7 @@ void BM_ScaleAndJoin(benchmark::State& state) {
     std::string problem;
     scale_mesh(mesh, scale_choice{}, problem);
     merge_equal_positions(mesh);
-    drop_repeating_triangles(mesh);
-    compact_positions(mesh);
+    if (drop_repeating_triangles(mesh) > 0) compact_positions(mesh);
     round_positions(mesh);
     weld_rounded_mesh(mesh);
     vertices = mesh.positions.size();
