@@ -1,7 +1,12 @@
 // Importing a model of 1,000,000 triangles (a finely divided torus, binary STL in a temporary
 // file) down to the 32767 faces of a ZM file: the whole run, and each of its steps. Joining
-// includes the rounding to whole units and the weld after it.
+// includes the rounding to whole units and the weld after it. The floor, in the same run: the
+// two libraries alone, the importer's read of the file and the simplifier's weld and
+// reduction of the same mesh.
+#include <assimp/scene.h>
 #include <benchmark/benchmark.h>
+#include <meshoptimizer.h>
+#include <assimp/Importer.hpp>
 
 #include <unistd.h>
 #include <cmath>
@@ -112,8 +117,7 @@ void BM_ScaleAndJoin(benchmark::State& state) {
     std::string problem;
     scale_mesh(mesh, scale_choice{}, problem);
     merge_equal_positions(mesh);
-    drop_repeating_triangles(mesh);
-    compact_positions(mesh);
+    if (drop_repeating_triangles(mesh) > 0) compact_positions(mesh);
     round_positions(mesh);
     weld_rounded_mesh(mesh);
     vertices = mesh.positions.size();
@@ -149,6 +153,43 @@ void BM_NormalsAndWrite(benchmark::State& state) {
   }
 }
 
+// The floor of a whole import: the importer's read, the library weld of the corners and the
+// library simplification to the same face count.
+void BM_FloorReadAndSimplify(benchmark::State& state) {
+  model();
+  std::size_t faces = 0;
+  for (auto _ : state) {
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(model().path, 0);
+    if (scene == nullptr || scene->mNumMeshes != 1) std::abort();
+    const aiMesh& read = *scene->mMeshes[0];
+    std::vector<unsigned> remap(read.mNumVertices);
+    const std::size_t vertices =
+        meshopt_generateVertexRemap(remap.data(), nullptr, read.mNumVertices, read.mVertices,
+                                    read.mNumVertices, sizeof(aiVector3D));
+    std::vector<float> positions(3 * vertices);
+    meshopt_remapVertexBuffer(positions.data(), read.mVertices, read.mNumVertices,
+                              sizeof(aiVector3D), remap.data());
+    std::vector<unsigned> indices(remap), kept(indices.size());
+    faces = meshopt_simplify(kept.data(), indices.data(), indices.size(), positions.data(),
+                             vertices, 3 * sizeof(float), 32767 * 3, 1.0f) /
+            3;
+  }
+  state.counters["faces_out"] = double(faces);
+}
+
+// The floor of joining: the library weld of the corners as read.
+void BM_FloorWeld(benchmark::State& state) {
+  const triangle_mesh read = read_model();
+  std::vector<unsigned> remap(read.positions.size());
+  std::size_t vertices = 0;
+  for (auto _ : state)
+    vertices =
+        meshopt_generateVertexRemap(remap.data(), nullptr, read.positions.size(),
+                                    read.positions.data(), read.positions.size(), sizeof(position));
+  state.counters["vertices"] = double(vertices);
+}
+
 // The largest polygon read within the budget of corners (20000, squared 400000000): a star,
 // so that the importer's cutting has no convex shortcut.
 void BM_ReadLargestPolygon(benchmark::State& state) {
@@ -179,6 +220,8 @@ void BM_ReadLargestPolygon(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_WholeImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorReadAndSimplify)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorWeld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargestPolygon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleAndJoin)->Unit(benchmark::kMillisecond);

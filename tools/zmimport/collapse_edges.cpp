@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <queue>
+#include <span>
 
 #include "tools/zmimport/surface_check.h"
 
@@ -60,14 +60,80 @@ quadric plane_quadric(const vec& p0, const vec& n2) {
   return q;
 }
 
-struct candidate {
-  double cost;
-  std::uint32_t from, to, stamp;
-  bool operator<(const candidate& o) const {
-    // The queue gives the largest first: the cheapest, then the lowest vertex numbers.
-    if (cost != o.cost) return cost > o.cost;
-    if (from != o.from) return from > o.from;
-    return to > o.to;
+constexpr std::uint32_t NONE = 0xFFFFFFFF;
+
+// Each vertex's cheapest collapse, the cheapest first (then the lowest vertex number): a heap
+// of vertices with the place of each, so that a vertex holds one entry, replaced in place.
+struct collapse_queue {
+  std::vector<double> cost;
+  std::vector<std::uint32_t> to;
+  std::vector<std::uint32_t> heap;
+  std::vector<std::uint32_t> place;  // NONE where the vertex is not queued
+
+  bool before(std::uint32_t a, std::uint32_t b) const {
+    return cost[a] != cost[b] ? cost[a] < cost[b] : a < b;
+  }
+  void put(std::size_t i, std::uint32_t v) {
+    heap[i] = v;
+    place[v] = static_cast<std::uint32_t>(i);
+  }
+  void sift_up(std::size_t i) {
+    const std::uint32_t v = heap[i];
+    for (; i > 0 && before(v, heap[(i - 1) / 2]); i = (i - 1) / 2) put(i, heap[(i - 1) / 2]);
+    put(i, v);
+  }
+  void sift_down(std::size_t i) {
+    const std::uint32_t v = heap[i];
+    for (std::size_t child; (child = 2 * i + 1) < heap.size(); i = child) {
+      if (child + 1 < heap.size() && before(heap[child + 1], heap[child])) ++child;
+      if (!before(heap[child], v)) break;
+      put(i, heap[child]);
+    }
+    put(i, v);
+  }
+  void set(std::uint32_t v, double c, std::uint32_t target) {
+    cost[v] = c;
+    to[v] = target;
+    if (place[v] == NONE) {
+      heap.push_back(v);
+      sift_up(heap.size() - 1);
+    } else {
+      sift_up(place[v]);
+      sift_down(place[v]);
+    }
+  }
+  void remove(std::uint32_t v) {
+    const std::uint32_t i = place[v];
+    if (i == NONE) return;
+    place[v] = NONE;
+    const std::uint32_t last = heap.back();
+    heap.pop_back();
+    if (last == v) return;
+    put(i, last);
+    sift_up(i);
+    sift_down(place[last]);
+  }
+};
+
+// The living faces around each vertex, each vertex's list in one pool with room to grow; a
+// list that outgrows its room moves to the pool's end with twice the room.
+struct face_lists {
+  std::vector<std::uint32_t> pool, first, size, room;
+
+  std::span<std::uint32_t> operator[](std::uint32_t v) { return {&pool[first[v]], size[v]}; }
+  void push_back(std::uint32_t v, std::uint32_t f) {
+    if (size[v] == room[v]) {
+      const auto moved = static_cast<std::uint32_t>(pool.size());
+      pool.resize(pool.size() + 2 * room[v]);
+      std::copy_n(pool.begin() + first[v], size[v], pool.begin() + moved);
+      first[v] = moved, room[v] *= 2;
+    }
+    pool[first[v] + size[v]++] = f;
+  }
+  void remove(std::uint32_t v, std::uint32_t f) {
+    std::uint32_t* list = &pool[first[v]];
+    *std::find(list, list + size[v], f) = list[size[v] - 1];
+    --size[v];
   }
 };
 
@@ -75,14 +141,15 @@ struct collapser {
   const triangle_mesh& mesh;
   std::vector<triangle> faces;
   std::vector<bool> face_alive;
-  std::vector<std::vector<std::uint32_t>> faces_at;  // the living faces around each vertex
+  face_lists faces_at;
+  std::vector<std::uint32_t> collapsing;  // scratch: the faces of the vertex that moves
   std::vector<quadric> quadrics;
   std::vector<vec> normals;  // the original surface at each vertex
   std::vector<bool> movable;
-  std::vector<std::uint32_t> stamps;
+  std::vector<bool> checked;         // the vertex's queued collapse was checked to keep the surface
   std::vector<std::uint32_t> marks;  // scratch: mark_round where a vertex is marked
   std::uint32_t mark_round = 0;
-  std::priority_queue<candidate> queue;
+  collapse_queue queue;
   std::vector<std::pair<double, std::uint32_t>> targets;  // scratch: u's neighbours by cost
   double largest = 0;
 
@@ -143,51 +210,66 @@ struct collapser {
   // Queues u's cheapest collapse; with check, the cheapest that keeps the surface, if any.
   // Unchecked, it is checked when its turn comes (most are never taken).
   void queue_best(std::uint32_t u, bool check) {
-    ++stamps[u];
-    if (!movable[u] || faces_at[u].empty()) return;
+    if (!movable[u] || faces_at[u].empty()) return queue.remove(u);
+    if (!check) {
+      double best = 0;
+      std::uint32_t to = NONE;
+      for (std::uint32_t f : faces_at[u]) {
+        for (std::uint32_t w : faces[f]) {
+          if (w == u) continue;
+          double cost = squared_error(quadrics[u], at(w));
+          if (to == NONE || cost < best || (cost == best && w < to)) best = cost, to = w;
+        }
+      }
+      checked[u] = false;
+      return queue.set(u, best, to);
+    }
     targets.clear();
     for (std::uint32_t f : faces_at[u])
       for (std::uint32_t w : faces[f])
         if (w != u) targets.push_back({squared_error(quadrics[u], at(w)), w});
     std::sort(targets.begin(), targets.end());
     targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
-    for (const auto& [cost, v] : targets) {
-      if (!check || keeps_surface(u, v)) {
-        queue.push({cost, u, v, stamps[u]});
-        return;
-      }
-    }
+    checked[u] = true;
+    for (const auto& [cost, v] : targets)
+      if (keeps_surface(u, v)) return queue.set(u, cost, v);
+    queue.remove(u);
   }
 
-  void remove_face_at(std::uint32_t v, std::uint32_t f) {
-    auto& list = faces_at[v];
-    auto it = std::find(list.begin(), list.end(), f);
-    *it = list.back();
-    list.pop_back();
+  // Requeues w once gone has moved onto joined: w's quadric is as it was, and of its
+  // neighbours only gone left and joined came, so an unchecked cheapest collapse that was not
+  // onto gone stays the cheapest unless the one onto joined costs less.
+  void requeue(std::uint32_t w, std::uint32_t gone, std::uint32_t joined) {
+    if (w == joined || queue.place[w] == NONE || checked[w] || queue.to[w] == gone)
+      return queue_best(w, false);
+    double cost = squared_error(quadrics[w], at(joined));
+    if (cost < queue.cost[w] || (cost == queue.cost[w] && joined < queue.to[w]))
+      queue.set(w, cost, joined);
   }
 
   void collapse(std::uint32_t u, std::uint32_t v) {
-    for (std::uint32_t f : faces_at[u]) {
+    const std::span<std::uint32_t> at_u = faces_at[u];
+    collapsing.assign(at_u.begin(), at_u.end());  // v's list may move in the pool
+    for (std::uint32_t f : collapsing) {
       triangle& t = faces[f];
       if (has(t, v)) {
         face_alive[f] = false;
         for (std::uint32_t w : t)
-          if (w != u) remove_face_at(w, f);
+          if (w != u) faces_at.remove(w, f);
       } else {
         for (std::uint32_t& w : t)
           if (w == u) w = v;
-        faces_at[v].push_back(f);
+        faces_at.push_back(v, f);
       }
     }
-    faces_at[u].clear();
+    faces_at.size[u] = 0;
     add(quadrics[v], quadrics[u]);
   }
 };
 
 // The vertices that may move: every edge at them lies on two faces that run it opposite
 // ways, and their faces make one fan.
-std::vector<bool> movable_vertices(const triangle_mesh& mesh,
-                                   const std::vector<std::vector<std::uint32_t>>& faces_at) {
+std::vector<bool> movable_vertices(const triangle_mesh& mesh, face_lists& faces_at) {
   std::vector<bool> movable(mesh.positions.size(), true);
   // Each edge as lower vertex << 33 | higher vertex << 1 | 1 where it runs lower to higher.
   std::vector<std::uint64_t> edges;
@@ -241,8 +323,18 @@ collapse_result collapse_edges(const triangle_mesh& mesh, std::size_t max_faces,
   collapser c(mesh);
   c.faces = mesh.triangles;
   c.face_alive.assign(c.faces.size(), true);
-  c.faces_at.resize(n);
   c.quadrics.resize(n);
+  // Room for a few more faces than each vertex has to start with.
+  constexpr std::uint32_t SLACK = 4;
+  c.faces_at.first.resize(n);
+  c.faces_at.size.assign(n, 0);
+  c.faces_at.room.assign(n, SLACK);
+  for (const triangle& t : c.faces)
+    if (t[0] != t[1] && t[1] != t[2] && t[0] != t[2])
+      for (std::uint32_t v : t) ++c.faces_at.room[v];
+  std::uint32_t end = 0;
+  for (std::uint32_t v = 0; v < n; ++v) c.faces_at.first[v] = end, end += c.faces_at.room[v];
+  c.faces_at.pool.resize(end);
   std::size_t faces = 0, vertices = 0;
   for (std::uint32_t f = 0; f < c.faces.size(); ++f) {
     const triangle& t = c.faces[f];
@@ -253,39 +345,41 @@ collapse_result collapse_edges(const triangle_mesh& mesh, std::size_t max_faces,
     ++faces;
     quadric q = plane_quadric(c.at(t[0]), c.face_normal(t));
     for (std::uint32_t v : t) {
-      c.faces_at[v].push_back(f);
+      c.faces_at.push_back(v, f);
       add(c.quadrics[v], q);
     }
   }
   c.normals = corner_normals(mesh);
   c.movable = movable_vertices(mesh, c.faces_at);
-  c.stamps.assign(n, 0);
   c.marks.assign(n, 0);
+  c.checked.assign(n, false);
+  c.queue.cost.resize(n);
+  c.queue.to.resize(n);
+  c.queue.place.assign(n, NONE);
   for (std::uint32_t v = 0; v < n; ++v) {
     if (c.faces_at[v].empty()) continue;
     ++vertices;
     c.queue_best(v, false);
   }
   std::vector<std::uint32_t> around;
-  while ((faces > max_faces || vertices > max_vertices) && !c.queue.empty()) {
-    candidate best = c.queue.top();
-    c.queue.pop();
-    if (best.stamp != c.stamps[best.from]) continue;
-    if (!c.keeps_surface(best.from, best.to)) {
-      c.queue_best(best.from, true);
+  while ((faces > max_faces || vertices > max_vertices) && !c.queue.heap.empty()) {
+    const std::uint32_t from = c.queue.heap[0], to = c.queue.to[from];
+    if (!c.keeps_surface(from, to)) {
+      c.queue_best(from, true);
       continue;
     }
-    c.collapse(best.from, best.to);
-    c.largest = std::max(c.largest, best.cost);
+    c.largest = std::max(c.largest, c.queue.cost[from]);
+    c.queue.remove(from);
+    c.collapse(from, to);
     faces -= 2;
     --vertices;
-    ++c.stamps[best.from];
+    // The vertices around the collapse, each once.
+    ++c.mark_round;
     around.clear();
-    for (std::uint32_t f : c.faces_at[best.to])
-      for (std::uint32_t w : c.faces[f]) around.push_back(w);
-    std::sort(around.begin(), around.end());
-    around.erase(std::unique(around.begin(), around.end()), around.end());
-    for (std::uint32_t w : around) c.queue_best(w, false);
+    for (std::uint32_t f : c.faces_at[to])
+      for (std::uint32_t w : c.faces[f])
+        if (c.marks[w] != c.mark_round) c.marks[w] = c.mark_round, around.push_back(w);
+    for (std::uint32_t w : around) c.requeue(w, from, to);
   }
   collapse_result r;
   r.vertices = vertices;

@@ -250,7 +250,7 @@ void import_model(const import_options& options) {
   // box that is centred and fitted; then, once placed, the corners that round to one point.
   merge_equal_positions(mesh);
   std::size_t exact_repeats = drop_repeating_triangles(mesh);
-  compact_positions(mesh);
+  if (exact_repeats > 0) compact_positions(mesh);  // else every position is used, in order
   std::size_t vertices_read = mesh.positions.size();
   report(run, "Read " + plural(faces_read, "face", "faces") + " and " +
                   plural(vertices_read, "vertex", "vertices") + " from " + name);

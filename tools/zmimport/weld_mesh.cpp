@@ -131,7 +131,8 @@ weld_result weld_rounded_mesh(triangle_mesh& mesh) {
   r.dropped.repeating = drop_repeating_triangles(mesh);
   r.dropped.collinear = drop_collinear_triangles(mesh);
   r.dropped.duplicate = drop_duplicate_triangles(mesh);
-  compact_positions(mesh);
+  // The joined positions are each used, in order of first use, until a face is dropped.
+  if (r.dropped.total() > 0) compact_positions(mesh);
   return r;
 }
 
