@@ -31,8 +31,8 @@ void convert_drawing(input_file& input, const converter_names& names) {
   input.close();
 
   console_line("Writing ZM file");
-  write_object_file(mesh, names.output_name, names.output_typed);
-  warn_about_mesh(mesh, FACECONV_PROGRAM, source);
+  const std::size_t collapsed = write_object_file(mesh, names.output_name, names.output_typed);
+  warn_about_mesh(mesh, collapsed, FACECONV_PROGRAM, source);
 }
 
 void convert_scene(input_file& input, const converter_names& names) {
@@ -43,8 +43,8 @@ void convert_scene(input_file& input, const converter_names& names) {
   const std::string source = input.path();
   input.close();
 
-  write_object_file(mesh, names.output_name, names.output_typed);
-  warn_about_mesh(mesh, TRICONV_PROGRAM, source);
+  const std::size_t collapsed = write_object_file(mesh, names.output_name, names.output_typed);
+  warn_about_mesh(mesh, collapsed, TRICONV_PROGRAM, source);
 }
 
 }  // namespace zm::convert
