@@ -37,7 +37,7 @@ void convert_drawing(input_file& input, const converter_names& names) {
 
 void convert_scene(input_file& input, const converter_names& names) {
   converter_mesh mesh;
-  text_reader in(input, text_reader::DEFAULT_BUFFER, error_site{0x0005, 0x0010});
+  text_reader in(input, ASC_BUFFER_SIZE, error_site{0x0005, 0x0010});
   read_mesh(in, mesh);
   compute_face_normals(mesh);
   const std::string source = input.path();
