@@ -84,6 +84,10 @@ void emit_line(console_state& s) {
 // Terminal settings saved while keys are watched.
 struct termios saved_termios;
 volatile std::sig_atomic_t watching = 0;
+// A key is seen well within a redraw, and a poll of the terminal costs about as much as a
+// short pass of WFIX.
+constexpr std::chrono::milliseconds KEY_INTERVAL(10);
+std::chrono::steady_clock::time_point last_key_poll{};  // the epoch: the next one asks at once
 
 void restore_on_signal(int sig) {
   if (watching) tcsetattr(STDIN_FILENO, TCSANOW, &saved_termios);
@@ -198,7 +202,10 @@ bool console_wait_for_redraw() {
       STDIN_FILENO, POLLIN, 0
     };
     const int ready = poll(&p, watch ? 1 : 0, static_cast<int>(wait));
-    if (ready > 0 && (p.revents & POLLIN) != 0) return false;  // a key: the caller tests it
+    if (ready > 0 && (p.revents & POLLIN) != 0) {
+      last_key_poll = {};  // a key: the caller's test asks at once
+      return false;
+    }
     if (ready > 0) watch = false;  // hung up or failed: sleep out the interval instead
     if (ready < 0 && errno != EINTR) return true;
   }
@@ -212,6 +219,7 @@ const std::vector<std::string>& console_rows() { return state().rows; }
 #if defined(__wasi__)
 bool key_watch_begin() { return false; }
 bool key_pending() { return false; }
+bool key_pending_when_due() { return false; }
 void key_watch_end() {}
 #else
 bool key_watch_begin() {
@@ -232,6 +240,7 @@ bool key_watch_begin() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, restore_on_signal);
   }
   watching = 1;
+  last_key_poll = {};
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   return true;
 }
@@ -242,6 +251,14 @@ bool key_pending() {
     STDIN_FILENO, POLLIN, 0
   };
   return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+bool key_pending_when_due() {
+  if (!watching) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_key_poll < KEY_INTERVAL) return false;
+  last_key_poll = now;
+  return key_pending();
 }
 
 void key_watch_end() {

@@ -64,9 +64,12 @@ const std::vector<std::string>& console_rows();
 // non-canonical mode without echo and returns whether a key can be pressed at all (false when
 // standard input is not a terminal, or the program runs in the background). key_pending polls
 // without reading, so a key stays pending. key_watch_end restores the terminal; it also runs at
-// exit and on SIGINT, SIGTERM, SIGHUP and SIGQUIT.
+// exit and on SIGINT, SIGTERM, SIGHUP and SIGQUIT. key_pending_when_due asks the terminal as
+// key_pending does at most every 10 ms, and says false between: for a loop that would ask
+// thousands of times a second. After console_wait_for_redraw saw a key, it asks at once.
 bool key_watch_begin();
 bool key_pending();
+bool key_pending_when_due();
 void key_watch_end();
 
 }  // namespace zm::common

@@ -15,6 +15,10 @@ namespace zm::convert {
 using namespace zm::common;
 using namespace zm::format;
 
+// The scene is read in blocks of 64 KB: a large scene in fewer reads, each block still in the
+// processor's cache.
+inline constexpr std::size_t ASC_BUFFER_SIZE = 65536;
+
 // The number after the first occurrence of key in line (or, without key, the line's first
 // number): the run of NUMBER_CHARS that follows, so exponents are not read. Where no number
 // follows, or the run does not convert, prints "Error reading ASC file." and ends the program

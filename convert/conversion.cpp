@@ -31,20 +31,20 @@ void convert_drawing(input_file& input, const converter_names& names) {
   input.close();
 
   console_line("Writing ZM file");
-  write_object_file(mesh, names.output_name, names.output_typed);
-  warn_about_mesh(mesh, FACECONV_PROGRAM, source);
+  const std::size_t collapsed = write_object_file(mesh, names.output_name, names.output_typed);
+  warn_about_mesh(mesh, collapsed, FACECONV_PROGRAM, source);
 }
 
 void convert_scene(input_file& input, const converter_names& names) {
   converter_mesh mesh;
-  text_reader in(input, text_reader::DEFAULT_BUFFER, error_site{0x0005, 0x0010});
+  text_reader in(input, ASC_BUFFER_SIZE, error_site{0x0005, 0x0010});
   read_mesh(in, mesh);
   compute_face_normals(mesh);
   const std::string source = input.path();
   input.close();
 
-  write_object_file(mesh, names.output_name, names.output_typed);
-  warn_about_mesh(mesh, TRICONV_PROGRAM, source);
+  const std::size_t collapsed = write_object_file(mesh, names.output_name, names.output_typed);
+  warn_about_mesh(mesh, collapsed, TRICONV_PROGRAM, source);
 }
 
 }  // namespace zm::convert

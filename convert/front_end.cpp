@@ -78,13 +78,12 @@ input_file open_converter_input(const converter_names& names, const converter_pr
   return file;
 }
 
-void warn_about_mesh(const converter_mesh& mesh, const converter_program& program,
-                     const std::string& source) {
+void warn_about_mesh(const converter_mesh& mesh, std::size_t collapsed,
+                     const converter_program& program, const std::string& source) {
   if (mesh.mesh_faces.empty() && program.input_extension == ".DXF")
     console_warning(shown_name(source) +
                     " holds no complete 3DFACE entity, so the object has no faces; zmimport "
                     "converts drawings made of other entities.");
-  const std::size_t collapsed = faces_collapsed_by_rounding(mesh);
   if (collapsed > 0)
     console_warning(std::to_string(collapsed) +
                     (collapsed == 1 ? " face loses its shape" : " faces lose their shape") +

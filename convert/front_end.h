@@ -66,8 +66,9 @@ input_file open_converter_input(const converter_names& names, const converter_pr
 
 // The warnings about a converted mesh once it is written (standard error), never after a
 // refusal or a run-time error: no faces at all from a drawing, faces whose distinct corners
-// fall on one point when rounded to whole units. source is the input as found on disk.
-void warn_about_mesh(const converter_mesh& mesh, const converter_program& program,
-                     const std::string& source);
+// fall on one point when rounded to whole units (collapsed of them, as write_object_file
+// counts them). source is the input as found on disk.
+void warn_about_mesh(const converter_mesh& mesh, std::size_t collapsed,
+                     const converter_program& program, const std::string& source);
 
 }  // namespace zm::convert

@@ -66,8 +66,9 @@ std::vector<unsigned char> encode_object_file(const converter_mesh& mesh);
 // Refuses a mesh with a vertex out of range (line on standard error, exit status 201) before
 // anything is created, then writes the file atomically; a failed write ends the program with
 // its run-time error number. typed is the name as the user typed it, a hint for resolving
-// the name ignoring case.
-void write_object_file(const converter_mesh& mesh, const std::string& output_name,
-                       std::string_view typed = {});
+// the name ignoring case. Returns faces_collapsed_by_rounding of the mesh, counted on the
+// vertices as written.
+std::size_t write_object_file(const converter_mesh& mesh, const std::string& output_name,
+                              std::string_view typed = {});
 
 }  // namespace zm::format

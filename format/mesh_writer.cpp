@@ -92,6 +92,28 @@ void put_face_indices(zm_writer& out, const std::vector<std::array<std::uint16_t
   }
 }
 
+// The faces with two corners that are different vertices at different places but stored
+// alike: stored holds each vertex's three 16-bit values, 6 bytes a vertex; fits says which
+// vertices to compare (null: every one).
+std::size_t collapsed_faces(const converter_mesh& mesh, const unsigned char* stored,
+                            const std::uint8_t* fits) {
+  const std::size_t count = mesh.mesh_vertices.size();
+  std::size_t collapsed = 0;
+  for (const std::array<std::uint16_t, 4>& face : mesh.mesh_faces) {
+    bool lost = false;
+    for (int a = 0; a < mesh.corners_per_face && !lost; ++a) {
+      for (int b = a + 1; b < mesh.corners_per_face && !lost; ++b) {
+        const std::uint16_t p = face[a], q = face[b];
+        if (p >= count || q >= count || (fits != nullptr && (!fits[p] || !fits[q]))) continue;
+        lost = std::memcmp(stored + 6 * p, stored + 6 * q, 6) == 0 &&
+               mesh.mesh_vertices[p] != mesh.mesh_vertices[q];
+      }
+    }
+    collapsed += lost ? 1 : 0;
+  }
+  return collapsed;
+}
+
 std::size_t stored_count(std::size_t count, const char* what) {
   if (count > static_cast<std::size_t>(MAX_COUNT))
     throw std::out_of_range(std::string(what) + " above 32767");
@@ -122,28 +144,17 @@ zm_triple stored_normal(const float_triple& normal) {
 }
 
 std::size_t faces_collapsed_by_rounding(const converter_mesh& mesh) {
-  std::vector<zm_triple> rounded(mesh.mesh_vertices.size());
+  std::vector<unsigned char> stored(6 * mesh.mesh_vertices.size());
   std::vector<std::uint8_t> fits(mesh.mesh_vertices.size(), 1);
-  for (std::size_t i = 0; i < rounded.size(); ++i) {
+  for (std::size_t i = 0; i < mesh.mesh_vertices.size(); ++i) {
+    zm_triple rounded{};
     for (int k = 0; k < 3; ++k) {
-      if (!round_to_int16(static_cast<double>(mesh.mesh_vertices[i][k]) * VERTEX_SCALE,
-                          rounded[i][k]))
+      if (!round_to_int16(static_cast<double>(mesh.mesh_vertices[i][k]) * VERTEX_SCALE, rounded[k]))
         fits[i] = 0;
     }
+    std::memcpy(&stored[6 * i], rounded.data(), 6);
   }
-  std::size_t collapsed = 0;
-  for (const std::array<std::uint16_t, 4>& face : mesh.mesh_faces) {
-    bool lost = false;
-    for (int a = 0; a < mesh.corners_per_face && !lost; ++a) {
-      for (int b = a + 1; b < mesh.corners_per_face && !lost; ++b) {
-        const std::uint16_t p = face[a], q = face[b];
-        if (p >= rounded.size() || q >= rounded.size() || !fits[p] || !fits[q]) continue;
-        lost = rounded[p] == rounded[q] && mesh.mesh_vertices[p] != mesh.mesh_vertices[q];
-      }
-    }
-    collapsed += lost ? 1 : 0;
-  }
-  return collapsed;
+  return collapsed_faces(mesh, stored.data(), fits.data());
 }
 
 std::optional<std::size_t> first_vertex_out_of_range(const converter_mesh& mesh) {
@@ -177,8 +188,8 @@ std::vector<unsigned char> encode_object_file(const converter_mesh& mesh) {
   return std::move(out.bytes);
 }
 
-void write_object_file(const converter_mesh& mesh, const std::string& output_name,
-                       std::string_view typed) {
+std::size_t write_object_file(const converter_mesh& mesh, const std::string& output_name,
+                              std::string_view typed) {
   if (std::optional<std::size_t> bad = first_vertex_out_of_range(mesh)) {
     const float_triple& v = mesh.mesh_vertices[*bad];
     char line[160];
@@ -193,6 +204,8 @@ void write_object_file(const converter_mesh& mesh, const std::string& output_nam
   std::vector<unsigned char> bytes = encode_object_file(mesh);
   int error = write_file_atomically(output_name, bytes, typed);
   if (error != 0) runtime_error(error, WRITE_SITE);
+  // The vertices as stored follow the flags and their count.
+  return collapsed_faces(mesh, bytes.data() + 4, nullptr);
 }
 
 }  // namespace zm::format

@@ -164,7 +164,7 @@ void repeat_until_key(progress_line& line, int pass, int sorted, key_test key_pr
 
 }  // namespace
 
-bool key_pending_on_terminal(const pass_report&, const void*) { return key_pending(); }
+bool key_pending_on_terminal(const pass_report&, const void*) { return key_pending_when_due(); }
 
 bool no_new_face_sorted(const pass_report& report, const void*) {
   return report.sorted_after == report.sorted_before;

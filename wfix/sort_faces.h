@@ -25,7 +25,8 @@ struct pass_report {
 // Asked after each pass that leaves faces unsorted: true stops the sort.
 using key_test = bool (*)(const pass_report& report, const void* context);
 
-// On a terminal: a key press is pending (it is not read, so it stays pending).
+// On a terminal: a key press is pending (it is not read, so it stays pending), asked of the
+// terminal at most every 10 ms.
 bool key_pending_on_terminal(const pass_report& report, const void* context);
 // Without a terminal no key can come, so the sort ends after a pass that sorted no new face,
 // as if a key had been pressed during it.

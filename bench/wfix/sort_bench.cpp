@@ -217,12 +217,18 @@ void BM_StripProcess(benchmark::State& state, bool terminal, bool swap) {
 }
 
 // Passes that never end, on a terminal, for half a second until a key: the share of that time
-// WFIX spends on the processor, and how many bytes it draws a second.
+// WFIX spends on the processor, how many bytes it draws a second, and the most time from the
+// key to its exit (writing the object included).
 void BM_StuckOnTerminal(benchmark::State& state) {
   wfix_run run;
-  for (auto _ : state) run = run_wfix(stuck_file(), true, false, 500);
+  double after_key = 0;
+  for (auto _ : state) {
+    run = run_wfix(stuck_file(), true, false, 500);
+    after_key = std::max(after_key, run.wall_seconds - 0.5);
+  }
   state.counters["cpu_share"] = run.cpu_seconds / run.wall_seconds;
   state.counters["shown_per_s"] = static_cast<double>(run.shown) / run.wall_seconds;
+  state.counters["after_key_ms"] = 1000 * after_key;
 }
 
 }  // namespace
@@ -248,6 +254,6 @@ BENCHMARK_CAPTURE(BM_StripProcess, pipe_floor_swap, false, true)->Unit(benchmark
 BENCHMARK_CAPTURE(BM_StripProcess, pipe, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StripProcess, terminal_floor_swap, true, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StripProcess, terminal, true, false)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StuckOnTerminal)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StuckOnTerminal)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 BENCHMARK_MAIN();

@@ -84,5 +84,6 @@ TEST(Console, KeysCannotBePressedWithoutATerminal) {
   if (isatty(STDIN_FILENO)) GTEST_SKIP() << "standard input is a terminal";
   EXPECT_FALSE(key_watch_begin());
   EXPECT_FALSE(key_pending());
+  EXPECT_FALSE(key_pending_when_due());
   key_watch_end();
 }
