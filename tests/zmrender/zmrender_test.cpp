@@ -238,6 +238,11 @@ TEST(Zmrender, RawFramesAreTheBackBuffersAsPresented) {
     EXPECT_EQ(0, std::memcmp(raw.data() + f * SCREEN_BYTES, here.frames[f].data(), SCREEN_BYTES))
         << "frame " << f + 1;
   EXPECT_NE(here.frames[0], here.frames[1]);
+  // Down standard output, the same bytes.
+  const process_result piped =
+      zmrender(dir, {"--frames", "5", "--format", "raw", "-o", "-", "torus"});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_TRUE(piped.out == raw);
 }
 
 TEST(Zmrender, PngIsTheLastFrameWithThePalette) {
