@@ -151,19 +151,6 @@ int link_hidden(int fd, const std::string& dir, const std::string& target, bool 
   return EEXIST;
 }
 
-// A device or a pipe is written into as it stands: renaming a file over it would replace the
-// node (a null device, a terminal, a FIFO that a script reads) for every later user.
-int write_into_special_file(const std::string& path, const void* bytes, std::size_t size) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return open_error(errno, path);
-  int error = write_fully(fd, static_cast<const unsigned char*>(bytes), size, path);
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) {
-    note_errno(path, errno);
-    error = 101;
-  }
-  return error;
-}
-
 int close_written(int fd, const std::string& target) {
   if (::close(fd) != 0) {
     note_errno(target, errno);
@@ -327,9 +314,28 @@ void make_directories(const std::string& path) {
   std::filesystem::create_directories(path, ignored);
 }
 
-int write_file_atomically(const std::string& name, const void* bytes, std::size_t size,
-                          std::string_view typed) {
+namespace {
+
+// A temporary file that exit must not leave behind (a run that fails while it writes).
+std::string pending_temporary;
+
+void remove_pending_temporary() {
+  if (!pending_temporary.empty()) ::unlink(pending_temporary.c_str());
+}
+
+void set_pending_temporary(const std::string& named) {
+  static const bool registered = std::atexit(remove_pending_temporary) == 0;
+  (void)registered;
+  pending_temporary = named;
+}
+
+}  // namespace
+
+atomic_output::~atomic_output() { abandon_atomic_file(*this); }
+
+int begin_atomic_file(const std::string& name, atomic_output& out, std::string_view typed) {
   forget_failure();
+  abandon_atomic_file(out);
   std::string target = resolve_naming_twins(name, typed, name_use::writing);
   if (target.empty()) {
     note_errno(target, ENOENT);
@@ -355,15 +361,24 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
     return 3;
   }
   // Every writer of the name waits here for the one before it (and for WFIX rewriting it).
-  input_file lock = lock_for_replacing(target);
-  const bool locked = lock.is_open() || rewrite_locked(target);
-  bool existed = stat(target.c_str(), &st) == 0;
-  if (existed) {
+  out.lock = lock_for_replacing(target);
+  out.locked = out.lock.is_open() || rewrite_locked(target);
+  out.existed = stat(target.c_str(), &st) == 0;
+  out.target = target;
+  out.dir = dir;
+  if (out.existed) {
     if (S_ISDIR(st.st_mode)) {
       note_errno(target, EISDIR);
       return 5;
     }
-    if (!S_ISREG(st.st_mode)) return write_into_special_file(target, bytes, size);
+    if (!S_ISREG(st.st_mode)) {
+      // A device or a pipe is written into as it stands: renaming a file over it would
+      // replace the node (a null device, a terminal, a FIFO that a script reads) for every
+      // later user.
+      out.special = true;
+      out.fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      return out.fd < 0 ? open_error(errno, target) : 0;
+    }
     if ((st.st_mode & 0222) == 0) {  // read-only, as DOS's attribute: for root too
       note_failure(target, "Permission denied (the file is read-only)");
       return 5;
@@ -372,46 +387,98 @@ int write_file_atomically(const std::string& name, const void* bytes, std::size_
     // open for writing.
     if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
       return open_error(errno, target);
+    out.mode = st.st_mode & 07777;
   }
+  out.fd = create_temporary(dir, target, out.locked, out.named);
+  if (out.fd < 0) return open_error(errno, target);
+  set_pending_temporary(out.named);
+  return 0;
+}
 
-  std::string named;
-  int fd = create_temporary(dir, target, locked, named);
-  if (fd < 0) return open_error(errno, target);
+int write_atomic_piece(atomic_output& out, const void* bytes, std::size_t size) {
+  return write_fully(out.fd, static_cast<const unsigned char*>(bytes), size, out.target);
+}
 
-  auto give_up = [&](int error) {
-    ::close(fd);
-    if (!named.empty()) ::unlink(named.c_str());
-    return error;
-  };
-  int error = write_fully(fd, static_cast<const unsigned char*>(bytes), size, target);
-  if (error != 0) return give_up(error);
-  if (existed) fchmod(fd, st.st_mode & 07777);
+void abandon_atomic_file(atomic_output& out) {
+  if (out.fd >= 0) ::close(out.fd);
+  if (!out.named.empty()) ::unlink(out.named.c_str());
+  set_pending_temporary({});
+  out.fd = -1;
+  out.named.clear();
+  out.special = out.existed = out.locked = false;
+  out.mode = 0;
+  out.lock.close();
+}
+
+namespace {
+
+int finish_special_file(atomic_output& out) {
+  int error = 0;
+  if (::close(out.fd) != 0 && errno != EINTR) {
+    note_errno(out.target, errno);
+    error = 101;
+  }
+  out.fd = -1;
+  return error;
+}
+
+// Links and renames the written temporary over the target; the caller closes what is open.
+int put_in_place(atomic_output& out) {
+  const int fd = out.fd;
+  const std::string& target = out.target;
+  if (out.existed) fchmod(fd, static_cast<mode_t>(out.mode));
   if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
     note_errno(target, errno);
-    return give_up(101);
+    return 101;
   }
-
-  if (named.empty()) {  // an anonymous file
+  if (out.named.empty()) {  // an anonymous file
     // A new name is linked straight to the file, with no moment under a hidden name.
-    if (!existed && link_anonymous(fd, target) == 0) return close_written(fd, target);
-    if (!existed && errno != EEXIST) return give_up(open_error(errno, target));
-    if (int err = link_hidden(fd, dir, target, locked, named); err != 0) {
-      named.clear();
-      if (err != EEXIST) return give_up(open_error(err, target));
+    if (!out.existed && link_anonymous(fd, target) == 0) return -1;
+    if (!out.existed && errno != EEXIST) return open_error(errno, target);
+    if (int err = link_hidden(fd, out.dir, target, out.locked, out.named); err != 0) {
+      out.named.clear();
+      if (err != EEXIST) return open_error(err, target);
       note_errno(target, err);
-      return give_up(5);
+      return 5;
     }
   }
   // Rename straight after the link, so that the hidden name stands for as short a time as can
   // be; the data is already on disk (fsync above), so the close can wait.
-  if (::rename(named.c_str(), target.c_str()) != 0) {
+  if (::rename(out.named.c_str(), target.c_str()) != 0) {
     int err = errno;
     note_errno(target, err);
-    ::unlink(named.c_str());
-    ::close(fd);
     return err == ENOSPC || err == EDQUOT ? 101 : error_number_for_open(err, true);
   }
-  return close_written(fd, target);
+  out.named.clear();
+  return -1;
+}
+
+}  // namespace
+
+int finish_atomic_file(atomic_output& out) {
+  if (out.special) {
+    const int error = finish_special_file(out);
+    abandon_atomic_file(out);
+    return error;
+  }
+  int error = put_in_place(out);
+  if (error < 0) {  // in place: only the close can still fail
+    error = close_written(out.fd, out.target);
+    out.fd = -1;
+  }
+  abandon_atomic_file(out);
+  return error;
+}
+
+int write_file_atomically(const std::string& name, const void* bytes, std::size_t size,
+                          std::string_view typed) {
+  atomic_output out;
+  if (int error = begin_atomic_file(name, out, typed)) return error;
+  if (int error = write_atomic_piece(out, bytes, size)) {
+    abandon_atomic_file(out);
+    return error;
+  }
+  return finish_atomic_file(out);
 }
 
 int write_standard_output(const void* bytes, std::size_t size) {

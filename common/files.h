@@ -121,6 +121,32 @@ inline int write_file_atomically(const std::string& name, const std::vector<unsi
   return write_file_atomically(name, bytes.data(), bytes.size(), typed);
 }
 
+// A file written piece by piece that appears whole under its name or not at all, as
+// write_file_atomically writes it: begin_atomic_file makes the checks and the temporary file
+// (holding the target's lock until the end), write_atomic_piece adds bytes, finish_atomic_file
+// puts the file in place. Abandoning, or destroying it unfinished, leaves the target as it
+// was; so does a program that exits while it is being written. Each returns 0 or the error
+// number.
+struct atomic_output {
+  atomic_output() = default;
+  atomic_output(const atomic_output&) = delete;
+  atomic_output& operator=(const atomic_output&) = delete;
+  ~atomic_output();
+
+  int fd = -1;
+  bool special = false;  // a device or a pipe, written into directly
+  bool existed = false;
+  bool locked = false;
+  unsigned mode = 0;  // the existing target's permissions
+  std::string target, dir;
+  std::string named;  // the temporary's hidden name, empty for an anonymous file
+  input_file lock;
+};
+int begin_atomic_file(const std::string& name, atomic_output& out, std::string_view typed = {});
+int write_atomic_piece(atomic_output& out, const void* bytes, std::size_t size);
+int finish_atomic_file(atomic_output& out);
+void abandon_atomic_file(atomic_output& out);
+
 // The hidden name beside target (a resolved path) that a replacement of it stands under while
 // its lock is held, before the rename; one per target, cut to fit where target's name does.
 std::string locked_link_name(const std::string& target);

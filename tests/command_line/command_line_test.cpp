@@ -199,10 +199,10 @@ TEST(ToolCommandLine, Zmrender) {
        "zmrender: spin.gif: --vga writes a PNG \\(its blended colours do not fit a GIF, raw "
        "frames are the back buffers\\)\n",
        GIVEN},
-      {{"zmrender", "--frames", "8193", "-o", "spin.gif", "cube"},
+      {{"zmrender", "--frames", "3", "-o", "no/such/dir/spin.gif", "cube"},
        1,
-       "",
-       "zmrender: spin.gif: GIF and raw output hold at most 8192 frames\n",
+       LOADED,
+       "zmrender: no/such/dir/spin.gif: No such file or directory\n",
        GIVEN},
       {{"zmrender", "-o", "no/such/dir/x.png", "cube"},
        1,

@@ -131,17 +131,27 @@ TEST(Bombs, ConvertersReadZerosAsAStream) {
   }
 }
 
-#ifndef ZM_ADDRESS_SANITIZER  // without the limit the frames fit
-TEST(Bombs, NewToolOutOfMemoryIsOneLine) {
+// GIF and raw frames go into the file as they are made: past the 512 MB that 8192 frames
+// took when they were kept. A write cut short (the file-size limit's signal) leaves the
+// target as it was and no temporary file.
+TEST(Bombs, NewToolStreamsFramesInBoundedMemory) {
   temp_dir dir;
   dir.write("OCT.ZM", OCTAHEDRON);
-  // 8192 frames kept for the raw file: 524 MB.
-  run_cases(dir, {{{"zmrender", "oct", "--frames", "8192", "-o", "x.raw"},
-                   1,
-                   "zmrender: x.raw: out of memory (the address space is limited to 512 MB)"}});
-  EXPECT_FALSE(dir.exists("x.raw"));
+  const process_result r =
+      run_limited(dir, {"zmrender", "oct", "--frames", "10000", "-o", "x.gif"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "Wrote x.gif: 10000 frames, 320 x 200")) << r.out;
+  dir.write("x.raw", std::string("old"));
+  process_options options;
+  options.cwd = dir.path;
+  const process_result cut =
+      run_process({"/usr/bin/prlimit", "--fsize=1000000", "--core=0", "--",
+                   program_path("zmrender"), "oct", "--frames", "100", "-o", "x.raw"},
+                  options);
+  EXPECT_NE(cut.status, 0);
+  EXPECT_EQ(dir.read("x.raw"), "old");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OCT.ZM", "x.gif", "x.raw"}));
 }
-#endif
 
 // The same file read from a FIFO, whose writer is gone after one opening: a second opening
 // would wait for ever.

@@ -126,12 +126,32 @@ bool read_gif(const std::string& bytes, gif_animation& animation) {
     DGifCloseFile(gif, &error);
     return false;
   }
+  // Each frame's whole picture: its rectangle drawn over the canvas as the frame before left
+  // it (without its transparent pixels), then disposed of as its control block says.
+  const int width = gif->SWidth, height = gif->SHeight;
+  std::vector<std::uint8_t> canvas(static_cast<std::size_t>(width) * height, gif->SBackGroundColor);
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& saved = gif->SavedImages[i];
+    const GifImageDesc& desc = saved.ImageDesc;
+    if (desc.Left < 0 || desc.Top < 0 || desc.Left + desc.Width > width ||
+        desc.Top + desc.Height > height) {
+      DGifCloseFile(gif, &error);
+      return false;
+    }
+    GraphicsControlBlock timing{};
+    timing.TransparentColor = NO_TRANSPARENT_COLOR;
+    if (DGifSavedExtensionToGCB(gif, i, &timing) == GIF_OK) animation.delay = timing.DelayTime;
+    const std::vector<std::uint8_t> before = canvas;
+    for (int y = 0; y < desc.Height; ++y)
+      for (int x = 0; x < desc.Width; ++x) {
+        const GifByteType v = saved.RasterBits[y * desc.Width + x];
+        if (v != timing.TransparentColor)
+          canvas[static_cast<std::size_t>((desc.Top + y) * width + desc.Left + x)] = v;
+      }
     indexed_image image;
-    image.width = saved.ImageDesc.Width;
-    image.height = saved.ImageDesc.Height;
-    image.pixels.assign(saved.RasterBits, saved.RasterBits + image.width * image.height);
+    image.width = width;
+    image.height = height;
+    image.pixels = canvas;
     const ColorMapObject* map = gif->SColorMap;
     for (int c = 0; c < map->ColorCount; ++c)
       image.palette.push_back({map->Colors[c].Red, map->Colors[c].Green, map->Colors[c].Blue});
@@ -141,9 +161,12 @@ bool read_gif(const std::string& bytes, gif_animation& animation) {
           std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0)
         animation.loops = true;
     }
-    GraphicsControlBlock timing;
-    if (DGifSavedExtensionToGCB(gif, i, &timing) == GIF_OK) animation.delay = timing.DelayTime;
     animation.frames.push_back(std::move(image));
+    if (timing.DisposalMode == DISPOSE_PREVIOUS) canvas = before;
+    if (timing.DisposalMode == DISPOSE_BACKGROUND)
+      for (int y = 0; y < desc.Height; ++y)
+        std::memset(canvas.data() + (desc.Top + y) * width + desc.Left, gif->SBackGroundColor,
+                    static_cast<std::size_t>(desc.Width));
   }
   DGifCloseFile(gif, &error);
   return true;
@@ -215,6 +238,11 @@ TEST(Zmrender, RawFramesAreTheBackBuffersAsPresented) {
     EXPECT_EQ(0, std::memcmp(raw.data() + f * SCREEN_BYTES, here.frames[f].data(), SCREEN_BYTES))
         << "frame " << f + 1;
   EXPECT_NE(here.frames[0], here.frames[1]);
+  // Down standard output, the same bytes.
+  const process_result piped =
+      zmrender(dir, {"--frames", "5", "--format", "raw", "-o", "-", "torus"});
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_TRUE(piped.out == raw);
 }
 
 TEST(Zmrender, PngIsTheLastFrameWithThePalette) {
@@ -256,16 +284,64 @@ TEST(Zmrender, GifHoldsEveryFrameAndLoops) {
   const zm_object cube = cube_object(50);
   dir.write("CUBE.ZM", write_zm_object(cube));
   const process_result r =
-      zmrender(dir, {"--frames", "4", "--scale", "2", "--output", "cube.GIF", "cube"});
+      zmrender(dir, {"--frames", "12", "--scale", "2", "--output", "cube.GIF", "cube"});
   ASSERT_EQ(r.status, 0) << r.err;
   gif_animation animation;
   ASSERT_TRUE(read_gif(dir.read("cube.GIF"), animation));
-  const reference_run here = run_here(cube, 4);
-  ASSERT_EQ(animation.frames.size(), 4u);
-  for (std::size_t f = 0; f < 4; ++f)
+  const reference_run here = run_here(cube, 12);
+  ASSERT_EQ(animation.frames.size(), 12u);
+  for (std::size_t f = 0; f < 12; ++f)
     expect_image_of(animation.frames[f], here.frames[f], here.palette, 2);
   EXPECT_TRUE(animation.loops);
   EXPECT_GT(animation.delay, 0);
+}
+
+// Frames that change nowhere, in one pixel at each edge, everywhere, and in all 256 colours:
+// each decodes to the whole frame it was, at every scale.
+TEST(Zmrender, GifFramesOfChangedRectanglesDecodeWhole) {
+  using frame = std::vector<std::uint8_t>;
+  const frame black(SCREEN_BYTES, 0);
+  auto with = [](frame f, int x, int y, std::uint8_t v) {
+    f[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] = v;
+    return f;
+  };
+  frame every_colour(SCREEN_BYTES), noise(SCREEN_BYTES);
+  std::uint32_t seed = 1;
+  for (std::size_t i = 0; i < every_colour.size(); ++i) {
+    every_colour[i] = static_cast<std::uint8_t>(i * 7);
+    seed = seed * 1103515245u + 12345u;
+    noise[i] = static_cast<std::uint8_t>(seed >> 24);
+  }
+  frame patch = every_colour;
+  for (int y = 90; y < 110; ++y)
+    for (int x = 150; x < 170; ++x) patch[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] = 255;
+  const std::vector<frame> frames = {black,
+                                     black,
+                                     with(black, 0, 0, 9),
+                                     with(black, 319, 199, 9),
+                                     with(black, 319, 0, 255),
+                                     with(with(black, 0, 199, 1), 200, 50, 2),
+                                     every_colour,
+                                     patch,
+                                     noise,
+                                     noise,
+                                     black};
+  std::vector<const std::uint8_t*> pointers;
+  for (const frame& f : frames) pointers.push_back(f.data());
+  palette_levels palette{};
+  for (std::size_t i = 0; i < 256; ++i)
+    palette[i] = {static_cast<std::uint8_t>(i & 63), static_cast<std::uint8_t>(i >> 2), 7};
+  for (int scale : {1, 3}) {
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(encode_gif(pointers, palette, scale, 3, bytes));
+    gif_animation animation;
+    ASSERT_TRUE(read_gif(std::string(bytes.begin(), bytes.end()), animation));
+    ASSERT_EQ(animation.frames.size(), frames.size());
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f) + ", scale " + std::to_string(scale));
+      expect_image_of(animation.frames[f], frames[f], palette, scale);
+    }
+  }
 }
 
 TEST(Zmrender, PrintsShowsLinesAndWhatItWrote) {

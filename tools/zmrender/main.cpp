@@ -33,29 +33,83 @@ namespace {
 
 constexpr int GIF_DELAY_CENTISECONDS = 3;
 
-std::vector<unsigned char> encode_output(const render_options& options) {
-  std::vector<unsigned char> bytes;
-  const std::size_t kept = headless_kept_count();
-  bool ok = true;
-  switch (options.kind) {
-    case output_kind::png:
-      ok = options.vga
-               ? encode_vga_png(headless_last_frame(), headless_palette(), options.scale, bytes)
-               : encode_png(headless_last_frame(), headless_palette(), options.scale, bytes);
-      break;
-    case output_kind::gif: {
-      std::vector<const std::uint8_t*> frames;
-      for (std::size_t i = 0; i < kept; ++i) frames.push_back(headless_kept_frame(i));
-      ok = encode_gif(frames, headless_palette(), options.scale, GIF_DELAY_CENTISECONDS, bytes);
-      break;
+// Where the GIF or raw frames go as they are made: the file written atomically, or standard
+// output, through a buffer. A failure to open the file is kept and reported where the whole
+// file used to be written, after the frames.
+struct frame_output {
+  const render_options* options = nullptr;
+  atomic_output file;
+  std::string open_failure;  // why the file could not be begun, else empty
+  std::vector<unsigned char> buffer;
+  gif_stream gif;
+  std::uint64_t taken = 0;  // frames presented so far and handed on
+};
+
+constexpr std::size_t OUTPUT_BUFFER_BYTES = 1 << 16;
+
+void flush_output(frame_output& out) {
+  if (out.buffer.empty() || !out.open_failure.empty()) return;
+  const render_options& options = *out.options;
+  const int error = tool_to_stdout(options.output)
+                        ? write_standard_output(out.buffer.data(), out.buffer.size())
+                        : write_atomic_piece(out.file, out.buffer.data(), out.buffer.size());
+  if (error != 0) tool_fail(tool_output_label(options.output), error);
+  out.buffer.clear();
+}
+
+void put_output(frame_output& out, const unsigned char* bytes, std::size_t size) {
+  out.buffer.insert(out.buffer.end(), bytes, bytes + size);
+  if (out.buffer.size() >= OUTPUT_BUFFER_BYTES) flush_output(out);
+}
+
+void begin_output(frame_output& out, const render_options& options) {
+  out.options = &options;
+  out.buffer.reserve(OUTPUT_BUFFER_BYTES + SCREEN_BYTES);
+  if (!tool_to_stdout(options.output))
+    if (int error = begin_atomic_file(options.output, out.file, options.output)) {
+      out.open_failure = tool_reason(error);
+      abandon_atomic_file(out.file);
     }
-    case output_kind::raw:
-      for (std::size_t i = 0; i < kept; ++i)
-        bytes.insert(bytes.end(), headless_kept_frame(i), headless_kept_frame(i) + SCREEN_BYTES);
-      break;
-  }
+  if (options.kind != output_kind::gif) return;
+  out.gif.sink = [&out](const unsigned char* bytes, std::size_t size) {
+    put_output(out, bytes, size);
+    return true;
+  };
+  if (!gif_begin(out.gif, headless_palette(), options.scale, GIF_DELAY_CENTISECONDS))
+    tool_fail(tool_output_label(options.output), 203);
+}
+
+// Hands on the frame presented since the last call, if any.
+void take_frame(frame_output& out) {
+  if (headless_presented_count() == out.taken) return;
+  out.taken = headless_presented_count();
+  if (!out.open_failure.empty()) return;
+  if (out.options->kind == output_kind::raw)
+    put_output(out, headless_last_frame(), SCREEN_BYTES);
+  else if (!gif_add_frame(out.gif, headless_last_frame()))
+    tool_fail(tool_output_label(out.options->output), 203);
+}
+
+void finish_output(frame_output& out) {
+  const render_options& options = *out.options;
+  if (options.kind == output_kind::gif && !gif_finish(out.gif))
+    tool_fail(tool_output_label(options.output), 203);
+  if (!out.open_failure.empty()) tool_fail(tool_output_label(options.output), out.open_failure);
+  flush_output(out);
+  if (!tool_to_stdout(options.output))
+    if (int error = finish_atomic_file(out.file))
+      tool_fail(tool_output_label(options.output), error);
+}
+
+// The last frame as a PNG, written whole.
+void write_png_output(const render_options& options) {
+  std::vector<unsigned char> bytes;
+  const bool ok =
+      options.vga ? encode_vga_png(headless_last_frame(), headless_palette(), options.scale, bytes)
+                  : encode_png(headless_last_frame(), headless_palette(), options.scale, bytes);
   if (!ok) tool_fail(tool_output_label(options.output), 203);
-  return bytes;
+  if (int error = tool_write_output(options.output, bytes, options.output))
+    tool_fail(tool_output_label(options.output), error);
 }
 
 // "Wrote torus.png: 1 frame, 320 x 200": the file, the frames it holds and their size.
@@ -115,11 +169,14 @@ int main(int argc, char** argv) {
   load_held_object(held, state.object, source);
   held = zm_file{};
   start_after_loading(state);
-  if (options.kind != output_kind::png) headless_keep_frames(options.frames);
+  const bool streamed = options.kind != output_kind::png;
+  frame_output out;
+  if (streamed) begin_output(out, options);
   // show's frame loop, uncapped, with the frame shown on a terminal.
   progress_row progress = start_progress_row(console_is_terminal());
   do {
     run_one_frame(state);
+    if (streamed) take_frame(out);
     if (progress_due(progress))
       show_progress(progress, "Frame " + std::to_string(state.frame_count) + " of " +
                                   std::to_string(options.frames));
@@ -130,9 +187,10 @@ int main(int argc, char** argv) {
                "   Faces: " + std::to_string(state.object.face_count));
 
   tool_failures_name(tool_output_label(options.output));
-  const std::vector<unsigned char> picture = encode_output(options);
-  if (int error = tool_write_output(options.output, picture, options.output))
-    tool_fail(tool_output_label(options.output), error);
+  if (streamed)
+    finish_output(out);
+  else
+    write_png_output(options);
   console_line(report_line(options, state.frame_count));
   end_program(0);
 }

@@ -118,9 +118,6 @@ void parse_render_options(int argc, char** argv, render_options& options) {
     tool_fail(options.output,
               "--vga writes a PNG (its blended colours do not fit a GIF, raw frames are the "
               "back buffers)");
-  if (options.kind != output_kind::png && options.frames > MAX_KEPT_FRAMES)
-    tool_fail(options.output,
-              "GIF and raw output hold at most " + std::to_string(MAX_KEPT_FRAMES) + " frames");
 }
 
 }  // namespace zm::tools::zmrender

@@ -7,9 +7,9 @@
 
 namespace zm::tools::zmrender {
 
+// GIF and raw frames are written as they are made, so any count fits in memory; a GIF holds
+// no frame count, and the raw file's 6.4 GB at the most fit any file system of today.
 inline constexpr std::uint32_t MAX_FRAMES = 100000;
-// GIF and raw output keep every frame in memory (64000 bytes each) until the file is written.
-inline constexpr std::uint32_t MAX_KEPT_FRAMES = 8192;
 inline constexpr int MAX_SCALE = 16;
 
 enum class output_kind { png, gif, raw };
