@@ -470,6 +470,30 @@ int finish_atomic_file(atomic_output& out) {
   return error;
 }
 
+bool write_new_file(const std::string& name, const void* bytes, std::size_t size) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const auto* at = static_cast<const unsigned char*>(bytes);
+  bool written = true;
+  while (size > 0) {
+    const ssize_t n = ::write(fd, at, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      written = false;
+      break;
+    }
+    at += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  const int error = errno;
+  if (::close(fd) != 0) written = false;
+  if (!written) {
+    ::unlink(name.c_str());
+    errno = error;
+  }
+  return written;
+}
+
 int write_file_atomically(const std::string& name, const void* bytes, std::size_t size,
                           std::string_view typed) {
   atomic_output out;

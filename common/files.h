@@ -121,6 +121,10 @@ inline int write_file_atomically(const std::string& name, const std::vector<unsi
   return write_file_atomically(name, bytes.data(), bytes.size(), typed);
 }
 
+// Writes bytes as a new file, never in place of one: false where the name is taken (errno
+// EEXIST) or the file cannot be written (errno says why; what was written is removed).
+bool write_new_file(const std::string& name, const void* bytes, std::size_t size);
+
 // A file written piece by piece that appears whole under its name or not at all, as
 // write_file_atomically writes it: begin_atomic_file makes the checks and the temporary file
 // (holding the target's lock until the end), write_atomic_piece adds bytes, finish_atomic_file

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zm::viewer {
 
@@ -38,6 +39,11 @@ bool display_escape();
 // True once for each press of Space since the previous test: the pause key of the window.
 // The key events are taken in by display_escape, which the frame loop calls after every frame.
 bool display_pause_pressed();
+// True once for each press of S since the previous test: the window's save key.
+bool display_save_pressed();
+// The picture on screen as the window shows it, at the window's size: red, green and blue
+// bytes, top row first. False where there is no window.
+bool display_shown_picture(std::vector<std::uint8_t>& rgb, int& width, int& height);
 // Shows the last presented frame again where the window lost it (resized or uncovered) while
 // the spin is paused.
 void display_refresh();

@@ -99,6 +99,10 @@ bool display_pause_pressed() { return false; }
 
 void display_refresh() {}
 
+bool display_save_pressed() { return false; }
+
+bool display_shown_picture(std::vector<std::uint8_t>&, int&, int&) { return false; }
+
 std::uint32_t display_ticks() { return display_clock_ticks(); }
 
 double display_seconds() { return display_clock_seconds(); }

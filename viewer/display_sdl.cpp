@@ -19,6 +19,7 @@
 
 #include "viewer/display.h"
 #include "viewer/display_clock.h"
+#include "viewer/picture_png.h"
 #include "viewer/vga_picture.h"
 
 namespace zm::viewer {
@@ -38,6 +39,7 @@ std::vector<std::uint32_t> staging;  // the picture, where the surface has anoth
 bool escape_pressed = false;  // an Escape press arrived since the last test
 bool quit_requested = false;  // the window was closed (or the process asked to end)
 bool pause_pressed = false;   // a Space press arrived since the last test
+bool save_pressed = false;    // an S press arrived since the last test
 bool needs_redraw = false;    // the window was resized or uncovered since the last picture
 
 std::vector<std::uint8_t> last_frame;  // the frame last presented, for display_refresh
@@ -90,6 +92,7 @@ void handle_event(const SDL_Event& event) {
       if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) escape_pressed = true;
       if (event.key.repeat) break;
       if (event.key.keysym.scancode == SDL_SCANCODE_SPACE) pause_pressed = true;
+      if (event.key.keysym.scancode == SDL_SCANCODE_S) save_pressed = true;
       if (event.key.keysym.scancode == SDL_SCANCODE_F11) toggle_full_screen();
       break;
     default: break;
@@ -186,6 +189,7 @@ bool display_open(std::string& failure) {
   escape_pressed = false;
   quit_requested = false;
   pause_pressed = false;
+  save_pressed = false;
   needs_redraw = false;
   last_frame.assign(SCREEN_BYTES, 0);
   // A first black picture, so the window never shows stale contents.
@@ -221,6 +225,27 @@ void display_refresh() {
   needs_redraw = false;
   if (draw_into_surface(SDL_GetWindowSurface(window), last_frame.data()))
     SDL_UpdateWindowSurface(window);
+}
+
+bool display_save_pressed() {
+  const bool pressed = save_pressed;
+  save_pressed = false;
+  return pressed;
+}
+
+bool display_shown_picture(std::vector<std::uint8_t>& rgb, int& width, int& height) {
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+  width = surface->w;
+  height = surface->h;
+  vga_scaler picture_scaler;
+  vga_scaler_fit(picture_scaler, width, height);
+  const std::size_t pitch = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height));
+  vga_picture_draw(picture_scaler, last_frame.data(), colour_table, pixels.data(), pitch);
+  rgb = rgb_bytes(pixels.data(), width, height, pitch);
+  return true;
 }
 
 bool display_pause_pressed() {

@@ -61,6 +61,7 @@ bool hold_while_paused(show_state& state) {
       break;
     }
     if (display_pause_pressed()) break;
+    if (display_save_pressed() && state.save_picture) state.save_picture(state);
     display_refresh();
     display_wait(PAUSE_SLICE_SECONDS);
   }
@@ -153,6 +154,7 @@ void run_frame_loop(show_state& state) {
   for (;;) {
     run_one_frame(state);
     bool escaped = state.frame_period > 0 ? wait_for_next_frame(state) : display_escape();
+    if (display_save_pressed() && state.save_picture) state.save_picture(state);
     if (!escaped && display_pause_pressed()) escaped = hold_while_paused(state);
     if (escaped) break;
   }

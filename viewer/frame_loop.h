@@ -33,6 +33,9 @@ struct show_state {
   rotation_matrix rotation{};
   double frame_period = 0;    // seconds from frame to frame under a cap; 0 runs uncapped
   double next_frame_due = 0;  // display_seconds at which the next frame may start
+  // What S in the window does with the picture on screen (show saves it); none does nothing.
+  void (*save_picture)(show_state&) = nullptr;
+  std::string picture_name;  // the start of a saved picture's name: the data file's stem
 };
 
 // Start-up: loads the data file, builds the ring tables and the phong map (with their console

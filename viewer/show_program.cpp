@@ -1,14 +1,20 @@
 #include "viewer/show_program.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "common/arguments.h"
 #include "common/console.h"
+#include "common/files.h"
 #include "common/runtime_error.h"
 #include "common/version.h"
 #include "viewer/data_file_name.h"
+#include "viewer/display.h"
 #include "viewer/frame_loop.h"
+#include "viewer/picture_png.h"
 
 namespace zm::viewer {
 
@@ -22,8 +28,8 @@ std::string parse_command_line(int argc, char** argv) {
       console_line(" --fps N before <datafile>: at most N frames a second (1 to " +
                    std::to_string(MAX_FRAME_RATE_CAP) + ")");
       console_line(
-          " Keys: Escape ends the spin, Space pauses and resumes it, F11 fills the "
-          "screen");
+          " Keys: Escape ends the spin, Space pauses and resumes it, S saves the picture, "
+          "F11 fills the screen");
     }
     end_program(0);
   }
@@ -48,6 +54,46 @@ int parse_frame_rate_cap(int argc, char** argv, std::uint32_t& cap) {
   return 2;
 }
 
+namespace {
+
+// The data file's name without its folder and extension.
+std::string stem_of(const std::string& data_file) {
+  std::string name = data_file.substr(data_file.rfind('/') + 1);
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// S in the window: the picture on screen, at the window's size as zmrender --vga draws it, as a
+// PNG in the current folder, STEM-FRAME.png (STEM-FRAME-2.png and on where that name is taken,
+// never over another file); its name on standard output.
+void save_shown_picture(show_state& state) {
+  std::vector<std::uint8_t> rgb;
+  int width = 0, height = 0;
+  if (!display_shown_picture(rgb, width, height)) return;
+  std::vector<unsigned char> png;
+  const std::string base = state.picture_name + "-" + std::to_string(state.frame_count);
+  if (!encode_rgb_png(rgb.data(), width, height, png)) {
+    console_warning("Cannot save " + base + ".png: " + std::strerror(ENOMEM));
+    return;
+  }
+  for (int n = 1; n <= 1000; ++n) {
+    std::string name = base;
+    if (n > 1) name.append(1, '-').append(std::to_string(n));
+    name += ".png";
+    if (write_new_file(name, png.data(), png.size())) {
+      console_line("Saved " + name);
+      return;
+    }
+    if (errno != EEXIST) {
+      console_warning("Cannot save " + name + ": " + std::strerror(errno));
+      return;
+    }
+  }
+  console_warning("Cannot save " + base + ".png: a thousand pictures of that name are there");
+}
+
+}  // namespace
+
 int run_show(int argc, char** argv) {
   start_program();
   answer_version("show", argc, argv);
@@ -56,6 +102,8 @@ int run_show(int argc, char** argv) {
   const int taken = parse_frame_rate_cap(argc, argv, cap);
   const std::string data_file = parse_command_line(argc - taken, argv + taken);
   show_state state;
+  state.save_picture = save_shown_picture;
+  state.picture_name = stem_of(data_file);
   start_show(state, data_file, argv[taken + 1]);
   set_frame_rate_cap(state, cap);
   run_frame_loop(state);

@@ -416,3 +416,21 @@ TEST(Files, DiskFullGives101AndKeepsTheOldFile) {
   EXPECT_EQ(names, std::vector<std::string>{"a.zm"});
   umount(dir.file("full").c_str());
 }
+
+// A new file is written whole; a name already taken, by a file or a link to nothing, is left
+// as it is.
+TEST(Files, NewFilesNeverTakeTheNameOfAnother) {
+  temp_dir dir;
+  const std::string bytes = "picture";
+  EXPECT_TRUE(write_new_file(dir.file("a.png"), bytes.data(), bytes.size()));
+  EXPECT_EQ(dir.read("a.png"), bytes);
+  errno = 0;
+  EXPECT_FALSE(write_new_file(dir.file("a.png"), "other", 5));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(dir.read("a.png"), bytes);
+  ASSERT_EQ(symlink(dir.file("nowhere").c_str(), dir.file("b.png").c_str()), 0);
+  EXPECT_FALSE(write_new_file(dir.file("b.png"), "other", 5));
+  EXPECT_FALSE(dir.exists("nowhere"));
+  EXPECT_FALSE(write_new_file(dir.file("no/such/c.png"), "x", 1));
+  EXPECT_EQ(errno, ENOENT);
+}

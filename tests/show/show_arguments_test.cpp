@@ -26,7 +26,9 @@ TEST(ShowArguments, RefusedIgnoredAndHelp) {
       {{"--help"},
        0,
        USAGE + " --fps N before <datafile>: at most N frames a second (1 to 1000)\n" +
-           " Keys: Escape ends the spin, Space pauses and resumes it, F11 fills the screen\n",
+           " Keys: Escape ends the spin, Space pauses and resumes it, S saves the picture, F11 "
+           "fills "
+           "the screen\n",
        ""},
       {{"-x"}, 1, "", "-x" + refused + " (a file named -x is ./-x)\n"},
       {{"--help", "x"}, 1, "", "--help" + refused + " (a file named --help is ./--help)\n"},

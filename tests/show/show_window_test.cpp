@@ -405,9 +405,10 @@ TEST_F(ShowWindow, ClosingTheWindowEndsTheRunWithTheReport) {
   expect_report("closing the window");
 }
 
-// Space holds the spin on its frame (kept through a resize) and Space again spins on; F11 fills
-// the screen and F11 again gives the window back; Escape still ends it with the report.
-TEST_F(ShowWindow, SpaceHoldsTheSpinAndF11FillsTheScreen) {
+// Space holds the spin on its frame (kept through a resize) and S saves it; Space again spins
+// on; F11 fills the screen and F11 again gives the window back; Escape still ends it with the
+// report.
+TEST_F(ShowWindow, SpaceHoldsTheSpinSSavesItAndF11FillsTheScreen) {
   if (!have_program("openbox")) GTEST_SKIP() << "openbox is not installed";
   open_window();
   if (IsSkipped() || HasFatalFailure()) return;
@@ -432,6 +433,27 @@ TEST_F(ShowWindow, SpaceHoldsTheSpinAndF11FillsTheScreen) {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_TRUE(capture("still.ppm").pixels == held.pixels) << "the spin went on while paused";
   EXPECT_NE(frame_shown(held), 0u) << "the paused window shows no whole frame";
+
+  // S saves the picture on screen, at the window's size, under a name of its own each time.
+  key("s");
+  key("s");
+  const std::string out = dir.read("out.txt");
+  const std::size_t saved = out.find("Saved SPHERE-");
+  ASSERT_NE(saved, std::string::npos) << out;
+  const std::string name = out.substr(saved + 6, out.find('\n', saved) - saved - 6);
+  const std::string again = name.substr(0, name.size() - 4) + "-2.png";
+  EXPECT_NE(out.find("Saved " + again + "\n"), std::string::npos) << out;
+  if (have_program("convert")) {
+    ASSERT_EQ(
+        run_process({"/usr/bin/env", "convert", dir.file(name), "ppm:" + dir.file("saved.ppm")})
+            .status,
+        0);
+    picture png;
+    ASSERT_TRUE(read_ppm(dir.file("saved.ppm"), png));
+    EXPECT_EQ(png.width, held.width);
+    EXPECT_TRUE(png.pixels == held.pixels) << "the saved picture is not the one on screen";
+  }
+  EXPECT_EQ(dir.read(again), dir.read(name));
 
   ASSERT_EQ(x_tool(display, {"xdotool", "windowsize", window, "1000", "600"}).status, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));

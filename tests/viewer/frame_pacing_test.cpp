@@ -73,6 +73,8 @@ bool display_pause_pressed() {
   return true;
 }
 void display_refresh() {}
+bool display_save_pressed() { return false; }
+bool display_shown_picture(std::vector<std::uint8_t>&, int&, int&) { return false; }
 std::uint32_t display_ticks() { return ticks_from_microseconds(shown.now); }
 double display_seconds() { return static_cast<double>(shown.now) / 1e6; }
 void display_wait(double seconds) {

@@ -1,13 +1,12 @@
 #include "tools/zmrender/image_files.h"
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
 
 #include <gif_lib.h>
-#include <png.h>
 
 #include "viewer/display.h"
+#include "viewer/picture_png.h"
 #include "viewer/vga_picture.h"
 
 namespace zm::tools::zmrender {
@@ -27,51 +26,11 @@ std::vector<std::uint8_t> scale_frame(const std::uint8_t* frame, int scale) {
   return out;
 }
 
-namespace {
-
-void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-
-void flush_nothing(png_structp) {}
-
-// Kept free of objects with destructors: libpng reports errors by longjmp. With colours the
-// pixels are palette indices, one byte each; without, red, green and blue bytes.
-bool write_png(const std::uint8_t* pixels, png_uint_32 width, png_uint_32 height,
-               const png_color* colours, std::vector<unsigned char>* out) {
-  const std::size_t row_bytes = static_cast<std::size_t>(width) * (colours ? 1 : 3);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, out, append_png_bytes, flush_nothing);
-  png_set_IHDR(png, info, width, height, 8, colours ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (colours) png_set_PLTE(png, info, colours, 256);
-  png_write_info(png, info);
-  for (png_uint_32 y = 0; y < height; ++y)
-    png_write_row(png, const_cast<png_bytep>(pixels + y * row_bytes));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-}  // namespace
-
 bool encode_png(const std::uint8_t* frame, const palette_levels& palette, int scale,
                 std::vector<unsigned char>& out) {
   const std::vector<std::uint8_t> pixels = scale_frame(frame, scale);
-  png_color colours[256];
-  for (std::size_t i = 0; i < 256; ++i)
-    colours[i] = {widen_level(palette[i][0]), widen_level(palette[i][1]),
-                  widen_level(palette[i][2])};
-  out.clear();
-  return write_png(pixels.data(), static_cast<png_uint_32>(SCREEN_WIDTH * scale),
-                   static_cast<png_uint_32>(SCREEN_HEIGHT * scale), colours, &out);
+  return encode_indexed_png(pixels.data(), SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, palette,
+                            out);
 }
 
 std::vector<std::uint8_t> vga_picture_rgb(const std::uint8_t* frame, const palette_levels& palette,
@@ -83,22 +42,15 @@ std::vector<std::uint8_t> vga_picture_rgb(const std::uint8_t* frame, const palet
   vga_colour_table(palette, colours);
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<std::uint32_t> picture(count);
-  vga_picture_draw(scaler, frame, colours, picture.data(), width * sizeof(std::uint32_t));
-  std::vector<std::uint8_t> rgb(count * 3);
-  for (std::size_t i = 0; i < count; ++i) {
-    rgb[3 * i] = static_cast<std::uint8_t>(picture[i] >> 16);
-    rgb[3 * i + 1] = static_cast<std::uint8_t>(picture[i] >> 8);
-    rgb[3 * i + 2] = static_cast<std::uint8_t>(picture[i]);
-  }
-  return rgb;
+  const std::size_t pitch = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+  vga_picture_draw(scaler, frame, colours, picture.data(), pitch);
+  return rgb_bytes(picture.data(), width, height, pitch);
 }
 
 bool encode_vga_png(const std::uint8_t* frame, const palette_levels& palette, int scale,
                     std::vector<unsigned char>& out) {
   const std::vector<std::uint8_t> rgb = vga_picture_rgb(frame, palette, scale);
-  out.clear();
-  return write_png(rgb.data(), static_cast<png_uint_32>(VGA_WIDTH * scale),
-                   static_cast<png_uint_32>(VGA_HEIGHT * scale), nullptr, &out);
+  return encode_rgb_png(rgb.data(), VGA_WIDTH * scale, VGA_HEIGHT * scale, out);
 }
 
 namespace {
