@@ -8,9 +8,6 @@
 
 #include "common/simd.h"
 
-#if ZM_SSE2
-#include <emmintrin.h>
-#endif
 // Eight lanes for the AVX2 writer, with gcc and clang alike.
 #if ZM_SSE2 && defined(ZM_AVX2_PATHS)
 #define ZM_EIGHT_LANES 1

@@ -8,11 +8,6 @@
 #include <utility>
 
 #include "common/simd.h"
-
-#if ZM_SSE2
-#include <emmintrin.h>
-#endif
-
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
 #include "viewer/lane_select.h"
