@@ -17,4 +17,9 @@
 #elif ZM_SSE2
 #define SIMDE_ENABLE_NATIVE_ALIASES
 #include <simde/x86/sse2.h>
+// SIMD128 has the sign-bit masks as instructions of their own.
+#undef _mm_movemask_epi8
+#define _mm_movemask_epi8(a) wasm_i8x16_bitmask(a)
+#undef _mm_movemask_ps
+#define _mm_movemask_ps(a) wasm_i32x4_bitmask(a)
 #endif

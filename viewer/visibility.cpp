@@ -45,6 +45,11 @@ four_vectors load_four(const vec3* p) {
 // bits. Unsigned 32 x 32 products of lanes 0 and 2, then of 1 and 3, keep their low 32 bits
 // exactly, and so do their 64-bit sums.
 __m128i dot_four(const four_vectors& v, __m128i a, __m128i b, __m128i c) {
+#if defined(__wasm_simd128__)
+  // SIMD128 keeps the low 32 bits of four products in one multiplication.
+  return wasm_i32x4_add(wasm_i32x4_add(wasm_i32x4_mul(v.x, a), wasm_i32x4_mul(v.y, b)),
+                        wasm_i32x4_mul(v.z, c));
+#endif
   const __m128i even = _mm_add_epi64(_mm_add_epi64(_mm_mul_epu32(v.x, a), _mm_mul_epu32(v.y, b)),
                                      _mm_mul_epu32(v.z, c));
   const __m128i odd = _mm_add_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(v.x, 32), a),
