@@ -13,6 +13,7 @@ frame time is measured in bench/page.)
 import argparse
 import base64
 import functools
+import hashlib
 import http.server
 import json
 import os
@@ -95,7 +96,8 @@ def widen(level):
 
 
 def rendered(bin_dir, model, work):
-    """zmrender's frames 1 to 40 of model as RGBA, through the palette of its PNG."""
+    """zmrender's checked frames of model as RGBA, through the palette of its PNG, and the
+    SHA-256 of each of its frames 1 to 40 (the palette indices)."""
     raw, png = os.path.join(work, "frames.raw"), os.path.join(work, "frame.png")
     for out in (raw, png):
         r = run([os.path.join(bin_dir, "zmrender"), "--frames", str(max(CHECKED_FRAMES)),
@@ -104,7 +106,10 @@ def rendered(bin_dir, model, work):
     palette = png_palette(png)
     table = [bytes(palette[3 * i:3 * i + 3]) + b"\xff" for i in range(256)]
     frames = open(raw, "rb").read()
-    return {n: b"".join(table[i] for i in frames[(n - 1) * FRAME:n * FRAME]) for n in CHECKED_FRAMES}, palette
+    rgba = {n: b"".join(table[i] for i in frames[(n - 1) * FRAME:n * FRAME]) for n in CHECKED_FRAMES}
+    digests = [hashlib.sha256(frames[n * FRAME:(n + 1) * FRAME]).hexdigest()
+               for n in range(max(CHECKED_FRAMES))]
+    return {"rgba": rgba, "digests": digests}, palette
 
 
 # ---- The page's server and the browser -------------------------------------------------------
@@ -241,6 +246,16 @@ window.t = {
     await zmPage.opened;
     return zmPage.state;
   },
+  // The SHA-256 of the palette indices of each of the next count frames.
+  async frameDigests(count) {
+    const digests = [];
+    for (let i = 0; i < count; ++i) {
+      zmPage.step(1);
+      const digest = await crypto.subtle.digest("SHA-256", Uint8Array.from(zmPage.frameIndices()));
+      digests.push(Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join(""));
+    }
+    return digests;
+  },
   async until(test, ms = 10000) {
     const end = performance.now() + ms;
     while (!test() && performance.now() < end) await new Promise((r) => setTimeout(r, 20));
@@ -272,11 +287,16 @@ def choose(browser, path):
 
 
 def check_frames(browser, what, expected, palette):
-    shown = 0
+    """The canvas at the checked frames, and every frame up to the last of them by its digest:
+    each rotation puts other faces on the page's lane paths."""
+    shown, digests = 0, []
     for n in CHECKED_FRAMES:
-        shown = browser.evaluate(f"zmPage.step({n - shown})")
+        digests += browser.evaluate(f"t.frameDigests({n - shown})")
+        shown = n
         canvas = page_bytes(browser, "zmPage.frameRGBA()")
-        check(canvas == expected[n], f"{what}: frame {n} of the canvas equals zmrender's")
+        check(canvas == expected["rgba"][n], f"{what}: frame {n} of the canvas equals zmrender's")
+    check(digests == expected["digests"],
+          f"{what}: frames 1 to {shown} equal zmrender's ({len(digests)} digests)")
     levels = page_bytes(browser, "zmPage.palette()")
     check(bytes(widen(v) for v in levels) == palette, f"{what}: the palette equals zmrender's")
 
