@@ -8,14 +8,17 @@ set(ZM_WEB_OUTPUT ${CMAKE_BINARY_DIR}/web)
 set(ZM_WEB_BUILT OFF)
 set(ZM_WEB_LEFT_OUT "")
 
-# Debian's wasm32-wasi C library and C++ library, with clang, its linker and its builtins.
+# Debian's wasm32-wasi C library and C++ library, with clang, its linker and its builtins, and
+# SIMDe's headers for the SSE2 paths over WebAssembly SIMD.
 find_program(ZM_WASM_CLANGXX NAMES clang++-14 clang++)
 find_program(ZM_WASM_LD NAMES wasm-ld-14 wasm-ld)
 find_file(ZM_WASI_LIBC NAMES libc.a PATHS /usr/lib/wasm32-wasi NO_DEFAULT_PATH)
 find_file(ZM_WASI_LIBCXX NAMES libc++.a PATHS /usr/lib/wasm32-wasi NO_DEFAULT_PATH)
 file(GLOB ZM_WASI_BUILTINS /usr/lib/llvm-14/lib/clang/*/lib/wasi/libclang_rt.builtins-wasm32.a)
+find_path(ZM_SIMDE_DIR simde/x86/sse2.h)
 set(toolchain_found OFF)
-if(ZM_WASM_CLANGXX AND ZM_WASM_LD AND ZM_WASI_LIBC AND ZM_WASI_LIBCXX AND ZM_WASI_BUILTINS)
+if(ZM_WASM_CLANGXX AND ZM_WASM_LD AND ZM_WASI_LIBC AND ZM_WASI_LIBCXX AND ZM_WASI_BUILTINS AND
+   ZM_SIMDE_DIR)
   set(toolchain_found ON)
 endif()
 
@@ -44,6 +47,7 @@ if(ZM_WEB_BUILT)
     BINARY_DIR ${CMAKE_BINARY_DIR}/web-wasm
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/wasm32-wasi.cmake
                -DCMAKE_BUILD_TYPE=Release -DZM_WEB_OUTPUT=${ZM_WEB_OUTPUT}
+               -DZM_SIMDE_DIR=${ZM_SIMDE_DIR}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     USES_TERMINAL_BUILD ON)

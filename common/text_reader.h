@@ -14,9 +14,6 @@
 
 #include "common/runtime_error.h"
 #include "common/simd.h"
-#if ZM_SSE2
-#include <emmintrin.h>
-#endif
 
 namespace zm::common {
 

@@ -8,9 +8,6 @@
 #include "common/simd.h"
 #include "convert/decimal.h"
 #include "convert/decimal_fast.h"
-#if ZM_SSE2
-#include <emmintrin.h>
-#endif
 
 namespace zm::convert {
 

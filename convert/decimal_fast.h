@@ -11,9 +11,6 @@
 
 #include "common/simd.h"
 #include "convert/decimal.h"
-#if ZM_SSE2
-#include <emmintrin.h>
-#endif
 
 namespace zm::convert {
 

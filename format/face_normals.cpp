@@ -7,9 +7,6 @@
 #include "common/console.h"
 #include "common/simd.h"
 #include "format/mesh.h"
-#if ZM_SSE2
-#include <emmintrin.h>
-#endif
 
 namespace zm::format {
 

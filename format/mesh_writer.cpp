@@ -14,9 +14,6 @@
 #include "common/simd.h"
 #include "format/mesh.h"
 #include "format/zm.h"
-#if ZM_SSE2
-#include <emmintrin.h>
-#endif
 
 namespace zm::format {
 

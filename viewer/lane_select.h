@@ -7,13 +7,6 @@
 namespace zm::viewer {
 
 #if ZM_SSE2
-
-}  // namespace zm::viewer
-
-#include <emmintrin.h>
-
-namespace zm::viewer {
-
 // yes in the lanes where mask is all ones, no where it is all zeros.
 inline __m128i select_lanes(__m128i mask, __m128i yes, __m128i no) {
   return _mm_xor_si128(no, _mm_and_si128(mask, _mm_xor_si128(yes, no)));

@@ -8,11 +8,8 @@
 
 #include "common/simd.h"
 
-#if ZM_SSE2
-#include <emmintrin.h>
-#endif
-// Eight lanes for the AVX2 writer, with gcc and clang alike.
-#if ZM_SSE2 && defined(ZM_AVX2_PATHS)
+// Eight lanes for the AVX2 writer, with gcc and clang alike, and for the page's plain writer.
+#if ZM_SSE2 && (defined(ZM_AVX2_PATHS) || defined(__wasm_simd128__))
 #define ZM_EIGHT_LANES 1
 #endif
 

@@ -6,9 +6,9 @@
 
 namespace zm::viewer {
 
-// plain: portable C++, built everywhere (the page's only path). sse2: four lanes, built on
-// x86-64 (common/simd.h). avx2: eight lanes, built on x86-64 with ZM_AVX2 and used only where
-// the processor has AVX2.
+// plain: portable C++, built everywhere. sse2: four lanes, built on x86-64 and in the page
+// (common/simd.h). avx2: eight lanes, built on x86-64 with ZM_AVX2 and used only where the
+// processor has AVX2.
 enum class path { plain, sse2, avx2 };
 
 // The path of each stage. Culling and projection have all three; gathering and sorting plain and

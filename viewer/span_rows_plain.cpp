@@ -88,9 +88,17 @@ void fill_inside_plain(const render_target& target, const triangle_corners& corn
   if (set_up_spans(target, corners, s)) write_spans(target.map, s);
 }
 
+// Triangles set up four at a time with SSE2; eight in the page, where each vector is two of
+// SIMD128's.
+#if defined(__wasm_simd128__)
+constexpr int SET_UP_LANES = 8;
+#else
+constexpr int SET_UP_LANES = 4;
+#endif
+
 void draw_triangles_plain(const render_target& target, const triangle_corners* corners,
                           const std::int32_t* order, int count) {
-  draw_in_lanes<4, plain_writer>(target, corners, order, count);
+  draw_in_lanes<SET_UP_LANES, plain_writer>(target, corners, order, count);
 }
 
 }  // namespace zm::viewer

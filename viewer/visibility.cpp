@@ -8,11 +8,6 @@
 #include <utility>
 
 #include "common/simd.h"
-
-#if ZM_SSE2
-#include <emmintrin.h>
-#endif
-
 #include "viewer/fixed_point.h"
 #include "viewer/geometry.h"
 #include "viewer/lane_select.h"
@@ -50,12 +45,18 @@ four_vectors load_four(const vec3* p) {
 // bits. Unsigned 32 x 32 products of lanes 0 and 2, then of 1 and 3, keep their low 32 bits
 // exactly, and so do their 64-bit sums.
 __m128i dot_four(const four_vectors& v, __m128i a, __m128i b, __m128i c) {
+#if defined(__wasm_simd128__)
+  // SIMD128 keeps the low 32 bits of four products in one multiplication.
+  return wasm_i32x4_add(wasm_i32x4_add(wasm_i32x4_mul(v.x, a), wasm_i32x4_mul(v.y, b)),
+                        wasm_i32x4_mul(v.z, c));
+#else
   const __m128i even = _mm_add_epi64(_mm_add_epi64(_mm_mul_epu32(v.x, a), _mm_mul_epu32(v.y, b)),
                                      _mm_mul_epu32(v.z, c));
   const __m128i odd = _mm_add_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(v.x, 32), a),
                                                   _mm_mul_epu32(_mm_srli_epi64(v.y, 32), b)),
                                     _mm_mul_epu32(_mm_srli_epi64(v.z, 32), c));
   return _mm_or_si128(_mm_and_si128(even, _mm_set1_epi64x(0xFFFFFFFF)), _mm_slli_epi64(odd, 32));
+#endif
 }
 
 // The front-face bits of four faces (as front_bits holds them): the scaled dot is positive

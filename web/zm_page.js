@@ -1,6 +1,7 @@
 // The page around show's WebAssembly module (zm_page.wasm): it hands the module a file or a
 // sample, asks for a frame at each display refresh (or at the chosen cap), puts each frame on
-// the canvas at 4:3, and shows what the programs write. Nothing is loaded but the page's own
+// the 320 x 200 canvas in one copy (the browser scales it to 4:3), and shows what the programs
+// write. Nothing is loaded but the page's own
 // three files.
 
 const WIDTH = 320;
@@ -136,8 +137,14 @@ class ObjectRun {
   frame() { this.call("web_frame"); }
   frames(count) { this.call("web_frames", count); }
   frameCount() { return this.exports.web_frame_count(); }
-  rgba() {
-    return new Uint8ClampedArray(this.memory.buffer, this.exports.web_rgba(), 4 * WIDTH * HEIGHT);
+  // The frame's RGBA in the module's memory, as an ImageData made again only when that memory
+  // has grown (which replaces its buffer).
+  image() {
+    if (!this.imageData || this.imageData.data.buffer !== this.memory.buffer) {
+      const rgba = new Uint8ClampedArray(this.memory.buffer, this.exports.web_rgba(), 4 * WIDTH * HEIGHT);
+      this.imageData = new ImageData(rgba, WIDTH, HEIGHT);
+    }
+    return this.imageData;
   }
   indices() { return this.bytes(this.exports.web_indices(), WIDTH * HEIGHT).slice(); }
   palette() { return this.bytes(this.exports.web_palette(), 768).slice(); }
@@ -162,13 +169,10 @@ const stage = $("stage");
 const consoleView = $("console");
 const reportView = $("report");
 
-// The frame as the module drew it, 320 x 200, and its whole-pixel enlargement.
-const frameCanvas = document.createElement("canvas");
-frameCanvas.width = WIDTH;
-frameCanvas.height = HEIGHT;
-const frameContext = frameCanvas.getContext("2d", { willReadFrequently: true });
-const upscaleCanvas = document.createElement("canvas");
-const upscaleContext = upscaleCanvas.getContext("2d");
+// The frame as the module drew it, 320 x 200; its style scales it to the screen.
+screen.width = WIDTH;
+screen.height = HEIGHT;
+const screenContext = screen.getContext("2d");
 
 const page = {
   run: null,         // the ObjectRun of the object on screen
@@ -207,42 +211,25 @@ function setButtons() {
   $("pause").textContent = page.paused ? "Resume" : "Pause";
 }
 
-// The largest 4:3 rectangle of the stage, in device pixels, holding a whole-pixel enlargement
-// of the frame scaled smoothly down by less than two: sharp edges, rows of even height.
+// The canvas on the largest 4:3 rectangle of the stage.
 function layoutScreen() {
   const box = stage.getBoundingClientRect();
-  const scale = window.devicePixelRatio || 1;
   const width = Math.max(1, Math.floor(Math.min(box.width, (box.height * 4) / 3)));
   const height = Math.max(1, Math.floor((width * 3) / 4));
   screen.style.width = `${width}px`;
   screen.style.height = `${height}px`;
   screen.style.left = `${Math.floor((box.width - width) / 2)}px`;
   screen.style.top = `${Math.floor((box.height - height) / 2)}px`;
-  screen.width = Math.max(1, Math.round(width * scale));
-  screen.height = Math.max(1, Math.round(height * scale));
-  upscaleCanvas.width = WIDTH * Math.max(1, Math.ceil(screen.width / WIDTH));
-  upscaleCanvas.height = HEIGHT * Math.max(1, Math.ceil(screen.height / HEIGHT));
-  paintScreen();
 }
 
-function paintScreen() {
-  upscaleContext.imageSmoothingEnabled = false;
-  upscaleContext.drawImage(frameCanvas, 0, 0, upscaleCanvas.width, upscaleCanvas.height);
-  const context = screen.getContext("2d");
-  context.imageSmoothingEnabled = true;
-  context.imageSmoothingQuality = "high";
-  context.drawImage(upscaleCanvas, 0, 0, screen.width, screen.height);
-}
-
+// The frame's one copy: from the module's memory onto the canvas.
 function paintFrame() {
-  frameContext.putImageData(new ImageData(page.run.rgba().slice(), WIDTH, HEIGHT), 0, 0);
-  paintScreen();
+  screenContext.putImageData(page.run.image(), 0, 0);
 }
 
 function clearFrame() {
-  frameContext.fillStyle = "#000";
-  frameContext.fillRect(0, 0, WIDTH, HEIGHT);
-  paintScreen();
+  screenContext.fillStyle = "#000";
+  screenContext.fillRect(0, 0, WIDTH, HEIGHT);
 }
 
 // One turn of show's loop and the frame on the canvas.
@@ -376,7 +363,7 @@ function openSample(name) {
 function saveFrame() {
   if (!page.run) return;
   const base = page.name.replace(/\.[^.]*$/, "") || "frame";
-  frameCanvas.toBlob((blob) => {
+  screen.toBlob((blob) => {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(blob);
     link.download = `${base}-${page.run.frameCount()}.png`;
@@ -443,12 +430,12 @@ window.zmPage = {
     for (let i = 0; i < count && page.spinning; ++i) step();
     return page.run.frameCount();
   },
-  frameRGBA() { return Array.from(frameContext.getImageData(0, 0, WIDTH, HEIGHT).data); },
+  frameRGBA() { return Array.from(screenContext.getImageData(0, 0, WIDTH, HEIGHT).data); },
   frameIndices() { return Array.from(page.run.indices()); },
   palette() { return Array.from(page.run.palette()); },
   stored(name) { const b = page.run && page.run.stored(name); return b ? Array.from(b) : null; },
   // Milliseconds a frame of the object on screen, over count frames: the module's frame
-  // alone, and with the canvas (the frame put on it and scaled to the screen).
+  // alone, and with the canvas (the frame put on it).
   timeFrames(count) {
     let start = performance.now();
     page.run.frames(count);

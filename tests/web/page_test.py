@@ -4,8 +4,8 @@ protocol (its pipe, so nothing but the page's server listens). The page's frames
 zmrender's raw frames and palette exactly, for a ZM object, a DXF drawing and an ASCII scene
 dropped on it and for its bundled sample; its converted objects must equal FACECONV's and
 TRICONV's files; bad files show the programs' own lines; Escape shows show's report; Space
-pauses; the PNG button saves the frame. It reports the 2,000-face sphere's frame time in the
-page beside the native one (a figure, not a check) and can save a screenshot for the README.
+pauses; the PNG button saves the frame. It can save a screenshot for the README. (The page's
+frame time is measured in bench/page.)
 
     page_test.py --page build/web --bin build/bin --work DIR [--screenshot FILE]
 """
@@ -13,6 +13,7 @@ page beside the native one (a figure, not a check) and can save a screenshot for
 import argparse
 import base64
 import functools
+import hashlib
 import http.server
 import json
 import os
@@ -95,7 +96,8 @@ def widen(level):
 
 
 def rendered(bin_dir, model, work):
-    """zmrender's frames 1 to 40 of model as RGBA, through the palette of its PNG."""
+    """zmrender's checked frames of model as RGBA, through the palette of its PNG, and the
+    SHA-256 of each of its frames 1 to 40 (the palette indices)."""
     raw, png = os.path.join(work, "frames.raw"), os.path.join(work, "frame.png")
     for out in (raw, png):
         r = run([os.path.join(bin_dir, "zmrender"), "--frames", str(max(CHECKED_FRAMES)),
@@ -104,20 +106,10 @@ def rendered(bin_dir, model, work):
     palette = png_palette(png)
     table = [bytes(palette[3 * i:3 * i + 3]) + b"\xff" for i in range(256)]
     frames = open(raw, "rb").read()
-    return {n: b"".join(table[i] for i in frames[(n - 1) * FRAME:n * FRAME]) for n in CHECKED_FRAMES}, palette
-
-
-def native_frame_ms(bin_dir, model, work):
-    """The native frame of zmrender: the time of 1,001 frames less that of one, per frame."""
-    out = os.path.join(work, "timing.png")
-
-    def seconds(frames):
-        start = time.perf_counter()
-        r = run([os.path.join(bin_dir, "zmrender"), "--frames", str(frames), "--output", out, model])
-        assert r.returncode == 0, r.stderr
-        return time.perf_counter() - start
-
-    return min((seconds(1001) - seconds(1)) / 1000 * 1000 for _ in range(3))
+    rgba = {n: b"".join(table[i] for i in frames[(n - 1) * FRAME:n * FRAME]) for n in CHECKED_FRAMES}
+    digests = [hashlib.sha256(frames[n * FRAME:(n + 1) * FRAME]).hexdigest()
+               for n in range(max(CHECKED_FRAMES))]
+    return {"rgba": rgba, "digests": digests}, palette
 
 
 # ---- The page's server and the browser -------------------------------------------------------
@@ -254,6 +246,16 @@ window.t = {
     await zmPage.opened;
     return zmPage.state;
   },
+  // The SHA-256 of the palette indices of each of the next count frames.
+  async frameDigests(count) {
+    const digests = [];
+    for (let i = 0; i < count; ++i) {
+      zmPage.step(1);
+      const digest = await crypto.subtle.digest("SHA-256", Uint8Array.from(zmPage.frameIndices()));
+      digests.push(Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, "0")).join(""));
+    }
+    return digests;
+  },
   async until(test, ms = 10000) {
     const end = performance.now() + ms;
     while (!test() && performance.now() < end) await new Promise((r) => setTimeout(r, 20));
@@ -285,11 +287,16 @@ def choose(browser, path):
 
 
 def check_frames(browser, what, expected, palette):
-    shown = 0
+    """The canvas at the checked frames, and every frame up to the last of them by its digest:
+    each rotation puts other faces on the page's lane paths."""
+    shown, digests = 0, []
     for n in CHECKED_FRAMES:
-        shown = browser.evaluate(f"zmPage.step({n - shown})")
+        digests += browser.evaluate(f"t.frameDigests({n - shown})")
+        shown = n
         canvas = page_bytes(browser, "zmPage.frameRGBA()")
-        check(canvas == expected[n], f"{what}: frame {n} of the canvas equals zmrender's")
+        check(canvas == expected["rgba"][n], f"{what}: frame {n} of the canvas equals zmrender's")
+    check(digests == expected["digests"],
+          f"{what}: frames 1 to {shown} equal zmrender's ({len(digests)} digests)")
     levels = page_bytes(browser, "zmPage.palette()")
     check(bytes(widen(v) for v in levels) == palette, f"{what}: the palette equals zmrender's")
 
@@ -478,15 +485,6 @@ def main():
         if check(len(names) == 1, f"Save PNG writes a file ({names})"):
             pixels, w, h = png_rgba(open(os.path.join(downloads, names[0]), "rb").read())
             check((w, h) == (WIDTH, HEIGHT) and pixels == expected, "the saved PNG holds the frame")
-
-        # Speed: the 2,000-face sphere's frame in the page against the native frame.
-        native_ms = native_frame_ms(options.bin, os.path.join(zm_dir, "SPHERE.ZM"), scratch)
-        browser.evaluate("zmPage.manual = true; zmPage.openSample('sphere')")
-        times = [browser.evaluate("zmPage.timeFrames(1000)", timeout=120) for _ in range(3)]
-        module_ms = min(t["module"] for t in times)
-        canvas_ms = min(t["withCanvas"] for t in times)
-        print(f"frame of the 2,000-face sphere: native {native_ms:.4f} ms, page {module_ms:.4f} ms "
-              f"({module_ms / native_ms:.2f}x), page with the canvas {canvas_ms:.4f} ms", flush=True)
 
         # The page asked for nothing but its own files.
         urls = [e["params"]["request"]["url"] for e in browser.events
