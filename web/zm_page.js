@@ -1,8 +1,7 @@
 // The page around show's WebAssembly module (zm_page.wasm): it hands the module a file or a
 // sample, asks for a frame at each display refresh (or at the chosen cap), puts each frame on
-// the 320 x 200 canvas in one copy (the browser scales it to 4:3), and shows what the programs
-// write. Nothing is loaded but the page's own
-// three files.
+// the canvas at 4:3 with one copy out of the module, and shows what the programs write.
+// Nothing is loaded but the page's own three files.
 
 const WIDTH = 320;
 const HEIGHT = 200;
@@ -169,10 +168,15 @@ const stage = $("stage");
 const consoleView = $("console");
 const reportView = $("report");
 
-// The frame as the module drew it, 320 x 200; its style scales it to the screen.
-screen.width = WIDTH;
-screen.height = HEIGHT;
-const screenContext = screen.getContext("2d");
+// The frame as the module drew it, 320 x 200, and its whole-pixel enlargement, from which the
+// screen takes it smoothly scaled down by less than two: sharp edges, rows of even height, the
+// picture show's window and zmrender --vga give.
+const frameCanvas = document.createElement("canvas");
+frameCanvas.width = WIDTH;
+frameCanvas.height = HEIGHT;
+const frameContext = frameCanvas.getContext("2d", { willReadFrequently: true });
+const upscaleCanvas = document.createElement("canvas");
+const upscaleContext = upscaleCanvas.getContext("2d");
 
 const page = {
   run: null,         // the ObjectRun of the object on screen
@@ -211,25 +215,42 @@ function setButtons() {
   $("pause").textContent = page.paused ? "Resume" : "Pause";
 }
 
-// The canvas on the largest 4:3 rectangle of the stage.
+// The largest 4:3 rectangle of the stage, in device pixels.
 function layoutScreen() {
   const box = stage.getBoundingClientRect();
+  const scale = window.devicePixelRatio || 1;
   const width = Math.max(1, Math.floor(Math.min(box.width, (box.height * 4) / 3)));
   const height = Math.max(1, Math.floor((width * 3) / 4));
   screen.style.width = `${width}px`;
   screen.style.height = `${height}px`;
   screen.style.left = `${Math.floor((box.width - width) / 2)}px`;
   screen.style.top = `${Math.floor((box.height - height) / 2)}px`;
+  screen.width = Math.max(1, Math.round(width * scale));
+  screen.height = Math.max(1, Math.round(height * scale));
+  upscaleCanvas.width = WIDTH * Math.max(1, Math.ceil(screen.width / WIDTH));
+  upscaleCanvas.height = HEIGHT * Math.max(1, Math.ceil(screen.height / HEIGHT));
+  paintScreen();
 }
 
-// The frame's one copy: from the module's memory onto the canvas.
+function paintScreen() {
+  upscaleContext.imageSmoothingEnabled = false;
+  upscaleContext.drawImage(frameCanvas, 0, 0, upscaleCanvas.width, upscaleCanvas.height);
+  const context = screen.getContext("2d");
+  context.imageSmoothingEnabled = true;
+  context.imageSmoothingQuality = "high";
+  context.drawImage(upscaleCanvas, 0, 0, screen.width, screen.height);
+}
+
+// The frame's one copy out of the module's memory, then the screen's scaling of it.
 function paintFrame() {
-  screenContext.putImageData(page.run.image(), 0, 0);
+  frameContext.putImageData(page.run.image(), 0, 0);
+  paintScreen();
 }
 
 function clearFrame() {
-  screenContext.fillStyle = "#000";
-  screenContext.fillRect(0, 0, WIDTH, HEIGHT);
+  frameContext.fillStyle = "#000";
+  frameContext.fillRect(0, 0, WIDTH, HEIGHT);
+  paintScreen();
 }
 
 // One turn of show's loop and the frame on the canvas.
@@ -363,7 +384,7 @@ function openSample(name) {
 function saveFrame() {
   if (!page.run) return;
   const base = page.name.replace(/\.[^.]*$/, "") || "frame";
-  screen.toBlob((blob) => {
+  frameCanvas.toBlob((blob) => {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(blob);
     link.download = `${base}-${page.run.frameCount()}.png`;
@@ -430,7 +451,7 @@ window.zmPage = {
     for (let i = 0; i < count && page.spinning; ++i) step();
     return page.run.frameCount();
   },
-  frameRGBA() { return Array.from(screenContext.getImageData(0, 0, WIDTH, HEIGHT).data); },
+  frameRGBA() { return Array.from(frameContext.getImageData(0, 0, WIDTH, HEIGHT).data); },
   frameIndices() { return Array.from(page.run.indices()); },
   palette() { return Array.from(page.run.palette()); },
   stored(name) { const b = page.run && page.run.stored(name); return b ? Array.from(b) : null; },
