@@ -15,6 +15,7 @@
 #include "format/zm_file.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/progress_row.h"
+#include "tools/zmimport/model_object.h"
 #include "tools/zmrender/image_files.h"
 #include "tools/zmrender/render_options.h"
 #include "viewer/display.h"
@@ -28,6 +29,7 @@ using namespace zm::common;
 using namespace zm::format;
 using namespace zm::viewer;
 using namespace zm::tools::command_line;
+using namespace zm::tools::zmimport;
 
 namespace {
 
@@ -68,13 +70,21 @@ std::string report_line(const render_options& options, std::uint32_t frames) {
 }
 
 // Where the data file (the name typed with .ZM added) is missing and the name as typed is a
-// model or picture, says so as zmexport does.
-void fail_on_file_as_typed(const render_options& options) {
+// model, the object made of it and the model's path, the default output named for the model;
+// a picture is refused as zmexport refuses it. Empty where there is no such file.
+std::string object_of_file_as_typed(render_options& options, zm_file& held) {
   const std::string as_typed = upper_string(options.typed);
-  if (as_typed == options.data_file) return;
+  if (as_typed == options.data_file) return {};
   std::string path;
-  if (model_kind kind = existing_file_kind(as_typed, options.typed, path); kind != model_kind::none)
-    tool_fail(path, other_kind_reason(kind));
+  model_kind kind = existing_file_kind(as_typed, options.typed, path);
+  if (object_made_of(kind)) {
+    held.bytes = object_of_model(path, kind);
+    held.size = held.bytes.size();
+    if (!options.output_given) options.output = default_output_name(path);
+    return path;
+  }
+  if (kind != model_kind::none) tool_fail(path, other_kind_reason(kind));
+  return {};
 }
 
 }  // namespace
@@ -99,23 +109,30 @@ int main(int argc, char** argv) {
   input_file file = open_input(options.data_file, error, options.typed);
   zm_file held;
   if (file.is_open()) error = read_zm_file(file, held);
+  std::string source = file.path();
   if (error != 0) {
     const std::string reason = tool_reason(error);  // before the look at the name as typed
-    if (!file.is_open()) fail_on_file_as_typed(options);
-    tool_fail(data_path, reason);
+    if (file.is_open() || (source = object_of_file_as_typed(options, held)).empty())
+      tool_fail(data_path, reason);
   }
-  const std::string source = file.path();
   file.close();
   if (model_kind kind = model_kind_of(held);
-      kind != model_kind::none && !holds_whole_zm_object(held))
-    tool_fail(data_path, other_kind_reason(kind));
+      kind != model_kind::none && !holds_whole_zm_object(held)) {
+    if (!object_made_of(kind)) tool_fail(data_path, other_kind_reason(kind));
+    held.bytes = object_of_model(data_path, kind);
+    held.size = held.bytes.size();
+  }
   tool_failures_name(data_path);
   headless_set_escape_after(options.frames);
   show_state state;
   load_held_object(held, state.object, source);
   held = zm_file{};
   start_after_loading(state);
-  if (options.kind != output_kind::png) headless_keep_frames(options.frames);
+  if (options.kind != output_kind::png) {
+    tool_working_on(tool_output_label(options.output));  // the frames kept are the output's
+    headless_keep_frames(options.frames);
+    tool_working_on(data_path);
+  }
   // show's frame loop, uncapped, with the frame shown on a terminal.
   progress_row progress = start_progress_row(console_is_terminal());
   do {

@@ -99,7 +99,7 @@ void parse_render_options(int argc, char** argv, render_options& options) {
 
   if (format_given) options.kind = FORMATS.at(upper_string(format_name));
   options.data_file = data_file_name(options.typed);
-  const bool output_given = !options.output.empty();
+  const bool output_given = options.output_given = !options.output.empty();
   if (!output_given)
     options.output = default_output_name(resolve_for_reading(options.data_file, options.typed));
   if (!format_given && !tool_to_stdout(options.output) &&

@@ -19,6 +19,7 @@ struct render_options {
   int scale = 1;
   bool vga = false;    // the PNG at 4:3, as the window shows the frame (320 x 240 times scale)
   std::string output;  // the file to write, "-" for standard output
+  bool output_given = false;
   output_kind kind = output_kind::png;
   std::string data_file;  // data_file_name of the argument, as show names it
   std::string typed;      // the data-file argument as given
