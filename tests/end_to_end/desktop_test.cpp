@@ -1,8 +1,12 @@
 // The installed files as a desktop uses them: the MIME type registered under a temporary
-// prefix and asked for as a file manager asks.
+// prefix and asked for as a file manager asks, the thumbnailer run as its entry says.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
@@ -26,8 +30,9 @@ struct installed_prefix {
     r = run_process({"/usr/bin/env", "update-mime-database", prefix.path + "/share/mime"});
     EXPECT_EQ(r.status, 0) << r.err;
     // xdg-mime asks GLib, as under GNOME, which reads the databases of XDG_DATA_DIRS.
-    env = {"XDG_DATA_DIRS=" + prefix.path + "/share", "XDG_DATA_HOME=" + prefix.path + "/none",
-           "XDG_CURRENT_DESKTOP=GNOME"};
+    // The system's types after the prefix's, as a desktop lists them.
+    env = {"XDG_DATA_DIRS=" + prefix.path + "/share:/usr/share",
+           "XDG_DATA_HOME=" + prefix.path + "/none", "XDG_CURRENT_DESKTOP=GNOME"};
   }
   std::string bin(const std::string& program) const { return prefix.path + "/bin/" + program; }
 };
@@ -35,6 +40,38 @@ struct installed_prefix {
 std::string trimmed(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
   return s;
+}
+
+std::string mime_type(const installed_prefix& installed, const std::string& file) {
+  process_options env;
+  env.env = installed.env;
+  process_result r = run_process({"/usr/bin/env", "xdg-mime", "query", "filetype", file}, env);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return trimmed(r.out);
+}
+
+// The value of key in a desktop entry's text.
+std::string entry_value(const std::string& entry, const std::string& key) {
+  std::istringstream lines(entry);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
+  return {};
+}
+
+struct rgb_picture {
+  unsigned width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+};
+
+bool read_png(const std::string& bytes, rgb_picture& picture) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+  image.format = PNG_FORMAT_RGB;
+  picture.width = image.width;
+  picture.height = image.height;
+  picture.pixels.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr) != 0;
 }
 
 }  // namespace
@@ -58,5 +95,49 @@ TEST(Desktop, AZmObjectOfEitherCaseIsOfTheZmType) {
         run_process({"/usr/bin/env", "xdg-mime", "query", "filetype", work.file(name)}, env);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(trimmed(r.out), type);
+  }
+}
+
+// The thumbnailer's Exec line, its fields filled in as a file manager fills them, on a ZM object
+// and on models of the types it names: a 128 x 96 picture, not blank, zmrender's own thumbnail.
+TEST(Desktop, TheThumbnailerDrawsEachTypeItNames) {
+  installed_prefix installed;
+  const std::string entry =
+      read_whole(installed.prefix.path + "/share/thumbnailers/zm.thumbnailer");
+  std::vector<std::string> exec;
+  std::istringstream words(entry_value(entry, "Exec"));
+  for (std::string word; words >> word;) exec.push_back(word);
+  ASSERT_EQ(entry_value(entry, "TryExec"), exec.at(0));
+  std::string types = ";";
+  types += entry_value(entry, "MimeType");
+  temp_dir work;
+  process_options in_work;
+  in_work.cwd = work.path;
+  ASSERT_EQ(run_process({installed.bin("zmsamples"), "-o", ".", "torus"}, in_work).status, 0);
+  ASSERT_EQ(run_process({installed.bin("zmsamples"), "--zm", "-o", "zm", "torus"}, in_work).status,
+            0);
+  process_options on_path;
+  on_path.env = installed.env;
+  on_path.env.push_back("PATH=" + installed.prefix.path + "/bin:/usr/bin:/bin");
+  for (const char* name : {"zm/TORUS.ZM", "TORUS.OBJ", "TORUS.STL", "TORUS.DXF"}) {
+    SCOPED_TRACE(name);
+    const std::string input = work.file(name), output = work.file("thumb.png");
+    const std::string type = mime_type(installed, input);
+    EXPECT_NE(types.find(';' + type + ';'), std::string::npos) << type;
+    std::vector<std::string> argv = {"/usr/bin/env"};
+    for (const std::string& word : exec)
+      argv.push_back(word == "%s" ? "128" : word == "%i" ? input : word == "%o" ? output : word);
+    const process_result r = run_process(argv, on_path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    rgb_picture picture;
+    ASSERT_TRUE(read_png(work.read("thumb.png"), picture));
+    EXPECT_EQ(picture.width, 128u);
+    EXPECT_EQ(picture.height, 96u);
+    EXPECT_TRUE(std::any_of(picture.pixels.begin(), picture.pixels.end(),
+                            [](unsigned char v) { return v > 64; }));
+    const process_result own = run_process(
+        {installed.bin("zmrender"), "--thumbnail", "128", "-o", work.file("own.png"), input});
+    ASSERT_EQ(own.status, 0);
+    EXPECT_TRUE(work.read("own.png") == work.read("thumb.png"));
   }
 }

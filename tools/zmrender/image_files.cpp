@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 #include <png.h>
 
+#include "tools/zmrender/fit_picture.h"
 #include "viewer/display.h"
 #include "viewer/vga_picture.h"
 
@@ -104,6 +105,18 @@ bool encode_vga_png(const std::uint8_t* frame, const palette_levels& palette, in
   out.clear();
   return write_png(rgb.data(), static_cast<png_uint_32>(VGA_WIDTH * scale),
                    static_cast<png_uint_32>(VGA_HEIGHT * scale), nullptr, &out);
+}
+
+bool encode_thumbnail_png(const std::uint8_t* frame, const palette_levels& palette, int size,
+                          std::vector<unsigned char>& out) {
+  const int scale = (size + VGA_WIDTH - 1) / VGA_WIDTH;
+  const picture_size fitted = fitted_4_3(size);
+  const std::vector<std::uint8_t> rgb =
+      shrink_rgb(vga_picture_rgb(frame, palette, scale), VGA_WIDTH * scale, VGA_HEIGHT * scale,
+                 fitted.width, fitted.height);
+  out.clear();
+  return write_png(rgb.data(), static_cast<png_uint_32>(fitted.width),
+                   static_cast<png_uint_32>(fitted.height), nullptr, &out);
 }
 
 bool encode_gif(const std::vector<const std::uint8_t*>& frames, const palette_levels& palette,

@@ -30,6 +30,11 @@ std::vector<std::uint8_t> vga_picture_rgb(const std::uint8_t* frame, const palet
 bool encode_vga_png(const std::uint8_t* frame, const palette_levels& palette, int scale,
                     std::vector<unsigned char>& out);
 
+// The --vga picture fitted into size x size (fit_picture.h), drawn at the smallest whole scale
+// that is at least as large, as an 8-bit RGB PNG. Returns false only where the library fails.
+bool encode_thumbnail_png(const std::uint8_t* frame, const palette_levels& palette, int size,
+                          std::vector<unsigned char>& out);
+
 // Each frame shown for delay_centiseconds, the animation looping for ever.
 bool encode_gif(const std::vector<const std::uint8_t*>& frames, const palette_levels& palette,
                 int scale, int delay_centiseconds, std::vector<unsigned char>& out);

@@ -41,7 +41,9 @@ std::vector<unsigned char> encode_output(const render_options& options) {
   bool ok = true;
   switch (options.kind) {
     case output_kind::png:
-      ok = options.vga
+      ok = options.thumbnail > 0 ? encode_thumbnail_png(headless_last_frame(), headless_palette(),
+                                                        options.thumbnail, bytes)
+           : options.vga
                ? encode_vga_png(headless_last_frame(), headless_palette(), options.scale, bytes)
                : encode_png(headless_last_frame(), headless_palette(), options.scale, bytes);
       break;
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
   render_options options;
   parse_render_options(argc, argv, options);
   if (tool_to_stdout(options.output)) tool_report_on_stderr();
+  // A thumbnailer's run says nothing: it leaves a picture or none, and its status.
+  if (options.thumbnail > 0) console_open(console_mode::capture);
 
   const std::string data_path = resolve_for_reading(options.data_file, options.typed);
   tool_working_on(data_path);

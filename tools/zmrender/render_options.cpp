@@ -73,12 +73,14 @@ void parse_render_options(int argc, char** argv, render_options& options) {
       "animated GIF, or raw 320 x 200 frames.",
       "zmrender",
       [&](CLI::App& app) {
-        app.add_option("--frames", options.frames, "frames to run (default 1)")
-            ->type_name("N")
-            ->check(tool_whole_number(1u, MAX_FRAMES));
-        app.add_option("--scale", options.scale, "enlarge PNG and GIF by whole pixels (default 1)")
-            ->type_name("K")
-            ->check(tool_whole_number(1, MAX_SCALE));
+        CLI::Option* frames =
+            app.add_option("--frames", options.frames, "frames to run (default 1)")
+                ->type_name("N")
+                ->check(tool_whole_number(1u, MAX_FRAMES));
+        CLI::Option* scale = app.add_option("--scale", options.scale,
+                                            "enlarge PNG and GIF by whole pixels (default 1)")
+                                 ->type_name("K")
+                                 ->check(tool_whole_number(1, MAX_SCALE));
         CLI::Validator known_format(
             [](std::string& name) {
               return FORMATS.count(upper_string(name)) != 0 ? std::string()
@@ -89,7 +91,16 @@ void parse_render_options(int argc, char** argv, render_options& options) {
                                 "png, gif or raw (default: by FILE's extension)")
                      ->type_name("png|gif|raw")
                      ->check(known_format);
-        app.add_flag("--vga", options.vga, "the PNG at 4:3, as the window shows the frame");
+        CLI::Option* vga =
+            app.add_flag("--vga", options.vga, "the PNG at 4:3, as the window shows the frame");
+        app.add_option("--thumbnail", options.thumbnail,
+                       "a PNG of the README's frame at 4:3, fitted into SIZE x SIZE")
+            ->type_name("SIZE")
+            ->check(tool_whole_number(1, MAX_THUMBNAIL))
+            ->excludes(frames)
+            ->excludes(scale)
+            ->excludes(vga)
+            ->excludes(format);
         tool_add_output(app, options.output,
                         "the file to write, - for standard output (default: DATAFILE.png here)");
         app.add_option("DATAFILE", options.typed, "the ZM object (.ZM is added as show adds it)")
@@ -102,7 +113,12 @@ void parse_render_options(int argc, char** argv, render_options& options) {
   const bool output_given = options.output_given = !options.output.empty();
   if (!output_given)
     options.output = default_output_name(resolve_for_reading(options.data_file, options.typed));
-  if (!format_given && !tool_to_stdout(options.output) &&
+  if (options.thumbnail > 0) {
+    options.frames = THUMBNAIL_FRAMES;
+    options.vga = true;
+  }
+  // A thumbnail is a PNG under any name: a thumbnailer writes to a name of its own.
+  if (!format_given && options.thumbnail == 0 && !tool_to_stdout(options.output) &&
       !output_kind_of(options.output, options.kind))
     tool_fail(options.output, "the name must end in .png, .gif or .raw (or give --format)");
   // A name of another kind given with --format (the default name keeps its .png, as before).

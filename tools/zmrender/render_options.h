@@ -1,6 +1,7 @@
 #pragma once
 // zmrender's command line, on the tools' shared parser (tools/command_line):
 //   zmrender [--frames N] [--scale K] [--vga] [--format png|gif|raw] [-o FILE|-] <datafile>
+//   zmrender --thumbnail SIZE [-o FILE|-] <datafile>
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,9 @@ inline constexpr std::uint32_t MAX_FRAMES = 100000;
 // GIF and raw output keep every frame in memory (64000 bytes each) until the file is written.
 inline constexpr std::uint32_t MAX_KEPT_FRAMES = 8192;
 inline constexpr int MAX_SCALE = 16;
+// A thumbnail is the README's picture, frame 110 at 4:3, up to the spec's largest size.
+inline constexpr std::uint32_t THUMBNAIL_FRAMES = 110;
+inline constexpr int MAX_THUMBNAIL = 1024;
 
 enum class output_kind { png, gif, raw };
 
@@ -18,6 +22,7 @@ struct render_options {
   std::uint32_t frames = 1;
   int scale = 1;
   bool vga = false;    // the PNG at 4:3, as the window shows the frame (320 x 240 times scale)
+  int thumbnail = 0;   // the --vga PNG of THUMBNAIL_FRAMES fitted into thumbnail x thumbnail
   std::string output;  // the file to write, "-" for standard output
   bool output_given = false;
   output_kind kind = output_kind::png;
