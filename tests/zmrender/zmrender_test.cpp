@@ -396,7 +396,7 @@ TEST(Zmrender, NoThumbnailOfAFileItCannotDraw) {
        "zmrender: --thumbnail takes a whole number from 1 to 1024, not 0\n"},
       {{"--thumbnail", "1025", "short"},
        "zmrender: --thumbnail takes a whole number from 1 to 1024, not 1025\n"},
-      {{"--thumbnail", "128", "--vga", "short"}, "zmrender: --vga excludes --thumbnail\n"},
+      {{"--thumbnail", "128", "--vga", "short"}, "zmrender: --thumbnail: not with --vga\n"},
   };
   for (const refused& c : cases) {
     const process_result r = zmrender(dir, c.args);
