@@ -141,3 +141,76 @@ TEST(Desktop, TheThumbnailerDrawsEachTypeItNames) {
     EXPECT_TRUE(work.read("own.png") == work.read("thumb.png"));
   }
 }
+
+namespace {
+
+// Loads the command's completion as bash-completion does at the first Tab, then completes the
+// line as typed up to its end.
+const char* BASH_COMPLETE = R"(source /usr/share/bash-completion/bash_completion
+__load_completion "$1" || exit 1
+COMP_LINE=$2 COMP_POINT=${#2}
+read -ra COMP_WORDS <<<"$2"
+[[ $2 == *' ' ]] && COMP_WORDS+=('')
+COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+function=$(complete -p "$1" | sed 's/.*-F \([^ ]*\).*/\1/')
+"$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+printf '%s\n' "${COMPREPLY[@]}"
+)";
+
+// The completions one per line, without descriptions or a directory's slash, sorted.
+std::vector<std::string> completions(const std::string& out) {
+  std::vector<std::string> found;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    line = line.substr(0, line.find('\t'));
+    if (line.ends_with('/')) line.pop_back();
+    if (!line.empty()) found.push_back(line);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace
+
+// Each shell finds the installed completions where Debian's packages put them, by the
+// command's name, and offers the options and the files of the kinds the program takes.
+TEST(Desktop, BashAndFishCompleteOptionsAndTheFilesEachProgramTakes) {
+  installed_prefix installed;
+  temp_dir work;
+  for (const char* name : {"a.zm", "B.OBJ", "c.dxf", "d.asc", "e.png"}) work.write(name, "");
+  fs::create_directory(work.file("dir"));
+  process_options shell;
+  shell.cwd = work.path;
+  shell.env = installed.env;
+  shell.env.push_back("PATH=" + installed.prefix.path + "/bin:/usr/bin:/bin");
+  shell.env.push_back("HOME=" + work.path + "/dir");
+  shell.env.push_back("XDG_CONFIG_HOME=" + work.path + "/dir");
+  using names = std::vector<std::string>;
+  const struct {
+    std::string line;
+    names expected;
+  } cases[] = {
+      {"zmrender --th", {"--thumbnail"}},
+      {"zmrender ", {"B.OBJ", "a.zm", "c.dxf", "dir"}},
+      {"zmrender --format ", {"gif", "png", "raw"}},
+      {"zminfo --j", {"--json"}},
+      {"zmimport ", {"B.OBJ", "dir"}},
+      {"zmexport ", {"a.zm", "dir"}},
+      {"zmsamples ", {"cube", "sphere", "torus"}},
+      {"FACECONV ", {"c.dxf", "dir"}},
+      {"triconv ", {"d.asc", "dir"}},
+      {"wfix ", {"a.zm", "dir"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string command = c.line.substr(0, c.line.find(' '));
+    process_result bash =
+        run_process({"/bin/bash", "--norc", "-c", BASH_COMPLETE, "bash", command, c.line}, shell);
+    EXPECT_EQ(bash.status, 0) << bash.err;
+    EXPECT_EQ(completions(bash.out), c.expected) << "bash";
+    process_result fish =
+        run_process({"/usr/bin/env", "fish", "-c", "complete -C '" + c.line + "'"}, shell);
+    EXPECT_EQ(fish.status, 0) << fish.err;
+    EXPECT_EQ(completions(fish.out), c.expected) << "fish";
+  }
+}
