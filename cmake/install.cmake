@@ -29,5 +29,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/zmrender-torus.png ${CMAKE_SOURCE_DIR}/do
               ${CMAKE_SOURCE_DIR}/docs/architecture.md
               ${CMAKE_SOURCE_DIR}/docs/messages.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
-# The MIME type, thumbnailer, completions and desktop entry.
+# The MIME type, thumbnailer, completions and desktop entry; the Debian package.
 include(${CMAKE_SOURCE_DIR}/desktop/install.cmake)
+include(${CMAKE_SOURCE_DIR}/desktop/package.cmake)

@@ -214,3 +214,51 @@ TEST(Desktop, BashAndFishCompleteOptionsAndTheFilesEachProgramTakes) {
     EXPECT_EQ(completions(fish.out), c.expected) << "fish";
   }
 }
+
+// cpack's Debian package: the installed files under /usr with the manual pages compressed, the
+// dependencies dpkg-shlibdeps finds, no error from lintian, and an install and removal in a
+// scratch root that leave nothing behind.
+TEST(Desktop, TheDebianPackageHoldsEverythingAndInstallsCleanly) {
+  temp_dir out;
+  process_result r =
+      run_process({ZM_CPACK, "-G", "DEB", "--config",
+                   std::string(ZM_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  std::string deb;
+  for (const std::string& name : out.entries())
+    if (name.starts_with("zm-tools_" ZM_VERSION "_") && name.ends_with(".deb"))
+      deb = out.file(name);
+  ASSERT_FALSE(deb.empty()) << r.out;
+  r = run_process({"/usr/bin/env", "dpkg-deb", "--contents", deb});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* file :
+       {"./usr/bin/zmrender", "./usr/bin/wfix -> WFIX", "./usr/share/man/man1/zminfo.1.gz",
+        "./usr/share/man/man1/faceconv.1.gz -> FACECONV.1.gz",
+        "./usr/share/mime/packages/zm-tools.xml", "./usr/share/thumbnailers/zm.thumbnailer",
+        "./usr/share/applications/zm-show.desktop", "./usr/share/bash-completion/completions/show",
+        "./usr/share/fish/vendor_completions.d/zmimport.fish", "./usr/share/doc/zm-tools/copyright",
+        "./usr/share/doc/zm_tools/README.md"})
+    EXPECT_NE(r.out.find(std::string(file) + "\n"), std::string::npos) << file;
+  r = run_process({"/usr/bin/env", "dpkg-deb", "--field", deb, "Depends"});
+  for (const char* library : {"libassimp5", "libpng16-16", "libgif7", "libsdl2-2.0-0"})
+    EXPECT_NE(r.out.find(library), std::string::npos) << r.out;
+  r = run_process({"/usr/bin/env", "lintian", "--no-tag-display-limit", deb});
+  EXPECT_EQ(r.out.find("E: "), std::string::npos) << r.out;
+
+  temp_dir root;
+  fs::create_directories(root.path + "/var/lib/dpkg/updates");
+  fs::create_directories(root.path + "/var/lib/dpkg/info");
+  root.write("var/lib/dpkg/status", "");
+  // The libraries are the machine's, not the scratch root's.
+  r = run_process({"/usr/bin/env", "dpkg", "--root=" + root.path, "--force-depends",
+                   "--force-script-chrootless", "-i", deb});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(fs::is_symlink(root.path + "/usr/bin/triconv"));
+  r = run_process({"/usr/bin/env", "desktop-file-validate",
+                   root.path + "/usr/share/applications/zm-show.desktop"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "");
+  r = run_process({"/usr/bin/env", "dpkg", "--root=" + root.path, "--purge", "zm-tools"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(fs::exists(root.path + "/usr"));
+}
