@@ -220,9 +220,12 @@ TEST(Desktop, BashAndFishCompleteOptionsAndTheFilesEachProgramTakes) {
 // scratch root that leave nothing behind.
 TEST(Desktop, TheDebianPackageHoldsEverythingAndInstallsCleanly) {
   temp_dir out;
-  process_result r =
-      run_process({ZM_CPACK, "-G", "DEB", "--config",
-                   std::string(ZM_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path});
+  // cpack builds what is not built yet first; lintian reads every program.
+  process_options slow;
+  slow.timeout_seconds = 480;
+  process_result r = run_process({ZM_CPACK, "-G", "DEB", "--config",
+                                  std::string(ZM_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.path},
+                                 slow);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   std::string deb;
   for (const std::string& name : out.entries())
@@ -242,7 +245,7 @@ TEST(Desktop, TheDebianPackageHoldsEverythingAndInstallsCleanly) {
   r = run_process({"/usr/bin/env", "dpkg-deb", "--field", deb, "Depends"});
   for (const char* library : {"libassimp5", "libpng16-16", "libgif7", "libsdl2-2.0-0"})
     EXPECT_NE(r.out.find(library), std::string::npos) << r.out;
-  r = run_process({"/usr/bin/env", "lintian", "--no-tag-display-limit", deb});
+  r = run_process({"/usr/bin/env", "lintian", "--no-tag-display-limit", deb}, slow);
   EXPECT_EQ(r.out.find("E: "), std::string::npos) << r.out;
 
   temp_dir root;
