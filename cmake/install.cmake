@@ -2,6 +2,7 @@
 #   P/bin               every program; faceconv, triconv and wfix also in lower case
 #   P/share/man/man1    a manual page for each program
 #   P/share/doc/<name>  README.md, and docs/ with its picture, docs/architecture.md and docs/messages.md
+#   P/share/...         the desktop's files (desktop/install.cmake)
 include(GNUInstallDirs)
 
 include(${CMAKE_SOURCE_DIR}/cmake/programs.cmake)
@@ -27,3 +28,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/zmrender-torus.png ${CMAKE_SOURCE_DIR}/docs/web-page.png
               ${CMAKE_SOURCE_DIR}/docs/architecture.md
               ${CMAKE_SOURCE_DIR}/docs/messages.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+
+# The MIME type, thumbnailer, completions and desktop entry; the Debian package.
+include(${CMAKE_SOURCE_DIR}/desktop/install.cmake)
+include(${CMAKE_SOURCE_DIR}/desktop/package.cmake)

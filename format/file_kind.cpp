@@ -192,6 +192,11 @@ kind_words words_for(model_kind kind) {
 
 }  // namespace
 
+std::string kind_description(model_kind kind) {
+  const kind_words words = words_for(kind);
+  return words.what == nullptr ? std::string() : words.what;
+}
+
 std::string other_kind_reason(model_kind kind) {
   const kind_words words = words_for(kind);
   if (words.what == nullptr) return {};

@@ -39,6 +39,9 @@ model_kind model_kind_of(const unsigned char* first, std::size_t count, std::uin
 // nothing after them.
 bool holds_whole_zm_object(const std::vector<unsigned char>& bytes);
 
+// "an OBJ model", "a PNG picture"; empty for none.
+std::string kind_description(model_kind kind);
+
 // "an OBJ model, not a ZM object: convert it with zmimport", naming the program that reads
 // the kind, or "a PNG picture, not a model"; empty for none.
 std::string other_kind_reason(model_kind kind);

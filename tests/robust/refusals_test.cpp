@@ -236,13 +236,7 @@ TEST(Refusals, ModelsOfAnotherKindAreNamed) {
       {{"FACECONV", "drawing"},
        1,
        "Counld not open DXF file.\nDRAWING.DXF: No such file or directory\n"},
-      // The new tools refuse such a file in one line.
-      {{"zmrender", "--output", "out.png", "in"},
-       1,
-       "zmrender: IN.ZM: an OBJ model, not a ZM object: convert it with zmimport\n"},
-      {{"zmrender", "--output", "out.png", "tri.obj"},
-       1,
-       "zmrender: TRI.OBJ: an OBJ model, not a ZM object: convert it with zmimport\n"},
+      // The new tools refuse such a file in one line (zmrender imports a model).
       {{"zmrender", "--output", "out.png", "pic.png"},
        1,
        "zmrender: PIC.PNG: a PNG picture, not a model\n"},
@@ -274,14 +268,17 @@ TEST(Refusals, ModelsOfAnotherKindAreNamed) {
     EXPECT_EQ(r.err, c.err) << c.argv[0];
     EXPECT_EQ(snapshot(dir), before) << c.argv[0];
   }
-  // Even where the bytes would load (a DXF drawing reads as an empty object), zmrender draws
-  // nothing from a file of another kind.
+  // A drawing under a .ZM name is not read as the object its bytes would load as: zmrender
+  // converts it as FACECONV would, with FACECONV's warning.
   temp_dir dir;
   dir.write("IN.ZM", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
   const process_result r = run_in(dir, {program_path("zmrender"), "--output", "out.png", "in"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "zmrender: IN.ZM: a DXF drawing, not a ZM object: convert it with FACECONV\n");
-  EXPECT_FALSE(dir.exists("out.png"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "IN.ZM: a DXF drawing, converted as FACECONV would\nIN.ZM holds no complete 3DFACE "
+            "entity, so the object has no faces; zmimport converts drawings made of other "
+            "entities.\n");
+  EXPECT_TRUE(dir.exists("out.png"));
 }
 
 // Where the name tried is missing but the name with the extension exists, the extension's rule

@@ -83,6 +83,8 @@ TEST(WrongInputs, EachProgramOnEveryKindOfFile) {
               line.ends_with("scale the model up.") ||
               line.ends_with(" after the object were not read.") ||
               line.find(", not a ZM object: convert it with ") != std::string::npos ||
+              line.ends_with(", imported as zmimport would") ||
+              line.ends_with(", converted as FACECONV would") ||
               line.ends_with("converts drawings made of other entities.");
           EXPECT_TRUE(warning) << where << ": " << line;
         }

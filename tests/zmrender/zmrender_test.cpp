@@ -13,6 +13,7 @@
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/viewer_fixtures.h"
+#include "tools/zmrender/fit_picture.h"
 #include "tools/zmrender/image_files.h"
 #include "tools/zmrender/render_options.h"
 #include "viewer/display.h"
@@ -400,4 +401,82 @@ TEST(Zmrender, FilesTheViewerCannotShow) {
     EXPECT_EQ(r.err, e.err) << e.name;
   }
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"five.zm", "index.zm", "short.zm"}));
+}
+
+// The weights of each source pixel in a smaller picture: thirds where 3 pixels become 2, the
+// rounded mean where all become one.
+TEST(Zmrender, ShrinkingAveragesThePixelsEachCovers) {
+  struct shrink_case {
+    int width, height, to_width, to_height;
+    std::vector<std::uint8_t> from, to;
+  };
+  const shrink_case cases[] = {
+      {3, 1, 2, 1, {0, 0, 0, 90, 90, 90, 210, 210, 210}, {30, 30, 30, 170, 170, 170}},
+      {1, 3, 1, 2, {0, 3, 6, 90, 93, 96, 210, 213, 216}, {30, 33, 36, 170, 173, 176}},
+      {2, 2, 1, 1, {0, 255, 1, 1, 255, 0, 1, 255, 0, 1, 254, 0}, {1, 255, 0}},
+      {2, 1, 2, 1, {7, 8, 9, 10, 11, 12}, {7, 8, 9, 10, 11, 12}},
+  };
+  for (const shrink_case& c : cases)
+    EXPECT_EQ(shrink_rgb(c.from, c.width, c.height, c.to_width, c.to_height), c.to)
+        << c.width << " x " << c.height << " to " << c.to_width << " x " << c.to_height;
+  EXPECT_EQ(fitted_4_3(128).height, 96);
+  EXPECT_EQ(fitted_4_3(1).height, 1);
+}
+
+// --thumbnail SIZE: frame 110 at 4:3, SIZE wide, under any name, with nothing said; at 320 and
+// 640 the --vga picture itself.
+TEST(Zmrender, ThumbnailIsTheReadmeFrameFittedIntoTheSquare) {
+  temp_dir dir;
+  const zm_object sphere = sphere_object(100, 40, 26);
+  dir.write("SPHERE.ZM", write_zm_object(sphere));
+  const reference_run here = run_here(sphere, THUMBNAIL_FRAMES);
+  const std::uint8_t* frame = here.frames.back().data();
+  for (int size : {320, 640, 256, 100}) {
+    SCOPED_TRACE(size);
+    const process_result r =
+        zmrender(dir, {"--thumbnail", std::to_string(size), "-o", "thumb.tmp", "sphere"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    ASSERT_TRUE(read_rgb_png(dir.read("thumb.tmp"), width, height, pixels));
+    EXPECT_EQ(width, size);
+    EXPECT_EQ(height, size * 3 / 4);
+    const int scale = (size + 319) / 320;
+    const std::vector<std::uint8_t> vga = vga_picture_rgb(frame, here.palette, scale);
+    if (size % 320 == 0)
+      EXPECT_TRUE(pixels == vga);
+    else
+      EXPECT_TRUE(pixels == shrink_rgb(vga, 320 * scale, 240 * scale, width, height));
+  }
+}
+
+TEST(Zmrender, NoThumbnailOfAFileItCannotDraw) {
+  temp_dir dir;
+  dir.write("short.zm", std::string("\x07\x00\x03\x00", 4));
+  dir.write("lines.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2\n");
+  dir.write("pic.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) + std::string(40, '\0'));
+  for (const char* name : {"short", "missing", "lines.obj", "pic.png"}) {
+    const process_result r = zmrender(dir, {"--thumbnail", "128", "-o", "thumb.png", name});
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.out + r.err, "") << name;
+  }
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"lines.obj", "pic.png", "short.zm"}));
+  // The command line is checked as ever, before the quiet run.
+  struct refused {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const refused cases[] = {
+      {{"--thumbnail", "0", "short"},
+       "zmrender: --thumbnail takes a whole number from 1 to 1024, not 0\n"},
+      {{"--thumbnail", "1025", "short"},
+       "zmrender: --thumbnail takes a whole number from 1 to 1024, not 1025\n"},
+      {{"--thumbnail", "128", "--vga", "short"}, "zmrender: --thumbnail: not with --vga\n"},
+  };
+  for (const refused& c : cases) {
+    const process_result r = zmrender(dir, c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
 }

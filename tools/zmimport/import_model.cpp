@@ -102,10 +102,12 @@ converter_mesh to_converter_mesh(const triangle_mesh& mesh) {
 
 struct import_run {
   const import_options& options;
-  progress_row progress;
+  progress_row& progress;
+  bool quiet;  // no report lines, for a program that shows the object
 };
 
 void report(import_run& run, const std::string& line) {
+  if (run.quiet) return;
   clear_progress(run.progress);
   console_line(line);
 }
@@ -221,14 +223,9 @@ void add_distance_vertex(import_run& run, triangle_mesh& mesh) {
 
 }  // namespace
 
-void import_model(const import_options& options) {
+converter_mesh import_object(const import_options& options, progress_row& progress, bool quiet) {
   const std::string& name = options.input_name;
-  if (output_is_input(options.output_name, name, options.output_typed))
-    tool_fail(options.output_name, "would replace the input");
-  if (std::string problem = output_kind_problem(options.output_typed, ".zm", "a ZM object");
-      !problem.empty())
-    tool_fail(options.output_typed, problem);
-  import_run run{options, start_progress_row(console_is_terminal())};
+  import_run run{options, progress, quiet};
   triangle_mesh mesh;
   scene_notes notes;
   std::string problem;
@@ -329,13 +326,25 @@ void import_model(const import_options& options) {
   }
   if (options.distance_vertex) add_distance_vertex(run, mesh);
 
-  show_progress(run.progress, "Writing " + options.output_name);
   // The normals come from the whole-unit corners, so each follows its face's stored winding.
   converter_mesh out = to_converter_mesh(mesh);
   compute_face_normals(out, degenerate_faces::quiet);
+  return out;
+}
+
+void import_model(const import_options& options) {
+  if (output_is_input(options.output_name, options.input_name, options.output_typed))
+    tool_fail(options.output_name, "would replace the input");
+  if (std::string problem = output_kind_problem(options.output_typed, ".zm", "a ZM object");
+      !problem.empty())
+    tool_fail(options.output_typed, problem);
+  progress_row progress = start_progress_row(console_is_terminal());
+  const converter_mesh object = import_object(options, progress, false);
+  show_progress(progress, "Writing " + options.output_name);
   tool_failures_name(options.output_name);
-  write_object_file(out, options.output_name, options.output_typed);
-  report(run, "Wrote " + resolve_for_reading(options.output_name, options.output_typed));
+  write_object_file(object, options.output_name, options.output_typed);
+  clear_progress(progress);
+  console_line("Wrote " + resolve_for_reading(options.output_name, options.output_typed));
 }
 
 }  // namespace zm::tools::zmimport

@@ -13,6 +13,7 @@
 #include "format/zm_file.h"
 #include "tools/command_line/command_line.h"
 #include "tools/output_names/output_names.h"
+#include "tools/zmimport/model_object.h"
 #include "tools/zminfo/health_report.h"
 #include "tools/zminfo/info_options.h"
 #include "tools/zminfo/object_health.h"
@@ -23,6 +24,7 @@ using namespace zm::common;
 using namespace zm::format;
 using namespace zm::tools::command_line;
 using namespace zm::tools::output_names;
+using namespace zm::tools::zmimport;
 
 namespace {
 
@@ -40,8 +42,13 @@ bool report_on(const std::string& typed, bool json, std::string& report, std::st
   }
   if (model_kind kind = model_kind_of(held);
       kind != model_kind::none && !holds_whole_zm_object(held)) {
-    problem = other_kind_reason(kind);
-    return false;
+    if (!object_made_of(kind)) {
+      problem = other_kind_reason(kind);
+      return false;
+    }
+    held.bytes = object_of_model(file.path(), kind);
+    held.size = held.bytes.size();
+    held.counted_all = true;
   }
   zm_object object;
   switch (read_zm_object(held.bytes, object)) {

@@ -5,6 +5,7 @@
 
 #include <gif_lib.h>
 
+#include "tools/zmrender/fit_picture.h"
 #include "viewer/display.h"
 #include "viewer/picture_png.h"
 #include "viewer/vga_picture.h"
@@ -51,6 +52,16 @@ bool encode_vga_png(const std::uint8_t* frame, const palette_levels& palette, in
                     std::vector<unsigned char>& out) {
   const std::vector<std::uint8_t> rgb = vga_picture_rgb(frame, palette, scale);
   return encode_rgb_png(rgb.data(), VGA_WIDTH * scale, VGA_HEIGHT * scale, out);
+}
+
+bool encode_thumbnail_png(const std::uint8_t* frame, const palette_levels& palette, int size,
+                          std::vector<unsigned char>& out) {
+  const int scale = (size + VGA_WIDTH - 1) / VGA_WIDTH;
+  const picture_size fitted = fitted_4_3(size);
+  const std::vector<std::uint8_t> rgb =
+      shrink_rgb(vga_picture_rgb(frame, palette, scale), VGA_WIDTH * scale, VGA_HEIGHT * scale,
+                 fitted.width, fitted.height);
+  return encode_rgb_png(rgb.data(), fitted.width, fitted.height, out);
 }
 
 namespace {

@@ -33,6 +33,11 @@ std::vector<std::uint8_t> vga_picture_rgb(const std::uint8_t* frame, const palet
 bool encode_vga_png(const std::uint8_t* frame, const palette_levels& palette, int scale,
                     std::vector<unsigned char>& out);
 
+// The --vga picture fitted into size x size (fit_picture.h), drawn at the smallest whole scale
+// that is at least as large, as an 8-bit RGB PNG. Returns false only where the library fails.
+bool encode_thumbnail_png(const std::uint8_t* frame, const palette_levels& palette, int size,
+                          std::vector<unsigned char>& out);
+
 // An animated looping GIF written frame by frame into sink (which returns false where it
 // fails): each frame shown for delay_centiseconds, the first whole, each later one as the
 // rectangle that changed since the frame before, drawn over it. Each step returns false

@@ -15,6 +15,7 @@
 #include "format/zm_file.h"
 #include "tools/command_line/command_line.h"
 #include "tools/command_line/progress_row.h"
+#include "tools/zmimport/model_object.h"
 #include "tools/zmrender/image_files.h"
 #include "tools/zmrender/render_options.h"
 #include "viewer/display.h"
@@ -28,6 +29,7 @@ using namespace zm::common;
 using namespace zm::format;
 using namespace zm::viewer;
 using namespace zm::tools::command_line;
+using namespace zm::tools::zmimport;
 
 namespace {
 
@@ -105,8 +107,11 @@ void finish_output(frame_output& out) {
 void write_png_output(const render_options& options) {
   std::vector<unsigned char> bytes;
   const bool ok =
-      options.vga ? encode_vga_png(headless_last_frame(), headless_palette(), options.scale, bytes)
-                  : encode_png(headless_last_frame(), headless_palette(), options.scale, bytes);
+      options.thumbnail > 0 ? encode_thumbnail_png(headless_last_frame(), headless_palette(),
+                                                   options.thumbnail, bytes)
+      : options.vga
+          ? encode_vga_png(headless_last_frame(), headless_palette(), options.scale, bytes)
+          : encode_png(headless_last_frame(), headless_palette(), options.scale, bytes);
   if (!ok) tool_fail(tool_output_label(options.output), 203);
   if (int error = tool_write_output(options.output, bytes, options.output))
     tool_fail(tool_output_label(options.output), error);
@@ -122,13 +127,21 @@ std::string report_line(const render_options& options, std::uint32_t frames) {
 }
 
 // Where the data file (the name typed with .ZM added) is missing and the name as typed is a
-// model or picture, says so as zmexport does.
-void fail_on_file_as_typed(const render_options& options) {
+// model, the object made of it and the model's path, the default output named for the model;
+// a picture is refused as zmexport refuses it. Empty where there is no such file.
+std::string object_of_file_as_typed(render_options& options, zm_file& held) {
   const std::string as_typed = upper_string(options.typed);
-  if (as_typed == options.data_file) return;
+  if (as_typed == options.data_file) return {};
   std::string path;
-  if (model_kind kind = existing_file_kind(as_typed, options.typed, path); kind != model_kind::none)
-    tool_fail(path, other_kind_reason(kind));
+  model_kind kind = existing_file_kind(as_typed, options.typed, path);
+  if (object_made_of(kind)) {
+    held.bytes = object_of_model(path, kind);
+    held.size = held.bytes.size();
+    if (!options.output_given) options.output = default_output_name(path);
+    return path;
+  }
+  if (kind != model_kind::none) tool_fail(path, other_kind_reason(kind));
+  return {};
 }
 
 }  // namespace
@@ -146,6 +159,8 @@ int main(int argc, char** argv) {
   render_options options;
   parse_render_options(argc, argv, options);
   if (tool_to_stdout(options.output)) tool_report_on_stderr();
+  // A thumbnailer's run says nothing: it leaves a picture or none, and its status.
+  if (options.thumbnail > 0) console_open(console_mode::capture);
 
   const std::string data_path = resolve_for_reading(options.data_file, options.typed);
   tool_working_on(data_path);
@@ -153,16 +168,19 @@ int main(int argc, char** argv) {
   input_file file = open_input(options.data_file, error, options.typed);
   zm_file held;
   if (file.is_open()) error = read_zm_file(file, held);
+  std::string source = file.path();
   if (error != 0) {
     const std::string reason = tool_reason(error);  // before the look at the name as typed
-    if (!file.is_open()) fail_on_file_as_typed(options);
-    tool_fail(data_path, reason);
+    if (file.is_open() || (source = object_of_file_as_typed(options, held)).empty())
+      tool_fail(data_path, reason);
   }
-  const std::string source = file.path();
   file.close();
   if (model_kind kind = model_kind_of(held);
-      kind != model_kind::none && !holds_whole_zm_object(held))
-    tool_fail(data_path, other_kind_reason(kind));
+      kind != model_kind::none && !holds_whole_zm_object(held)) {
+    if (!object_made_of(kind)) tool_fail(data_path, other_kind_reason(kind));
+    held.bytes = object_of_model(data_path, kind);
+    held.size = held.bytes.size();
+  }
   tool_failures_name(data_path);
   headless_set_escape_after(options.frames);
   show_state state;

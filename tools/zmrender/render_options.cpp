@@ -67,18 +67,22 @@ void parse_render_options(int argc, char** argv, render_options& options) {
   std::string format_name;
   CLI::Option* format = nullptr;
   bool format_given = false;
+  // What a thumbnail sets itself: --frames, --scale, --vga.
+  CLI::Option* settings[3] = {};
+  CLI::Option* thumbnail = nullptr;
   tool_parse_options(
       argc, argv,
       "Renders show's frames without a window: the last frame as PNG, the spin as an "
       "animated GIF, or raw 320 x 200 frames.",
       "zmrender",
       [&](CLI::App& app) {
-        app.add_option("--frames", options.frames, "frames to run (default 1)")
-            ->type_name("N")
-            ->check(tool_whole_number(1u, MAX_FRAMES));
-        app.add_option("--scale", options.scale, "enlarge PNG and GIF by whole pixels (default 1)")
-            ->type_name("K")
-            ->check(tool_whole_number(1, MAX_SCALE));
+        settings[0] = app.add_option("--frames", options.frames, "frames to run (default 1)")
+                          ->type_name("N")
+                          ->check(tool_whole_number(1u, MAX_FRAMES));
+        settings[1] = app.add_option("--scale", options.scale,
+                                     "enlarge PNG and GIF by whole pixels (default 1)")
+                          ->type_name("K")
+                          ->check(tool_whole_number(1, MAX_SCALE));
         CLI::Validator known_format(
             [](std::string& name) {
               return FORMATS.count(upper_string(name)) != 0 ? std::string()
@@ -89,20 +93,36 @@ void parse_render_options(int argc, char** argv, render_options& options) {
                                 "png, gif or raw (default: by FILE's extension)")
                      ->type_name("png|gif|raw")
                      ->check(known_format);
-        app.add_flag("--vga", options.vga, "the PNG at 4:3, as the window shows the frame");
+        settings[2] =
+            app.add_flag("--vga", options.vga, "the PNG at 4:3, as the window shows the frame");
+        thumbnail = app.add_option("--thumbnail", options.thumbnail,
+                                   "a PNG of the README's frame at 4:3, fitted into SIZE x SIZE")
+                        ->type_name("SIZE")
+                        ->check(tool_whole_number(1, MAX_THUMBNAIL));
         tool_add_output(app, options.output,
                         "the file to write, - for standard output (default: DATAFILE.png here)");
         app.add_option("DATAFILE", options.typed, "the ZM object (.ZM is added as show adds it)")
             ->required();
       },
-      [&] { format_given = format->count() != 0; });
+      [&] {
+        format_given = format->count() != 0;
+        // Checked here, so that the help of the others names no --thumbnail.
+        if (thumbnail->count() != 0)
+          for (CLI::Option* other : {settings[0], settings[1], settings[2], format})
+            if (other->count() != 0) tool_fail("--thumbnail", "not with " + other->get_name());
+      });
 
   if (format_given) options.kind = FORMATS.at(upper_string(format_name));
   options.data_file = data_file_name(options.typed);
-  const bool output_given = !options.output.empty();
+  const bool output_given = options.output_given = !options.output.empty();
   if (!output_given)
     options.output = default_output_name(resolve_for_reading(options.data_file, options.typed));
-  if (!format_given && !tool_to_stdout(options.output) &&
+  if (options.thumbnail > 0) {
+    options.frames = THUMBNAIL_FRAMES;
+    options.vga = true;
+  }
+  // A thumbnail is a PNG under any name: a thumbnailer writes to a name of its own.
+  if (!format_given && options.thumbnail == 0 && !tool_to_stdout(options.output) &&
       !output_kind_of(options.output, options.kind))
     tool_fail(options.output, "the name must end in .png, .gif or .raw (or give --format)");
   // A name of another kind given with --format (the default name keeps its .png, as before).

@@ -1,6 +1,7 @@
 #pragma once
 // zmrender's command line, on the tools' shared parser (tools/command_line):
 //   zmrender [--frames N] [--scale K] [--vga] [--format png|gif|raw] [-o FILE|-] <datafile>
+//   zmrender --thumbnail SIZE [-o FILE|-] <datafile>
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,9 @@ namespace zm::tools::zmrender {
 // no frame count, and the raw file's 6.4 GB at the most fit any file system of today.
 inline constexpr std::uint32_t MAX_FRAMES = 100000;
 inline constexpr int MAX_SCALE = 16;
+// A thumbnail is the README's picture, frame 110 at 4:3, up to the spec's largest size.
+inline constexpr std::uint32_t THUMBNAIL_FRAMES = 110;
+inline constexpr int MAX_THUMBNAIL = 1024;
 
 enum class output_kind { png, gif, raw };
 
@@ -18,7 +22,9 @@ struct render_options {
   std::uint32_t frames = 1;
   int scale = 1;
   bool vga = false;    // the PNG at 4:3, as the window shows the frame (320 x 240 times scale)
+  int thumbnail = 0;   // the --vga PNG of THUMBNAIL_FRAMES fitted into thumbnail x thumbnail
   std::string output;  // the file to write, "-" for standard output
+  bool output_given = false;
   output_kind kind = output_kind::png;
   std::string data_file;  // data_file_name of the argument, as show names it
   std::string typed;      // the data-file argument as given

@@ -1,0 +1,16 @@
+# fish completion for triconv: the scene, then the object to write.
+# The files with one of the extensions given, ignoring case, and the directories.
+function __zm_tools_files
+    set -l pattern '\\.('(string join '|' -- $argv)')$'
+    set -l token (commandline -ct | string unescape)
+    for f in $token*
+        if test -d $f
+            echo $f/
+        else if string match -qir -- $pattern $f
+            echo $f
+        end
+    end
+end
+complete -c triconv -f
+complete -c triconv -n '__fish_is_nth_token 1' -k -a '(__zm_tools_files asc)'
+complete -c triconv -n '__fish_is_nth_token 2' -k -a '(__zm_tools_files zm)'
