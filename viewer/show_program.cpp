@@ -11,14 +11,17 @@
 #include "common/files.h"
 #include "common/runtime_error.h"
 #include "common/version.h"
+#include "format/zm_file.h"
 #include "viewer/data_file_name.h"
 #include "viewer/display.h"
 #include "viewer/frame_loop.h"
+#include "viewer/load_object.h"
 #include "viewer/picture_png.h"
 
 namespace zm::viewer {
 
 using namespace zm::common;
+using namespace zm::format;
 
 std::string parse_command_line(int argc, char** argv) {
   const bool help = argc == 2 && std::string_view(argv[1]) == "--help";
@@ -27,6 +30,9 @@ std::string parse_command_line(int argc, char** argv) {
     if (help) {
       console_line(" --fps N before <datafile>: at most N frames a second (1 to " +
                    std::to_string(MAX_FRAME_RATE_CAP) + ")");
+      console_line(
+          " --open FILE instead of <datafile>: FILE as named, any model zmimport reads "
+          "or a DXF drawing made into its object as zmimport or FACECONV would");
       console_line(
           " Keys: Escape ends the spin, Space pauses and resumes it, S saves the picture, "
           "F11 fills the screen");
@@ -92,19 +98,49 @@ void save_shown_picture(show_state& state) {
   console_warning("Cannot save " + base + ".png: a thousand pictures of that name are there");
 }
 
+// --open FILE: a model of another kind that opener takes is made into its object in memory
+// and loaded as its file would be; anything else is read as show reads a data file.
+void open_any_model(show_state& state, const std::string& name, const model_opener& opener) {
+  int error = 0;
+  input_file file = open_input(name, error, name);
+  zm_file held;
+  if (file.is_open() && read_zm_file(file, held) == 0 && opener.made_of) {
+    const model_kind kind = model_kind_of(held);
+    if (kind != model_kind::none && !holds_whole_zm_object(held) && opener.made_of(kind)) {
+      const std::string path = file.path();
+      file.close();
+      held.bytes = opener.object_of(path, kind);
+      held.size = held.bytes.size();
+      load_held_object(held, state.object, path);
+      start_after_loading(state);
+      return;
+    }
+  }
+  file.close();
+  start_show(state, name, name);
+}
+
 }  // namespace
 
-int run_show(int argc, char** argv) {
+int run_show(int argc, char** argv, const model_opener& opener) {
   start_program();
   answer_version("show", argc, argv);
   std::uint32_t cap = 0;
   // After "--fps N" the arguments are read as if N were the program's name.
   const int taken = parse_frame_rate_cap(argc, argv, cap);
-  const std::string data_file = parse_command_line(argc - taken, argv + taken);
+  const bool open = argc - taken >= 2 && std::string_view(argv[taken + 1]) == "--open";
+  if (open && argc - taken < 3) stop_with_message("--open needs the file to open");
+  const std::string data_file =
+      open ? std::string(argv[taken + 2]) : parse_command_line(argc - taken, argv + taken);
+  if (open && argc - taken > 3)
+    console_warning(ignored_line({argv + taken + 3, argv + argc}, "show opens one file"));
   show_state state;
   state.save_picture = save_shown_picture;
   state.picture_name = stem_of(data_file);
-  start_show(state, data_file, argv[taken + 1]);
+  if (open)
+    open_any_model(state, data_file, opener);
+  else
+    start_show(state, data_file, argv[taken + 1]);
   set_frame_rate_cap(state, cap);
   run_frame_loop(state);
   finish_show(state);

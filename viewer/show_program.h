@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "format/file_kind.h"
 
 namespace zm::viewer {
 
@@ -23,12 +26,22 @@ inline constexpr std::uint32_t MAX_FRAME_RATE_CAP = 1000;
 // status 1.
 int parse_frame_rate_cap(int argc, char** argv, std::uint32_t& cap);
 
+// How show --open makes an object of a model of another kind: the importer and the DXF
+// converter, which the show program links; without them --open reads ZM objects only.
+struct model_opener {
+  bool (*made_of)(format::model_kind kind) = nullptr;
+  std::vector<unsigned char> (*object_of)(const std::string& path,
+                                          format::model_kind kind) = nullptr;
+};
+
 // show's run from the first step to the report: start_program, parse_frame_rate_cap,
 // parse_command_line on the arguments after the cap, start-up
 // (loading, phong map, display, palette), the frame loop until the display's Escape test is
 // true, shutdown and the report. Returns the exit status (0); every failure ends the program
 // itself with its line and status (1, or the run-time error number). Call it once, from main:
 //   int main(int argc, char** argv) { return run_show(argc, argv); }
-int run_show(int argc, char** argv);
+// "show [--fps N] --open FILE" opens FILE as named (found ignoring case): a ZM object as show
+// reads it, a model that opener makes an object of as zmimport (or FACECONV) would write it.
+int run_show(int argc, char** argv, const model_opener& opener = {});
 
 }  // namespace zm::viewer

@@ -26,11 +26,16 @@ TEST(ShowArguments, RefusedIgnoredAndHelp) {
       {{"--help"},
        0,
        USAGE + " --fps N before <datafile>: at most N frames a second (1 to 1000)\n" +
+           " --open FILE instead of <datafile>: FILE as named, any model zmimport reads or a DXF "
+           "drawing made into its object as zmimport or FACECONV would\n" +
            " Keys: Escape ends the spin, Space pauses and resumes it, S saves the picture, F11 "
            "fills "
            "the screen\n",
        ""},
       {{"-x"}, 1, "", "-x" + refused + " (a file named -x is ./-x)\n"},
+      {{"--open"}, 1, "", "--open needs the file to open\n"},
+      {{"--fps", "30", "--open"}, 1, "", "--open needs the file to open\n"},
+      {{"--open", "nosuch.obj", "y"}, 1, "", "Ignored: y (show opens one file)\n" + NOT_READ},
       {{"--help", "x"}, 1, "", "--help" + refused + " (a file named --help is ./--help)\n"},
       {{"--fps", "30", "-x"}, 1, "", "-x" + refused + " (a file named -x is ./-x)\n"},
       {{"nosuch", "-y"}, 1, "", "-y" + refused + "\n"},

@@ -222,7 +222,8 @@ class ShowWindow : public ::testing::Test {
   // Starts a private X server and show on the sphere in it (with the extra NAME=VALUE
   // settings), and waits for the window.
   void open_window(const std::vector<std::string>& options = {},
-                   const std::vector<std::string>& settings = {}) {
+                   const std::vector<std::string>& settings = {},
+                   const std::string& data_file = "sphere") {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
       if (!have_program(tool)) GTEST_SKIP() << tool << " is not installed";
     }
@@ -230,7 +231,7 @@ class ShowWindow : public ::testing::Test {
     ASSERT_FALSE(server->display.empty()) << "Xvfb did not start";
     std::vector<std::string> argv = {program_path("show")};
     argv.insert(argv.end(), options.begin(), options.end());
-    argv.push_back("sphere");
+    if (!data_file.empty()) argv.push_back(data_file);
     std::vector<std::string> env = {"DISPLAY=" + server->display, "WAYLAND_DISPLAY",
                                     asan_options_without_leak_check()};
     env.insert(env.end(), settings.begin(), settings.end());
@@ -473,6 +474,23 @@ TEST_F(ShowWindow, SpaceHoldsTheSpinSSavesItAndF11FillsTheScreen) {
 
   key("Escape");
   expect_report("Escape");
+}
+
+// show --open takes a model of another kind, made into the object zmimport would write, and
+// spins it as it spins that object.
+TEST_F(ShowWindow, OpensAModelOfAnotherKindAsZmimportWouldWriteIt) {
+  dir.write("cube.obj",
+            "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\n"
+            "v -1 1 1\nf 1 4 3 2\nf 5 6 7 8\nf 1 2 6 5\nf 2 3 7 6\nf 3 4 8 7\nf 4 1 5 8\n");
+  open_window({"--open", "cube.obj"}, {}, "");
+  if (IsSkipped() || HasFatalFailure()) return;
+  x_tool(server->display, {"xdotool", "windowfocus", "--sync", window}, 10);
+  x_tool(server->display, {"xdotool", "key", "Escape"});
+  ASSERT_TRUE(show->wait(WAIT_SECONDS));
+  EXPECT_EQ(show->status, 0) << dir.read("err.txt");
+  EXPECT_EQ(dir.read("err.txt"), "cube.obj: an OBJ model, imported as zmimport would\n");
+  // 8 corners and the vertex that sets show's distance, 12 triangles.
+  EXPECT_EQ(report_faults(dir.read("out.txt"), "Verts: 9   Faces: 12"), "");
 }
 
 // Without a display there is one line saying so, in text mode, and status 1.
