@@ -37,7 +37,7 @@ void add(quadric& q, const quadric& r) {
 }
 
 // The mean squared distance of p from the planes of q.
-double squared_error(const quadric& q, const vec& p) {
+inline double squared_error(const quadric& q, const vec& p) {
   if (q.area <= 0) return 0;
   double x = p[0], y = p[1], z = p[2];
   double e = q.a[0] * x * x + q.a[3] * y * y + q.a[5] * z * z +
@@ -212,11 +212,15 @@ struct collapser {
   void queue_best(std::uint32_t u, bool check) {
     if (!movable[u] || faces_at[u].empty()) return queue.remove(u);
     if (!check) {
+      // Each neighbour once: the cheapest, then the lowest, is the same in any order.
       double best = 0;
       std::uint32_t to = NONE;
+      ++mark_round;
+      marks[u] = mark_round;
       for (std::uint32_t f : faces_at[u]) {
         for (std::uint32_t w : faces[f]) {
-          if (w == u) continue;
+          if (marks[w] == mark_round) continue;
+          marks[w] = mark_round;
           double cost = squared_error(quadrics[u], at(w));
           if (to == NONE || cost < best || (cost == best && w < to)) best = cost, to = w;
         }
