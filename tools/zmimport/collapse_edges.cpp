@@ -37,7 +37,7 @@ void add(quadric& q, const quadric& r) {
 }
 
 // The mean squared distance of p from the planes of q.
-double squared_error(const quadric& q, const vec& p) {
+inline double squared_error(const quadric& q, const vec& p) {
   if (q.area <= 0) return 0;
   double x = p[0], y = p[1], z = p[2];
   double e = q.a[0] * x * x + q.a[3] * y * y + q.a[5] * z * z +
@@ -144,7 +144,7 @@ struct collapser {
   face_lists faces_at;
   std::vector<std::uint32_t> collapsing;  // scratch: the faces of the vertex that moves
   std::vector<quadric> quadrics;
-  std::vector<vec> normals;  // the original surface at each vertex
+  const std::vector<vec>& normals;  // the original surface at each vertex
   std::vector<bool> movable;
   std::vector<bool> checked;         // the vertex's queued collapse was checked to keep the surface
   std::vector<std::uint32_t> marks;  // scratch: mark_round where a vertex is marked
@@ -153,7 +153,7 @@ struct collapser {
   std::vector<std::pair<double, std::uint32_t>> targets;  // scratch: u's neighbours by cost
   double largest = 0;
 
-  explicit collapser(const triangle_mesh& m) : mesh(m) {}
+  collapser(const triangle_mesh& m, const std::vector<vec>& n) : mesh(m), normals(n) {}
 
   vec at(std::uint32_t v) const { return to_vec(mesh.positions[v]); }
 
@@ -212,11 +212,15 @@ struct collapser {
   void queue_best(std::uint32_t u, bool check) {
     if (!movable[u] || faces_at[u].empty()) return queue.remove(u);
     if (!check) {
+      // Each neighbour once: the cheapest, then the lowest, is the same in any order.
       double best = 0;
       std::uint32_t to = NONE;
+      ++mark_round;
+      marks[u] = mark_round;
       for (std::uint32_t f : faces_at[u]) {
         for (std::uint32_t w : faces[f]) {
-          if (w == u) continue;
+          if (marks[w] == mark_round) continue;
+          marks[w] = mark_round;
           double cost = squared_error(quadrics[u], at(w));
           if (to == NONE || cost < best || (cost == best && w < to)) best = cost, to = w;
         }
@@ -269,19 +273,9 @@ struct collapser {
 
 // The vertices that may move: every edge at them lies on two faces that run it opposite
 // ways, and their faces make one fan.
-std::vector<bool> movable_vertices(const triangle_mesh& mesh, face_lists& faces_at) {
+std::vector<bool> movable_vertices(const triangle_mesh& mesh,
+                                   const std::vector<std::uint64_t>& edges, face_lists& faces_at) {
   std::vector<bool> movable(mesh.positions.size(), true);
-  // Each edge as lower vertex << 33 | higher vertex << 1 | 1 where it runs lower to higher.
-  std::vector<std::uint64_t> edges;
-  edges.reserve(mesh.triangles.size() * 3);
-  for (const triangle& t : mesh.triangles) {
-    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
-    for (int i = 0; i < 3; ++i) {
-      std::uint64_t from = t[i], to = t[(i + 1) % 3];
-      edges.push_back(from < to ? from << 33 | to << 1 | 1 : to << 33 | from << 1);
-    }
-  }
-  std::sort(edges.begin(), edges.end());
   for (std::size_t first = 0, end; first < edges.size(); first = end) {
     std::size_t forward = 0;
     for (end = first; end < edges.size() && edges[end] >> 1 == edges[first] >> 1; ++end)
@@ -317,10 +311,11 @@ std::vector<bool> movable_vertices(const triangle_mesh& mesh, face_lists& faces_
 
 }  // namespace
 
-collapse_result collapse_edges(const triangle_mesh& mesh, std::size_t max_faces,
-                               std::size_t max_vertices) {
+collapse_result collapse_edges(const triangle_mesh& mesh, const std::vector<std::uint64_t>& edges,
+                               const std::vector<std::array<double, 3>>& normals,
+                               std::size_t max_faces, std::size_t max_vertices) {
   const std::size_t n = mesh.positions.size();
-  collapser c(mesh);
+  collapser c(mesh, normals);
   c.faces = mesh.triangles;
   c.face_alive.assign(c.faces.size(), true);
   c.quadrics.resize(n);
@@ -349,8 +344,7 @@ collapse_result collapse_edges(const triangle_mesh& mesh, std::size_t max_faces,
       add(c.quadrics[v], q);
     }
   }
-  c.normals = corner_normals(mesh);
-  c.movable = movable_vertices(mesh, c.faces_at);
+  c.movable = movable_vertices(mesh, edges, c.faces_at);
   c.marks.assign(n, 0);
   c.checked.assign(n, false);
   c.queue.cost.resize(n);

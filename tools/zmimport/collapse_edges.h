@@ -3,7 +3,9 @@
 // cheapest by the squared distance from the planes of the original faces around it first, and
 // only where the surface stays what it was around it.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "tools/zmimport/triangle_mesh.h"
@@ -23,8 +25,10 @@ struct collapse_result {
 // neighbours and its new faces stay as they were (none shared but across the collapsed edge,
 // no face doubled), so that no edge gains or loses faces or changes its winding. No new face
 // lies on a line or turns against its own old normal or against the original surface at its
-// corners (the area-weighted normals of the original faces there).
-collapse_result collapse_edges(const triangle_mesh& mesh, std::size_t max_faces,
-                               std::size_t max_vertices);
+// corners (the area-weighted normals of the original faces there). The edges are the mesh's
+// sorted_edges, the normals its corner_normals.
+collapse_result collapse_edges(const triangle_mesh& mesh, const std::vector<std::uint64_t>& edges,
+                               const std::vector<std::array<double, 3>>& normals,
+                               std::size_t max_faces, std::size_t max_vertices);
 
 }  // namespace zm::tools::zmimport

@@ -58,22 +58,20 @@ std::string joined_list(const std::vector<std::string>& parts) {
 }
 
 // A coordinate that the ZM file cannot hold is refused, here before the model is joined and
-// simplified.
+// simplified. The exact joins leave every position used, each first in turn, so the first
+// position out of range is the first corner's.
 void refuse_out_of_range(const std::string& name, const triangle_mesh& mesh) {
-  for (const triangle& t : mesh.triangles) {
-    for (std::uint32_t i : t) {
-      const position& p = mesh.positions[i];
-      std::int16_t ignored;
-      if (round_to_int16(p[0], ignored) && round_to_int16(p[1], ignored) &&
-          round_to_int16(p[2], ignored))
-        continue;
-      char line[200];
-      std::snprintf(line, sizeof line,
-                    "the scaled model reaches (%.9g, %.9g, %.9g), outside the range -32768 to "
-                    "32767 of a ZM file; --fit scales it to fit",
-                    double(p[0]), double(p[1]), double(p[2]));
-      tool_fail(name, line);
-    }
+  for (const position& p : mesh.positions) {
+    std::int16_t ignored;
+    if (round_to_int16(p[0], ignored) && round_to_int16(p[1], ignored) &&
+        round_to_int16(p[2], ignored))
+      continue;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "the scaled model reaches (%.9g, %.9g, %.9g), outside the range -32768 to "
+                  "32767 of a ZM file; --fit scales it to fit",
+                  double(p[0]), double(p[1]), double(p[2]));
+    tool_fail(name, line);
   }
 }
 

@@ -7,32 +7,54 @@ namespace zm::tools::zmimport {
 
 namespace {
 
-bool all_finite(const triangle_mesh& mesh) {
+// Whether the corners use every position, each first in the order of the positions (as the
+// joins leave them): then the positions stand for the corners.
+bool used_in_order(const triangle_mesh& mesh) {
+  std::uint32_t next = 0;
   for (const triangle& t : mesh.triangles)
     for (std::uint32_t i : t)
-      for (float c : mesh.positions[i])
-        if (!std::isfinite(c)) return false;
-  return true;
+      if (i == next)
+        ++next;
+      else if (i > next)
+        return false;
+  return next == mesh.positions.size();
+}
+
+// Visits the position of each corner, or each position once where that stands for them; for
+// what does not depend on how often or in which order.
+template <typename Visit>
+void visit_corners(const triangle_mesh& mesh, Visit visit) {
+  if (used_in_order(mesh)) {
+    for (const position& p : mesh.positions) visit(p);
+    return;
+  }
+  for (const triangle& t : mesh.triangles)
+    for (std::uint32_t i : t) visit(mesh.positions[i]);
+}
+
+bool all_finite(const triangle_mesh& mesh) {
+  bool finite = true;
+  visit_corners(mesh, [&](const position& p) {
+    finite &= std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+  });
+  return finite;
 }
 
 }  // namespace
 
 float largest_coordinate(const triangle_mesh& mesh) {
   float largest = 0;
-  for (const triangle& t : mesh.triangles)
-    for (std::uint32_t i : t)
-      for (float c : mesh.positions[i]) largest = std::fmax(largest, std::fabs(c));
+  visit_corners(mesh, [&](const position& p) {
+    for (float c : p) largest = std::fmax(largest, std::fabs(c));
+  });
   return largest;
 }
 
 double outer_radius(const triangle_mesh& mesh) {
   double largest = 0;
-  for (const triangle& t : mesh.triangles) {
-    for (std::uint32_t i : t) {
-      const position& p = mesh.positions[i];
-      largest = std::fmax(largest, double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
-    }
-  }
+  visit_corners(mesh, [&](const position& p) {
+    largest = std::fmax(largest, double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
+  });
   return std::sqrt(largest);
 }
 

@@ -78,8 +78,10 @@ simplify_result simplify_mesh(triangle_mesh& mesh, std::size_t max_faces,
   simplify_result r;
   if (mesh.triangles.size() <= max_faces && mesh.positions.size() <= max_vertices) return r;
   r.simplified = true;
-  r.before = count_surface(mesh);
-  collapse_result collapsed = collapse_edges(mesh, max_faces, max_vertices);
+  const std::vector<std::uint64_t> edges = sorted_edges(mesh);
+  const std::vector<std::array<double, 3>> normals = corner_normals(mesh);
+  r.before = count_sorted_edges(edges);
+  collapse_result collapsed = collapse_edges(mesh, edges, normals, max_faces, max_vertices);
   triangle_mesh out{mesh.positions, std::move(collapsed.triangles)};
   r.error = collapsed.error;
   r.kept_faces = out.triangles.size();
@@ -99,8 +101,8 @@ simplify_result simplify_mesh(triangle_mesh& mesh, std::size_t max_faces,
     r.error = std::max(r.error, collapsed.error);
     if (used_vertices(out) > max_vertices) out.triangles.clear();
   }
-  r.folded = count_folded_faces(mesh, out.triangles);
-  r.folded_before = count_folded_faces(mesh, mesh.triangles);
+  r.folded = count_folded_faces(mesh, normals, out.triangles);
+  r.folded_before = count_folded_faces(mesh, normals, mesh.triangles);
   compact_positions(out);
   r.after = count_surface(out);
   mesh = std::move(out);

@@ -6,19 +6,35 @@
 
 namespace zm::tools::zmimport {
 
-surface_counts count_surface(const triangle_mesh& mesh) {
-  // Each edge as lower vertex << 33 | higher vertex << 1 | 1 where it runs lower to higher;
-  // the importer's budget keeps vertex numbers far below 2^31.
-  std::vector<std::uint64_t> edges;
-  edges.reserve(mesh.triangles.size() * 3);
+std::vector<std::uint64_t> sorted_edges(const triangle_mesh& mesh) {
+  // Sorted by the lower vertex through a count of the edges at each, then each vertex's few
+  // by the rest of the key; the importer's budget keeps vertex numbers far below 2^31.
+  std::vector<std::uint32_t> first(mesh.positions.size() + 1, 0);
+  for (const triangle& t : mesh.triangles) {
+    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
+    for (int i = 0; i < 3; ++i) ++first[std::min(t[i], t[(i + 1) % 3]) + 1];
+  }
+  for (std::size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
+  std::vector<std::uint32_t> rest(first.back());
+  std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
   for (const triangle& t : mesh.triangles) {
     if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
     for (int i = 0; i < 3; ++i) {
-      std::uint64_t from = t[i], to = t[(i + 1) % 3];
-      edges.push_back(from < to ? from << 33 | to << 1 | 1 : to << 33 | from << 1);
+      std::uint32_t from = t[i], to = t[(i + 1) % 3];
+      rest[next[std::min(from, to)]++] = from < to ? to << 1 | 1 : from << 1;
     }
   }
-  std::sort(edges.begin(), edges.end());
+  std::vector<std::uint64_t> edges(rest.size());
+  for (std::size_t v = 0; v + 1 < first.size(); ++v) {
+    std::uint32_t *begin = rest.data() + first[v], *end = rest.data() + first[v + 1];
+    std::sort(begin, end);
+    for (std::uint32_t* e = begin; e != end; ++e)
+      edges[e - rest.data()] = std::uint64_t(v) << 33 | *e;
+  }
+  return edges;
+}
+
+surface_counts count_sorted_edges(const std::vector<std::uint64_t>& edges) {
   surface_counts counts;
   for (std::size_t first = 0, end; first < edges.size(); first = end) {
     std::size_t forward = 0;
@@ -31,6 +47,10 @@ surface_counts count_surface(const triangle_mesh& mesh) {
     if (faces == 2 && forward != 1) ++counts.same_way_edges;
   }
   return counts;
+}
+
+surface_counts count_surface(const triangle_mesh& mesh) {
+  return count_sorted_edges(sorted_edges(mesh));
 }
 
 namespace {
@@ -63,7 +83,12 @@ std::array<double, 3> surface_normal(const std::vector<std::array<double, 3>>& n
 }
 
 std::size_t count_folded_faces(const triangle_mesh& original, const std::vector<triangle>& faces) {
-  std::vector<std::array<double, 3>> normals = corner_normals(original);
+  return count_folded_faces(original, corner_normals(original), faces);
+}
+
+std::size_t count_folded_faces(const triangle_mesh& original,
+                               const std::vector<std::array<double, 3>>& normals,
+                               const std::vector<triangle>& faces) {
   std::size_t folded = 0;
   for (const triangle& t : faces) {
     std::array<double, 3> n = face_cross(original, t), s = surface_normal(normals, t);

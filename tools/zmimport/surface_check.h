@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "tools/zmimport/triangle_mesh.h"
@@ -25,6 +26,13 @@ struct surface_counts {
   }
 };
 
+// The edges of the mesh's triangles that name three different vertices, each as lower vertex
+// << 33 | higher vertex << 1 | 1 where the face runs it lower to higher, in ascending order.
+std::vector<std::uint64_t> sorted_edges(const triangle_mesh& mesh);
+
+// Counts the edges of such a list.
+surface_counts count_sorted_edges(const std::vector<std::uint64_t>& edges);
+
 // Counts the edges of the mesh's triangles that name three different vertices; the others
 // (which a caller drops) take no part.
 surface_counts count_surface(const triangle_mesh& mesh);
@@ -40,5 +48,9 @@ std::array<double, 3> surface_normal(const std::vector<std::array<double, 3>>& n
 // How many of the faces, on the positions of original, are folded over: their normal turns
 // more than 90 degrees from the original surface at their corners (surface_normal).
 std::size_t count_folded_faces(const triangle_mesh& original, const std::vector<triangle>& faces);
+// The same, with original's corner normals already at hand.
+std::size_t count_folded_faces(const triangle_mesh& original,
+                               const std::vector<std::array<double, 3>>& normals,
+                               const std::vector<triangle>& faces);
 
 }  // namespace zm::tools::zmimport
