@@ -1,16 +1,6 @@
 # fish completion for TRICONV: the scene, then the object to write.
-# The files with one of the extensions given, ignoring case, and the directories.
-function __zm_tools_files
-    set -l pattern '\\.('(string join '|' -- $argv)')$'
-    set -l token (commandline -ct | string unescape)
-    for f in $token*
-        if test -d $f
-            echo $f/
-        else if string match -qir -- $pattern $f
-            echo $f
-        end
-    end
-end
-complete -c TRICONV -f
-complete -c TRICONV -n '__fish_is_nth_token 1' -k -a '(__zm_tools_files asc)'
-complete -c TRICONV -n '__fish_is_nth_token 2' -k -a '(__zm_tools_files zm)'
+# Installed under each name of the program: the name is the file's.
+set -l name (string replace -r '\\.fish$' '' -- (path basename (status filename)))
+complete -c $name -f
+complete -c $name -n '__fish_is_nth_token 1' -k -a '(__zm_tools_files asc)'
+complete -c $name -n '__fish_is_nth_token 2' -k -a '(__zm_tools_files zm)'

@@ -1,16 +1,6 @@
 # fish completion for WFIX: the object to fix; -oFILE and -s take no blank.
-# The files with one of the extensions given, ignoring case, and the directories.
-function __zm_tools_files
-    set -l pattern '\\.('(string join '|' -- $argv)')$'
-    set -l token (commandline -ct | string unescape)
-    for f in $token*
-        if test -d $f
-            echo $f/
-        else if string match -qir -- $pattern $f
-            echo $f
-        end
-    end
-end
-complete -c WFIX -f
-complete -c WFIX -o s -d 'swap the direction of the normals'
-complete -c WFIX -k -a '(__zm_tools_files zm)'
+# Installed under each name of the program: the name is the file's.
+set -l name (string replace -r '\\.fish$' '' -- (path basename (status filename)))
+complete -c $name -f
+complete -c $name -o s -d 'swap the direction of the normals'
+complete -c $name -k -a '(__zm_tools_files zm)'

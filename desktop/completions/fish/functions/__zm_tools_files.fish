@@ -1,5 +1,5 @@
-# fish completion for wfix: the object to fix; -oFILE and -s take no blank.
-# The files with one of the extensions given, ignoring case, and the directories.
+# fish: the files with one of the extensions given, ignoring case, and the directories, for
+# the completions of the ZM tools.
 function __zm_tools_files
     set -l pattern '\\.('(string join '|' -- $argv)')$'
     set -l token (commandline -ct | string unescape)
@@ -11,6 +11,3 @@ function __zm_tools_files
         end
     end
 end
-complete -c wfix -f
-complete -c wfix -o s -d 'swap the direction of the normals'
-complete -c wfix -k -a '(__zm_tools_files zm)'
