@@ -26,6 +26,7 @@ endforeach()
 # The README with the pictures it shows and the documents it names, at the same relative places.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/zmrender-torus.png ${CMAKE_SOURCE_DIR}/docs/web-page.png
+              ${CMAKE_SOURCE_DIR}/docs/desktop-thumbnails.png
               ${CMAKE_SOURCE_DIR}/docs/architecture.md
               ${CMAKE_SOURCE_DIR}/docs/messages.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
