@@ -232,7 +232,7 @@ TEST(RealModels, SaysWhatItJoinedDroppedAndLeftOut) {
        "Read 4 faces and 4 vertices from in/short.off\nKept 4 of 4 faces and 4 vertices\n"
        "Added a vertex used by no face at (5460, 0, 0), so that show stands back far enough "
        "to see the whole model\nWrote in/SHORT.ZM\n",
-       "in/short.off declares 5 faces, but only 4 could be read\n"},
+       "zmimport: in/short.off: the header declares 5 faces, but only 4 could be read\n"},
       {"an ASCII PLY header that declares more faces than follow, no distance vertex asked",
        {"--no-distance-vertex", "short.ply"},
        {{"short.ply",
@@ -241,7 +241,7 @@ TEST(RealModels, SaysWhatItJoinedDroppedAndLeftOut) {
          "0 0 0\n10 0 0\n0 10 0\n0 0 10\n3 0 2 1\n3 0 1 3\n"}},
        "Read 2 faces and 4 vertices from short.ply\nKept 2 of 2 faces and 4 vertices\n"
        "Wrote SHORT.ZM\n",
-       "short.ply declares 5 faces, but only 2 could be read\n"},
+       "zmimport: short.ply: the header declares 5 faces, but only 2 could be read\n"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -136,7 +136,7 @@ void report_notes(import_run& run, const scene_notes& notes) {
     report(run, "Left out " + joined_list(left_out) + ": a ZM object holds the shape only");
   if (notes.declared_faces && *notes.declared_faces > notes.faces_read) {
     clear_progress(run.progress);
-    console_warning(run.options.input_name + " declares " +
+    console_warning("zmimport: " + shown_name(run.options.input_name) + ": the header declares " +
                     plural(*notes.declared_faces, "face", "faces") + ", but only " +
                     std::to_string(notes.faces_read) + " could be read");
   }
