@@ -114,6 +114,30 @@ std::size_t collapsed_faces(const converter_mesh& mesh, const unsigned char* sto
   return collapsed;
 }
 
+// collapsed_faces of every vertex where each face's indices are below the vertex count: each
+// corner's stored bytes read once, as one word, and the pairs compared as words.
+template <int CORNERS>
+std::size_t collapsed_faces_of_sound_indices(const converter_mesh& mesh,
+                                             const unsigned char* stored) {
+  std::size_t collapsed = 0;
+  for (const std::array<std::uint16_t, 4>& face : mesh.mesh_faces) {
+    std::uint64_t word[CORNERS];
+    for (int c = 0; c < CORNERS; ++c) {
+      std::uint32_t low;
+      std::uint16_t high;
+      std::memcpy(&low, stored + 6 * face[c], 4);
+      std::memcpy(&high, stored + 6 * face[c] + 4, 2);
+      word[c] = low | std::uint64_t{high} << 32;
+    }
+    bool lost = false;
+    for (int a = 0; a < CORNERS; ++a)
+      for (int b = a + 1; b < CORNERS; ++b)
+        lost |= word[a] == word[b] && mesh.mesh_vertices[face[a]] != mesh.mesh_vertices[face[b]];
+    collapsed += lost ? 1 : 0;
+  }
+  return collapsed;
+}
+
 std::size_t stored_count(std::size_t count, const char* what) {
   if (count > static_cast<std::size_t>(MAX_COUNT))
     throw std::out_of_range(std::string(what) + " above 32767");
@@ -227,8 +251,10 @@ std::size_t write_object_file(const converter_mesh& mesh, const std::string& out
   const std::vector<unsigned char>& bytes = *encoded;
   int error = write_file_atomically(output_name, bytes, typed);
   if (error != 0) runtime_error(error, WRITE_SITE);
-  // The vertices as stored follow the flags and their count.
-  return collapsed_faces(mesh, bytes.data() + 4, nullptr);
+  // The vertices as stored follow the flags and their count; the encoding checked every index.
+  if (mesh.corners_per_face == 3)
+    return collapsed_faces_of_sound_indices<3>(mesh, bytes.data() + 4);
+  return collapsed_faces_of_sound_indices<4>(mesh, bytes.data() + 4);
 }
 
 }  // namespace zm::format
