@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/console.h"
+#include "common/fresh_memory.h"
 #include "common/runtime_error.h"
 #include "common/text.h"
 #include "convert/asc_numbers.h"
@@ -130,6 +131,15 @@ std::uint16_t checked_index(float value, int face, std::size_t vertex_count) {
   return static_cast<std::uint16_t>(index);
 }
 
+// table made count entries of T{} long, its pages mapped at once.
+template <typename T>
+void fresh_table(std::vector<T>& table, int count) {
+  const std::size_t size = static_cast<std::size_t>(count);
+  table.reserve(size);
+  prepare_for_writing(table.data(), size * sizeof(T));
+  table.assign(size, T{});
+}
+
 }  // namespace
 
 float number_after(std::string_view key, std::string_view line) {
@@ -147,7 +157,7 @@ void read_mesh(text_reader& in, converter_mesh& mesh) {
   console_line("Reading Verticies");
 
   mesh.corners_per_face = 3;
-  mesh.mesh_vertices.assign(static_cast<std::size_t>(vertex_count), float_triple{});
+  fresh_table(mesh.mesh_vertices, vertex_count);
   bool current = true;
   counted_name vertex_name("Vertex ");
   line_shape vertex_shape;
@@ -169,8 +179,8 @@ void read_mesh(text_reader& in, converter_mesh& mesh) {
   }
   console_line("Reading Facets");
 
-  mesh.mesh_normals.assign(static_cast<std::size_t>(face_count), float_triple{});
-  mesh.mesh_faces.assign(static_cast<std::size_t>(face_count), {});
+  fresh_table(mesh.mesh_normals, face_count);
+  fresh_table(mesh.mesh_faces, face_count);
   counted_name face_name("Face ");
   line_shape face_shape;
   for (int i = 0; i < face_count;) {

@@ -28,9 +28,8 @@ constexpr error_site WRITE_SITE{0x0003, 0x0152};
 }
 
 // A section of mesh triples as the file stores them: each component times scale, rounded as
-// round_to_int16 does. Throws std::out_of_range where a component does not fit.
-void put_rounded_triples(zm_writer& out, const std::vector<float_triple>& triples, double scale,
-                         const char* what) {
+// round_to_int16 does. False, at the first component that does not fit, where one does not.
+bool put_rounded_triples(zm_writer& out, const std::vector<float_triple>& triples, double scale) {
   static_assert(sizeof(float_triple) == 12);
   const std::size_t count = 3 * triples.size();
   std::size_t i = 0;
@@ -66,9 +65,10 @@ void put_rounded_triples(zm_writer& out, const std::vector<float_triple>& triple
 #endif
   for (; i < count; ++i) {
     std::int16_t t;
-    if (!round_to_int16(static_cast<double>(triples[i / 3][i % 3]) * scale, t)) does_not_fit(what);
+    if (!round_to_int16(static_cast<double>(triples[i / 3][i % 3]) * scale, t)) return false;
     out.put_i16(t);
   }
+  return true;
 }
 
 // The vertex indices of the faces, each below vertex_count. Throws std::out_of_range
@@ -111,10 +111,65 @@ std::size_t collapsed_faces(const converter_mesh& mesh, const unsigned char* sto
   return collapsed;
 }
 
+// collapsed_faces of every vertex where each face's indices are below the vertex count: each
+// corner's stored bytes read once, as one word, and the pairs compared as words.
+template <int CORNERS>
+std::size_t collapsed_faces_of_sound_indices(const converter_mesh& mesh,
+                                             const unsigned char* stored) {
+  std::size_t collapsed = 0;
+  for (const std::array<std::uint16_t, 4>& face : mesh.mesh_faces) {
+    std::uint64_t word[CORNERS];
+    for (int c = 0; c < CORNERS; ++c) {
+      std::uint32_t low;
+      std::uint16_t high;
+      std::memcpy(&low, stored + 6 * face[c], 4);
+      std::memcpy(&high, stored + 6 * face[c] + 4, 2);
+      word[c] = low | std::uint64_t{high} << 32;
+    }
+    bool lost = false;
+    for (int a = 0; a < CORNERS; ++a)
+      for (int b = a + 1; b < CORNERS; ++b)
+        lost |= word[a] == word[b] && mesh.mesh_vertices[face[a]] != mesh.mesh_vertices[face[b]];
+    collapsed += lost ? 1 : 0;
+  }
+  return collapsed;
+}
+
 std::size_t stored_count(std::size_t count, const char* what) {
   if (count > static_cast<std::size_t>(MAX_COUNT))
     throw std::out_of_range(std::string(what) + " above 32767");
   return count;
+}
+
+// The bytes of encode_object_file, or none where a vertex does not fit.
+std::optional<std::vector<unsigned char>> encoded_if_vertices_fit(const converter_mesh& mesh) {
+  if (mesh.corners_per_face != 3 && mesh.corners_per_face != 4)
+    throw std::out_of_range("corners per face must be 3 or 4");
+  if (mesh.mesh_normals.size() != mesh.mesh_faces.size())
+    throw std::out_of_range("one normal per face is needed");
+  const std::size_t vertex_count = stored_count(mesh.mesh_vertices.size(), "vertex count");
+  const std::size_t face_count = stored_count(mesh.mesh_faces.size(), "face count");
+
+  zm_writer out(zm_file_size(7, vertex_count, face_count, mesh.corners_per_face));
+  out.put_u16(FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS);
+  put_zm_count(out, vertex_count);
+  if (!put_rounded_triples(out, mesh.mesh_vertices, VERTEX_SCALE)) return std::nullopt;
+  put_zm_face_header(out, face_count, mesh.corners_per_face);
+  if (mesh.corners_per_face == 3)
+    put_face_indices<3>(out, mesh.mesh_faces, vertex_count);
+  else
+    put_face_indices<4>(out, mesh.mesh_faces, vertex_count);
+  if (!put_rounded_triples(out, mesh.mesh_normals, NORMAL_SCALE)) does_not_fit("normal component");
+  return std::move(out.bytes);
+}
+
+// Whether encoded_if_vertices_fit can only fail on a vertex: the corners and counts are
+// storable.
+bool storable_shape(const converter_mesh& mesh) {
+  return (mesh.corners_per_face == 3 || mesh.corners_per_face == 4) &&
+         mesh.mesh_normals.size() == mesh.mesh_faces.size() &&
+         mesh.mesh_vertices.size() <= static_cast<std::size_t>(MAX_COUNT) &&
+         mesh.mesh_faces.size() <= static_cast<std::size_t>(MAX_COUNT);
 }
 
 }  // namespace
@@ -165,29 +220,20 @@ std::optional<std::size_t> first_vertex_out_of_range(const converter_mesh& mesh)
 }
 
 std::vector<unsigned char> encode_object_file(const converter_mesh& mesh) {
-  if (mesh.corners_per_face != 3 && mesh.corners_per_face != 4)
-    throw std::out_of_range("corners per face must be 3 or 4");
-  if (mesh.mesh_normals.size() != mesh.mesh_faces.size())
-    throw std::out_of_range("one normal per face is needed");
-  const std::size_t vertex_count = stored_count(mesh.mesh_vertices.size(), "vertex count");
-  const std::size_t face_count = stored_count(mesh.mesh_faces.size(), "face count");
-
-  zm_writer out(zm_file_size(7, vertex_count, face_count, mesh.corners_per_face));
-  out.put_u16(FLAG_VERTICES | FLAG_FACES | FLAG_FACE_NORMALS);
-  put_zm_count(out, vertex_count);
-  put_rounded_triples(out, mesh.mesh_vertices, VERTEX_SCALE, "vertex coordinate");
-  put_zm_face_header(out, face_count, mesh.corners_per_face);
-  if (mesh.corners_per_face == 3)
-    put_face_indices<3>(out, mesh.mesh_faces, vertex_count);
-  else
-    put_face_indices<4>(out, mesh.mesh_faces, vertex_count);
-  put_rounded_triples(out, mesh.mesh_normals, NORMAL_SCALE, "normal component");
-  return std::move(out.bytes);
+  std::optional<std::vector<unsigned char>> bytes = encoded_if_vertices_fit(mesh);
+  if (!bytes) does_not_fit("vertex coordinate");
+  return std::move(*bytes);
 }
 
 std::size_t write_object_file(const converter_mesh& mesh, const std::string& output_name,
                               std::string_view typed) {
-  if (std::optional<std::size_t> bad = first_vertex_out_of_range(mesh)) {
+  // A storable mesh is encoded at once, its vertices checked on the way; the first vertex out
+  // of range is looked for only where one is, or where the encoding would fail otherwise.
+  std::optional<std::vector<unsigned char>> encoded;
+  if (storable_shape(mesh)) encoded = encoded_if_vertices_fit(mesh);
+  std::optional<std::size_t> bad;
+  if (!encoded) bad = first_vertex_out_of_range(mesh);
+  if (bad) {
     const float_triple& v = mesh.mesh_vertices[*bad];
     char line[160];
     std::snprintf(line, sizeof line,
@@ -198,11 +244,14 @@ std::size_t write_object_file(const converter_mesh& mesh, const std::string& out
     console_warning(line);
     end_program(201);
   }
-  std::vector<unsigned char> bytes = encode_object_file(mesh);
+  if (!encoded) encoded = encode_object_file(mesh);  // throws, as the shape is not storable
+  const std::vector<unsigned char>& bytes = *encoded;
   int error = write_file_atomically(output_name, bytes, typed);
   if (error != 0) runtime_error(error, WRITE_SITE);
-  // The vertices as stored follow the flags and their count.
-  return collapsed_faces(mesh, bytes.data() + 4, nullptr);
+  // The vertices as stored follow the flags and their count; the encoding checked every index.
+  if (mesh.corners_per_face == 3)
+    return collapsed_faces_of_sound_indices<3>(mesh, bytes.data() + 4);
+  return collapsed_faces_of_sound_indices<4>(mesh, bytes.data() + 4);
 }
 
 }  // namespace zm::format

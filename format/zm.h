@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/fresh_memory.h"
+
 namespace zm::format {
 
 inline constexpr std::uint16_t FLAG_VERTICES = 1;        // vertex_count, vertex records
@@ -58,7 +60,12 @@ struct zm_writer {
   std::vector<unsigned char> bytes;
   unsigned char* at;  // the next byte to write
 
-  explicit zm_writer(std::size_t size) : bytes(size), at(bytes.data()) {}
+  explicit zm_writer(std::size_t size) {
+    bytes.reserve(size);
+    common::prepare_for_writing(bytes.data(), size);
+    bytes.resize(size);
+    at = bytes.data();
+  }
   zm_writer(const zm_writer&) = delete;  // at points into bytes
   zm_writer& operator=(const zm_writer&) = delete;
 

@@ -8,9 +8,11 @@
 #include "common/console.h"
 #include "format/mesh.h"
 #include "format/zm.h"
+#include "tests/support/temp_dir.h"
 
 using namespace zm::common;
 using namespace zm::format;
+using namespace zm::test_support;
 
 namespace {
 
@@ -118,6 +120,42 @@ TEST(ObjectFile, MeshesThatCannotBeStoredAreRefusedNotWrapped) {
   EXPECT_THROW(compute_face_normals(bad_index), std::out_of_range);
   bad_index.mesh_normals.assign(1, float_triple{0, 0, 1});
   EXPECT_THROW(encode_object_file(bad_index), std::out_of_range);
+}
+
+// The vertex out of range is what write_object_file reports (status 201, no file made), also
+// where the mesh cannot be stored for another reason as well, found before or after the vertices.
+TEST(ObjectFile, AVertexOutOfRangeIsReportedBeforeAnyOtherFault) {
+  struct fault_case {
+    const char* name;
+    void (*spoil)(converter_mesh&);
+  };
+  const fault_case cases[] = {
+      {"none other", [](converter_mesh&) {}},
+      {"a face index", [](converter_mesh& m) { m.mesh_faces[0][1] = 7; }},
+      {"a normal", [](converter_mesh& m) { m.mesh_normals[0][2] = 200; }},
+      {"five corners", [](converter_mesh& m) { m.corners_per_face = 5; }},
+      {"no normals", [](converter_mesh& m) { m.mesh_normals.clear(); }},
+      {"too many faces",
+       [](converter_mesh& m) {
+         m.mesh_faces.resize(32768, {0, 1, 2, 2});
+       }},
+  };
+  for (const fault_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const temp_dir dir;
+    converter_mesh mesh = worked_triangle(3);
+    mesh.mesh_normals = {{0, 0, 1}};
+    mesh.mesh_vertices[1][0] = 32767.5f;
+    c.spoil(mesh);
+    EXPECT_EXIT(
+        {
+          console_open(console_mode::plain);  // the warning on standard error, as a program's
+          write_object_file(mesh, dir.file("OUT.ZM"));
+        },
+        testing::ExitedWithCode(201),
+        "Vertex 1 \\(32767.5, 0, 0\\) is outside the range -32768 to 32767");
+    EXPECT_TRUE(dir.entries().empty());
+  }
 }
 
 // The sections are written four components at a time where they can be, one at a time
