@@ -16,28 +16,12 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/bench_folder.h"
 #include "large_inputs.h"
 
+using zm::bench::bench_folder;
+
 namespace {
-
-// A folder of its own for the inputs and outputs, removed with what it holds at exit.
-struct temporary_folder {
-  std::string path;
-  temporary_folder() {
-    char folder[] = "/tmp/process_bench_XXXXXX";
-    if (mkdtemp(folder) == nullptr) std::abort();
-    path = folder;
-  }
-  ~temporary_folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-const std::string& bench_folder() {
-  static const temporary_folder folder;
-  return folder.path;
-}
 
 std::string input_file(const char* name, const std::string& text) {
   const std::string file = bench_folder() + "/" + name;

@@ -24,12 +24,14 @@
 #include <map>
 #include <string>
 
+#include "bench/support/bench_folder.h"
 #include "common/console.h"
 #include "tests/wfix/reference/generated_objects.h"
 #include "tests/wfix/reference/literal_sort.h"
 #include "wfix/sort_faces.h"
 
 using namespace zm::common;
+using zm::bench::bench_folder;
 using namespace zm::format;
 using namespace zm::wfix;
 
@@ -95,25 +97,6 @@ void BM_IndexedSort(benchmark::State& state, const std::string& name) {
   double seconds = run(state, shape(name), sort_faces);
   if (!literal_seconds[name].empty())
     state.counters["speedup"] = median(literal_seconds[name]) / seconds;
-}
-
-// A folder of its own for the objects WFIX runs on, removed with what it holds at exit.
-struct temporary_folder {
-  std::string path;
-  temporary_folder() {
-    char folder[] = "/tmp/wfix_bench_XXXXXX";
-    if (mkdtemp(folder) == nullptr) std::abort();
-    path = folder;
-  }
-  ~temporary_folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-const std::string& bench_folder() {
-  static const temporary_folder folder;
-  return folder.path;
 }
 
 // The object's file in the folder, written on first use.
