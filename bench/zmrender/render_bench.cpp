@@ -2,7 +2,8 @@
 // scripts/demo makes it): its peak resident memory (the child's ru_maxrss) for GIF and raw
 // output of 512 and 8192 frames, and the size of the demo's GIF (512 frames at scale 2). The
 // floor is the same run writing one frame's PNG, measured in the same run. ZMRENDER=PATH
-// measures another build's zmrender (an old tree's) on the same model.
+// measures another build's zmrender (an old tree's) on the same model. And the thumbnailer on
+// the torus as an OBJ model beside the two commands it replaces.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -10,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -97,6 +100,41 @@ void BM_DemoGif(benchmark::State& state) {
   report(state, {"--frames", "512", "--scale", "2", "-o", "torus.gif"});
 }
 
+// The thumbnailer's run on the sample torus as an OBJ model (imported in memory, frame 110 at
+// 4:3, 256 x 192), beside the two commands it replaces in the same run: zmimport, then
+// zmrender --vga of the frame. Wall time and peak memory of each.
+void BM_ThumbnailOfObj(benchmark::State& state) {
+  const std::string& dir = model_dir();
+  if (dir.empty()) {
+    state.SkipWithError("the demo's model could not be made");
+    return;
+  }
+  using clock = std::chrono::steady_clock;
+  double thumbnail = 0, road = 0;
+  long thumbnail_peak = -1, road_peak = -1;
+  for (auto _ : state) {
+    auto start = clock::now();
+    thumbnail_peak =
+        run_child(dir, {zmrender_path(), "--thumbnail", "256", "-o", "thumb.png", "torus.obj"});
+    thumbnail += std::chrono::duration<double>(clock::now() - start).count();
+    start = clock::now();
+    const long imported = run_child(dir, {BIN + "/zmimport", "-o", "road.zm", "torus.obj"});
+    const long drawn =
+        run_child(dir, {zmrender_path(), "--vga", "--frames", "110", "-o", "road.png", "road.zm"});
+    road += std::chrono::duration<double>(clock::now() - start).count();
+    road_peak = imported < 0 || drawn < 0 ? -1 : std::max(imported, drawn);
+  }
+  if (thumbnail_peak < 0 || road_peak < 0) {
+    state.SkipWithError("a run failed");
+    return;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["thumbnail_ms"] = thumbnail / runs * 1e3;
+  state.counters["two_commands_ms"] = road / runs * 1e3;
+  state.counters["thumbnail_MB"] = static_cast<double>(thumbnail_peak) / 1024;
+  state.counters["two_commands_MB"] = static_cast<double>(road_peak) / 1024;
+}
+
 }  // namespace
 
 BENCHMARK(BM_Gif512)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -104,4 +142,5 @@ BENCHMARK(BM_Gif8192)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Raw512)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Raw8192)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DemoGif)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ThumbnailOfObj)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_MAIN();
