@@ -14,6 +14,7 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "format/file_kind.h"
 #include "format/shape_objects.h"
 #include "format/zm.h"
 #include "viewer/data_file_name.h"
@@ -22,6 +23,7 @@
 #include "viewer/frame_loop.h"
 #include "web/web_convert.h"
 #include "web/web_files.h"
+#include "web/web_import.h"
 
 #define WEB_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -41,6 +43,10 @@ struct web_run {
   bool started = false;
   std::string name;                  // the file's name as the user's system gave it
   std::vector<unsigned char> bytes;  // its contents, until web_open stores them
+  // A model's triangles from the page's readers, until web_import takes them.
+  std::vector<float> positions;
+  std::vector<std::uint32_t> indices;
+  std::string kind;  // a kind's description, for the script
   show_state show;
 };
 
@@ -100,6 +106,45 @@ WEB_EXPORT(web_open) int web_open(int kind) {
     web_files_put(data_file, std::move(r.bytes));
     show_object(data_file, r.name);
   }
+  return 0;
+}
+
+// The kind of model the file handed over is, by its first bytes (format/file_kind.h): the
+// number of its format::model_kind, 0 for none.
+WEB_EXPORT(web_file_kind) int web_file_kind() {
+  const std::vector<unsigned char>& bytes = run().bytes;
+  return static_cast<int>(model_kind_of(bytes.data(), bytes.size(), bytes.size()));
+}
+
+// "an OBJ model" for kind's number, NUL-terminated; empty for none.
+WEB_EXPORT(web_kind_description) const char* web_kind_description(int kind) {
+  run().kind = kind_description(static_cast<model_kind>(kind));
+  return run().kind.c_str();
+}
+
+// Room for a model's triangles as the page's readers give them: count floats (x, y, z of each
+// position) and count indices (three a face). The script writes them there before web_import.
+WEB_EXPORT(web_positions_buffer) float* web_positions_buffer(std::uint32_t count) {
+  start_once();
+  run().positions.assign(count, 0);
+  return run().positions.data();
+}
+
+WEB_EXPORT(web_indices_buffer) std::uint32_t* web_indices_buffer(std::uint32_t count) {
+  start_once();
+  run().indices.assign(count, 0);
+  return run().indices.data();
+}
+
+// Imports the triangles handed over as zmimport imports the file named as web_name_buffer
+// gave it, and reads the object as show reads it. Returns 0 with the display open.
+WEB_EXPORT(web_import) int web_import() {
+  start_once();
+  web_run& r = run();
+  const imported_names names = zm::web::web_import(r.name, r.positions, r.indices);
+  r.positions = {};
+  r.indices = {};
+  show_object(names.output_name, names.output_typed);
   return 0;
 }
 

@@ -1,11 +1,16 @@
 // The page around show's WebAssembly module (zm_page.wasm): it hands the module a file or a
 // sample, asks for a frame at each display refresh (or at the chosen cap), puts each frame on
 // the canvas at 4:3 with one copy out of the module, and shows what the programs write.
-// Nothing is loaded but the page's own three files.
+// Nothing is loaded but the page's own files: the module, and the readers of OBJ, STL, PLY and
+// glTF models (zm_readers.js, three's loaders bundled at build time) on the first such model.
 
 const WIDTH = 320;
 const HEIGHT = 200;
 const KINDS = { ".DXF": 1, ".ASC": 2 };  // every other file is read as show reads it (0)
+// The kinds of model (format/file_kind.h's numbers, by the file's first bytes) that the page's
+// readers read, for the module to import as zmimport does: OBJ, STL text and binary, PLY, glTF
+// and binary glTF.
+const READ_KINDS = new Set([3, 4, 5, 6, 8, 9]);
 
 // ---- The module's system: the few WASI calls it makes ------------------------------------
 
@@ -119,13 +124,44 @@ class ObjectRun {
     return true;
   }
 
-  // Opens bytes named name as kind (0 ZM, 1 DXF, 2 ASC); true when the spin can start.
-  open(name, bytes, kind) {
+  putFile(name, bytes) {
     if (!this.putName(name)) return false;
     const ptr = this.call("web_file_buffer", bytes.length);
     if (this.ended) return false;
     this.bytes(ptr, bytes.length).set(bytes);
-    return this.call("web_open", kind) === 0;
+    return true;
+  }
+
+  // Opens bytes named name as kind (0 ZM, 1 DXF, 2 ASC); true when the spin can start.
+  open(name, bytes, kind) {
+    return this.putFile(name, bytes) && this.call("web_open", kind) === 0;
+  }
+
+  // The kind of model the file put is, by its first bytes, and its description.
+  fileKind() { return this.call("web_file_kind"); }
+  kindDescription(kind) {
+    const ptr = this.exports.web_kind_description(kind);
+    const bytes = new Uint8Array(this.memory.buffer, ptr);
+    return new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
+  }
+
+  // Imports the triangles the readers gave (of the file put) as zmimport imports the file.
+  importTriangles({ positions, indices }) {
+    const p = this.call("web_positions_buffer", positions.length);
+    if (this.ended) return false;
+    new Float32Array(this.memory.buffer, p, positions.length).set(positions);
+    const i = this.call("web_indices_buffer", indices.length);
+    if (this.ended) return false;
+    new Uint32Array(this.memory.buffer, i, indices.length).set(indices);
+    return this.call("web_import") === 0;
+  }
+
+  // The run refused by the page itself, its line written.
+  refuse(line) {
+    this.write(2, line + "\n");
+    this.ended = true;
+    this.status = 1;
+    return false;
   }
 
   openSample(name) {
@@ -337,7 +373,7 @@ async function startObject(name, opener) {
   page.output = ["", "", ""];
   page.run = new ObjectRun(module, write);
   clearFrame();
-  if (!opener(page.run)) {
+  if (!(await opener(page.run))) {
     failed();
     return false;
   }
@@ -370,7 +406,27 @@ async function readAndOpen(file) {
     note(reportView.textContent);
     return false;
   }
-  return startObject(file.name, (run) => run.open(file.name, bytes, kindOf(file.name)));
+  return startObject(file.name, (run) => openBytes(run, file.name, bytes));
+}
+
+// A DXF drawing or an ASC scene by its name; a model the readers read by its first bytes,
+// read and then imported as zmimport imports it; any other file as show reads it.
+async function openBytes(run, name, bytes) {
+  const kind = kindOf(name);
+  if (kind !== 0) return run.open(name, bytes, kind);
+  if (!run.putFile(name, bytes)) return false;
+  const model = run.fileKind();
+  if (run.ended) return false;
+  if (!READ_KINDS.has(model)) return run.call("web_open", 0) === 0;
+  let triangles;
+  try {
+    const readers = await import("./zm_readers.js");
+    triangles = await readers.readModel(bytes, model);
+  } catch (e) {
+    return run.refuse(`${name}: ${run.kindDescription(model)} that the page's readers cannot ` +
+                      `read (${e.message})`);
+  }
+  return run.importTriangles(triangles);
 }
 
 function openFile(file) {
