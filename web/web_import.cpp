@@ -75,12 +75,13 @@ namespace zm::tools::zmimport {
 
 using namespace zm::tools::command_line;
 
-triangle_mesh reduce_to_limits(const triangle_mesh&, std::size_t max_faces, std::size_t,
-                               simplify_result&) {
-  tool_fail(zm::web::importing(), "the collapses that keep its surface stop short of " +
-                                      std::to_string(max_faces) +
-                                      " faces, and the page has no simplifier to go on with "
-                                      "(meshoptimizer's): zmimport imports it");
+triangle_mesh reduce_to_limits(const triangle_mesh&, std::size_t max_faces,
+                               std::size_t max_vertices, simplify_result&) {
+  tool_fail(zm::web::importing(),
+            "the collapses that keep its surface stop short of " + std::to_string(max_faces) +
+                " faces and " + std::to_string(max_vertices) +
+                " vertices, and the page is built without the simplifier that goes on from "
+                "there (meshoptimizer's): zmimport imports it");
 }
 
 }  // namespace zm::tools::zmimport

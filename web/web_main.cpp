@@ -46,7 +46,8 @@ struct web_run {
   // A model's triangles from the page's readers, until web_import takes them.
   std::vector<float> positions;
   std::vector<std::uint32_t> indices;
-  std::string kind;  // a kind's description, for the script
+  std::string kind;    // a kind's description, for the script
+  std::string object;  // the name the object is stored under, once opened
   show_state show;
 };
 
@@ -64,6 +65,7 @@ void start_once() {
 
 // show's start-up on the object stored as data_file; typed is the name as the user gave it.
 void show_object(const std::string& data_file, const std::string& typed) {
+  run().object = data_file;
   start_show(run().show, data_file, typed);
 }
 
@@ -187,6 +189,10 @@ WEB_EXPORT(web_frame_count) std::uint32_t web_frame_count() { return run().show.
 WEB_EXPORT(web_palette) const std::uint8_t* web_palette() {
   return web_display_palette()[0].data();
 }
+
+// The name the object on show is stored under (TORUS.ZM), NUL-terminated; empty before one
+// is opened. Its bytes are web_stored_bytes's under that name: Save ZM saves them.
+WEB_EXPORT(web_object_name) const char* web_object_name() { return run().object.c_str(); }
 
 // A file held in memory by name (the name written with web_name_buffer): its bytes and size,
 // nullptr and 0 when there is none.

@@ -137,12 +137,20 @@ class ObjectRun {
     return this.putFile(name, bytes) && this.call("web_open", kind) === 0;
   }
 
-  // The kind of model the file put is, by its first bytes, and its description.
-  fileKind() { return this.call("web_file_kind"); }
-  kindDescription(kind) {
-    const ptr = this.exports.web_kind_description(kind);
+  text(ptr) {
     const bytes = new Uint8Array(this.memory.buffer, ptr);
     return new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
+  }
+
+  // The kind of model the file put is, by its first bytes, and its description.
+  fileKind() { return this.call("web_file_kind"); }
+  kindDescription(kind) { return this.text(this.exports.web_kind_description(kind)); }
+
+  // The object on show as its ZM file: its name and bytes.
+  object() {
+    const name = this.text(this.exports.web_object_name());
+    const bytes = name === "" ? null : this.stored(name);
+    return bytes ? { name, bytes } : null;
   }
 
   // Imports the triangles the readers gave (of the file put) as zmimport imports the file.
@@ -216,6 +224,7 @@ const upscaleContext = upscaleCanvas.getContext("2d");
 
 const page = {
   run: null,         // the ObjectRun of the object on screen
+  object: null,      // its ZM file, { name, bytes }, as the programs would have written it
   name: "",          // its name as given
   spinning: false,   // frames are being drawn (not stopped, not failed)
   paused: false,
@@ -248,6 +257,7 @@ function setButtons() {
   $("pause").disabled = !page.spinning;
   $("stop").disabled = !page.spinning;
   $("save").disabled = !page.run || page.run.frameCount() === 0;
+  $("save-zm").disabled = !page.object;
   $("pause").textContent = page.paused ? "Resume" : "Pause";
 }
 
@@ -372,11 +382,13 @@ async function startObject(name, opener) {
   note(`> ${name}`);
   page.output = ["", "", ""];
   page.run = new ObjectRun(module, write);
+  page.object = null;
   clearFrame();
   if (!(await opener(page.run))) {
     failed();
     return false;
   }
+  page.object = page.run.object();
   page.spinning = true;
   page.paused = false;
   page.nextDue = 0;
@@ -437,16 +449,25 @@ function openSample(name) {
   return queueOpening(() => startObject(name, (run) => run.openSample(name)));
 }
 
+function download(blob, name) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+// The object as its ZM file, under its name: byte for byte what zmimport, FACECONV or TRICONV
+// would have written, or the ZM file dropped.
+function saveObject() {
+  if (page.object)
+    download(new Blob([page.object.bytes], { type: "application/octet-stream" }), page.object.name);
+}
+
 function saveFrame() {
   if (!page.run) return;
   const base = page.name.replace(/\.[^.]*$/, "") || "frame";
-  frameCanvas.toBlob((blob) => {
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(blob);
-    link.download = `${base}-${page.run.frameCount()}.png`;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  }, "image/png");
+  frameCanvas.toBlob((blob) => download(blob, `${base}-${page.run.frameCount()}.png`), "image/png");
 }
 
 // ---- Wiring --------------------------------------------------------------------------------
@@ -461,6 +482,7 @@ for (const button of document.querySelectorAll("[data-sample]"))
 $("pause").addEventListener("click", togglePause);
 $("stop").addEventListener("click", stopSpin);
 $("save").addEventListener("click", saveFrame);
+$("save-zm").addEventListener("click", saveObject);
 $("cap").addEventListener("change", () => { page.nextDue = 0; });
 
 document.addEventListener("keydown", (e) => {

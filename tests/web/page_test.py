@@ -347,6 +347,15 @@ MODEL_FIXTURES = {
                       {"bufferView": 1, "componentType": 5121, "count": 12, "type": "SCALAR"}],
     }).encode(),
 }
+def triangle_soup(count):
+    """A binary STL of count unit triangles apart from each other: more vertices than a ZM file
+    holds, which no collapse that keeps the surface reduces."""
+    corners = [(2 * (i % 23), 2 * (i // 23 % 23), 2 * (i // 529)) for i in range(count)]
+    faces = b"".join(struct.pack("<12fH", 0, 0, 0, x, y, z, x + 1, y, z, x, y + 1, z, 0)
+                     for x, y, z in corners)
+    return bytes(80) + struct.pack("<I", count) + faces
+
+
 # Models of a kind the page reads that its readers cannot: (name, contents, the kind said).
 UNREADABLE_MODELS = [
     ("BROKEN.GLB", b"glTF" + struct.pack("<II", 2, 40) + struct.pack("<I4s", 20, b"JSON") + b"{" * 20,
@@ -478,6 +487,24 @@ def main():
         obj_frames, _ = rendered(options.bin, os.path.join(models_dir, "TORUS.ZM"), scratch)
         drop(browser, os.path.join(models_dir, "TORUS.OBJ"))
         check_frames(browser, "TORUS.OBJ", obj_frames, palette)
+        browser.evaluate("document.getElementById('save-zm').click()")
+        saved = os.path.join(downloads, "TORUS.ZM")
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and not os.path.exists(saved):
+            time.sleep(0.1)
+        check(os.path.exists(saved) and open(saved, "rb").read() ==
+              open(os.path.join(models_dir, "TORUS.ZM"), "rb").read(),
+              "Save ZM saves TORUS.OBJ's object as TORUS.ZM, byte for byte zmimport's")
+
+        # A model whose simplification needs meshoptimizer's fallback, which the page has not:
+        # one line saying so.
+        soup = os.path.join(scratch, "SOUP.STL")
+        open(soup, "wb").write(triangle_soup(11000))
+        state = drop(browser, soup)
+        check(not state["spinning"] and re.fullmatch(
+            r"zmimport: SOUP.STL: the collapses that keep its surface stop short of .*: zmimport "
+            r"imports it\n", state["stderr"]) is not None,
+            f"SOUP.STL: the page says in one line that it needs zmimport: {state['stderr']!r}")
 
         # A model the readers cannot read: one line naming the file and its kind.
         for name, contents, kind in UNREADABLE_MODELS:
