@@ -1,4 +1,5 @@
-// Bundles the page's script with its readers (model_readers.js) into one file, at build time:
+// Bundles the page's import worker with its readers (model_readers.js) into one file, at build
+// time:
 //   node bundle.mjs ENTRY OUTPUT
 // "three" is three_parts.js: the readers' parts of three, each from its own module.
 import * as esbuild from "esbuild";

@@ -14,6 +14,7 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "common/text.h"
 #include "format/file_kind.h"
 #include "format/shape_objects.h"
 #include "format/zm.h"
@@ -37,7 +38,8 @@ using namespace zm::viewer;
 namespace {
 
 // What the script opens, as web_open takes it.
-enum web_kind : int { WEB_ZM = 0, WEB_DXF = 1, WEB_ASC = 2 };
+// WEB_IMPORTED: an object that web_import wrote (in the page's import worker), named as typed.
+enum web_kind : int { WEB_ZM = 0, WEB_DXF = 1, WEB_ASC = 2, WEB_IMPORTED = 3 };
 
 struct web_run {
   bool started = false;
@@ -48,6 +50,7 @@ struct web_run {
   std::vector<std::uint32_t> indices;
   std::string kind;    // a kind's description, for the script
   std::string object;  // the name the object is stored under, once opened
+  std::string typed;   // an imported object's name as typed, before upper-casing
   show_state show;
 };
 
@@ -95,7 +98,8 @@ WEB_EXPORT(web_file_buffer) unsigned char* web_file_buffer(std::uint32_t size) {
 
 // Reads the file handed over: WEB_ZM as show reads its data file, WEB_DXF and WEB_ASC through
 // FACECONV's and TRICONV's conversion first (their object is kept in memory, under the name
-// they would have written). Returns 0 with the display open, ready for frames.
+// they would have written), WEB_IMPORTED under zmimport's name (the name upper-cased). Returns
+// 0 with the display open, ready for frames.
 WEB_EXPORT(web_open) int web_open(int kind) {
   start_once();
   web_run& r = run();
@@ -103,6 +107,10 @@ WEB_EXPORT(web_open) int web_open(int kind) {
     const converter_names names = web_convert(kind == WEB_DXF ? FACECONV_PROGRAM : TRICONV_PROGRAM,
                                               r.name, std::move(r.bytes));
     show_object(names.output_name, names.output_typed);
+  } else if (kind == WEB_IMPORTED) {
+    const std::string output_name = upper_string(r.name);
+    web_files_put(output_name, std::move(r.bytes));
+    show_object(output_name, r.name);
   } else {
     const std::string data_file = data_file_name(r.name);
     web_files_put(data_file, std::move(r.bytes));
@@ -139,14 +147,16 @@ WEB_EXPORT(web_indices_buffer) std::uint32_t* web_indices_buffer(std::uint32_t c
 }
 
 // Imports the triangles handed over as zmimport imports the file named as web_name_buffer
-// gave it, and reads the object as show reads it. Returns 0 with the display open.
+// gave it: zmimport's lines, and its object stored under zmimport's name (web_object_name),
+// typed as web_object_typed gives it. Returns 0.
 WEB_EXPORT(web_import) int web_import() {
   start_once();
   web_run& r = run();
   const imported_names names = zm::web::web_import(r.name, r.positions, r.indices);
   r.positions = {};
   r.indices = {};
-  show_object(names.output_name, names.output_typed);
+  r.object = names.output_name;
+  r.typed = names.output_typed;
   return 0;
 }
 
@@ -193,6 +203,7 @@ WEB_EXPORT(web_palette) const std::uint8_t* web_palette() {
 // The name the object on show is stored under (TORUS.ZM), NUL-terminated; empty before one
 // is opened. Its bytes are web_stored_bytes's under that name: Save ZM saves them.
 WEB_EXPORT(web_object_name) const char* web_object_name() { return run().object.c_str(); }
+WEB_EXPORT(web_object_typed) const char* web_object_typed() { return run().typed.c_str(); }
 
 // A file held in memory by name (the name written with web_name_buffer): its bytes and size,
 // nullptr and 0 when there is none.

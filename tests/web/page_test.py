@@ -498,13 +498,33 @@ def main():
 
         # A model whose simplification needs meshoptimizer's fallback, which the page has not:
         # one line saying so.
+        # It is read and imported in a worker, the page's own thread free meanwhile to show its
+        # progress line (at once here), which goes when the import ends.
         soup = os.path.join(scratch, "SOUP.STL")
         open(soup, "wb").write(triangle_soup(11000))
-        state = drop(browser, soup)
+        data = base64.b64encode(open(soup, "rb").read()).decode()
+        progress = "document.getElementById('console').textContent.includes('Reading and importing SOUP.STL: ')"
+        shown, state, left = browser.evaluate(f"""(async () => {{
+            zmPage.progressDelay = 0;
+            const shown = t.until(() => {progress});
+            const state = await t.drop("SOUP.STL", "{data}", true);
+            zmPage.progressDelay = 500;
+            return [await shown, state, {progress}];
+        }})()""")
+        check(shown and not left, "SOUP.STL: a progress line while the worker imports it, gone after")
         check(not state["spinning"] and re.fullmatch(
             r"zmimport: SOUP.STL: the collapses that keep its surface stop short of .*: zmimport "
             r"imports it\n", state["stderr"]) is not None,
             f"SOUP.STL: the page says in one line that it needs zmimport: {state['stderr']!r}")
+
+        # A file over the size limit is said, and not read.
+        browser.evaluate("zmPage.sizeLimit = 1000; true")
+        state = drop(browser, os.path.join(models_dir, "TORUS.OBJ"))
+        browser.evaluate(f"zmPage.sizeLimit = {64 << 20}; true")
+        size = os.path.getsize(os.path.join(models_dir, "TORUS.OBJ"))
+        check(not state["spinning"] and state["report"] ==
+              f"TORUS.OBJ: {size} bytes, more than the 1000 the page reads",
+              f"a file over the size limit is said: {state['report']!r}")
 
         # A model the readers cannot read: one line naming the file and its kind.
         for name, contents, kind in UNREADABLE_MODELS:
