@@ -3,8 +3,10 @@
 protocol (its pipe, so nothing but the page's server listens). The page's frames must equal
 zmrender's raw frames and palette exactly, for a ZM object, a DXF drawing and an ASCII scene
 dropped on it and for its bundled sample; its converted objects must equal FACECONV's and
-TRICONV's files, and the objects it imports from OBJ, STL, PLY and glTF models zmimport's; bad files show the programs' own lines; Escape shows show's report; Space
-pauses; the PNG button saves the frame. It can save a screenshot for the README. (The page's
+TRICONV's files, and the objects it imports from OBJ, STL, PLY and glTF models zmimport's
+(Save ZM saves them); bad files show the programs' own lines, a model its readers cannot read
+one line with its kind; Escape shows show's report; Space pauses; the PNG button saves the
+frame. It can save a screenshot for the README. (The page's
 frame time is measured in bench/page.)
 
     page_test.py --page build/web --bin build/bin --work DIR [--screenshot FILE]
