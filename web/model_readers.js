@@ -12,14 +12,20 @@ import { STLLoader } from "three/examples/jsm/loaders/STLLoader.js";
 // format/file_kind.h's model_kind numbers of the kinds read here.
 export const MODEL_KINDS = { obj: 3, stlText: 4, stlBinary: 5, ply: 6, gltf: 8, glb: 9 };
 
-// The positions (x, y, z each) and the faces (three indices each) of the object's meshes.
+// The positions (x, y, z each) and the faces (three indices each) of the object's meshes, and
+// what zmimport's report says it leaves out: the vertex colours, the materials by name (those
+// a reader names itself are nameless) and the textures.
 function trianglesOf(root) {
   root.updateMatrixWorld(true);
   const positions = [];
   const indices = [];
+  const notes = { vertexColours: false, materials: new Set(), textures: 0 };
   root.traverse((object) => {
     if (!object.isMesh || !object.geometry.attributes.position) return;
     const geometry = object.geometry;
+    if (geometry.attributes.color) notes.vertexColours = true;
+    for (const material of [object.material ?? []].flat())
+      if (material.name) notes.materials.add(material.name);
     const source = geometry.attributes.position;
     const m = object.matrixWorld.elements;  // column-major
     const identity = object.matrixWorld.equals(new Matrix4());
@@ -40,7 +46,8 @@ function trianglesOf(root) {
       else indices.push(at(0), at(1), at(2));
     }
   });
-  return { positions: new Float32Array(positions), indices: new Uint32Array(indices) };
+  return { positions: new Float32Array(positions), indices: new Uint32Array(indices),
+           notes: { ...notes, materials: notes.materials.size } };
 }
 
 function meshOf(geometry) {
@@ -69,7 +76,12 @@ export async function readModel(bytes, kind) {
         throw new Error(`it names ${url}, a file beside it, and a dropped file comes alone`);
       });
       const gltf = await new GLTFLoader(manager).parseAsync(buffer, "");
-      return trianglesOf(gltf.scene);
+      const model = trianglesOf(gltf.scene);
+      // The file's own materials by name, and its images.
+      const json = gltf.parser.json;
+      model.notes.materials = (json.materials ?? []).filter((m) => m.name).length;
+      model.notes.textures = (json.images ?? []).length;
+      return model;
     }
   }
   throw new Error("no reader for this kind");

@@ -32,7 +32,7 @@ std::string& importing() {
 }  // namespace
 
 imported_names web_import(const std::string& typed, const std::vector<float>& positions,
-                          const std::vector<std::uint32_t>& indices) {
+                          const std::vector<std::uint32_t>& indices, const model_notes& found) {
   importing() = typed;
   import_options options;
   options.input_name = typed;
@@ -50,6 +50,9 @@ imported_names web_import(const std::string& typed, const std::vector<float>& po
   }
   scene_notes notes;
   notes.faces_read = mesh.triangles.size();
+  notes.vertex_colours = found.vertex_colours;
+  notes.materials = found.materials;
+  notes.textures = found.textures;
   progress_row progress = start_progress_row(false);
   const converter_mesh object = import_triangles(options, std::move(mesh), notes, progress, false);
   write_object_file(object, options.output_name, options.output_typed);

@@ -147,12 +147,15 @@ WEB_EXPORT(web_indices_buffer) std::uint32_t* web_indices_buffer(std::uint32_t c
 }
 
 // Imports the triangles handed over as zmimport imports the file named as web_name_buffer
-// gave it: zmimport's lines, and its object stored under zmimport's name (web_object_name),
-// typed as web_object_typed gives it. Returns 0.
-WEB_EXPORT(web_import) int web_import() {
+// gave it, which held vertex colours (1) or not (0), materials and textures: zmimport's lines,
+// and its object stored under zmimport's name (web_object_name), typed as web_object_typed
+// gives it. Returns 0.
+WEB_EXPORT(web_import)
+int web_import(int vertex_colours, std::uint32_t materials, std::uint32_t textures) {
   start_once();
   web_run& r = run();
-  const imported_names names = zm::web::web_import(r.name, r.positions, r.indices);
+  const model_notes notes{vertex_colours != 0, materials, textures};
+  const imported_names names = zm::web::web_import(r.name, r.positions, r.indices, notes);
   r.positions = {};
   r.indices = {};
   r.object = names.output_name;

@@ -135,14 +135,14 @@ export class ObjectRun {
   }
 
   // Imports the triangles the readers gave (of the file put) as zmimport imports the file.
-  importTriangles({ positions, indices }) {
+  importTriangles({ positions, indices, notes }) {
     const p = this.call("web_positions_buffer", positions.length);
     if (this.ended) return false;
     new Float32Array(this.memory.buffer, p, positions.length).set(positions);
     const i = this.call("web_indices_buffer", indices.length);
     if (this.ended) return false;
     new Uint32Array(this.memory.buffer, i, indices.length).set(indices);
-    return this.call("web_import") === 0;
+    return this.call("web_import", notes.vertexColours ? 1 : 0, notes.materials, notes.textures) === 0;
   }
 
   // The run refused by the page itself, its line written.

@@ -349,6 +349,14 @@ MODEL_FIXTURES = {
                       {"bufferView": 1, "componentType": 5121, "count": 12, "type": "SCALAR"}],
     }).encode(),
 }
+# Real models of each kind from Debian's assimp-testmodels (scripts/packages.txt): materials,
+# a texture, vertex colours, faces that repeat a vertex, text and binary.
+TEST_MODELS = "/usr/share/assimp/models"
+REAL_MODELS = ["OBJ/spider.obj", "OBJ/cube_with_vertexcolors.obj", "STL/Spider_binary.stl",
+               "PLY/cube_binary.ply", "PLY/float-color.ply",
+               "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb"]
+
+
 def triangle_soup(count):
     """A binary STL of count unit triangles apart from each other: more vertices than a ZM file
     holds, which no collapse that keeps the surface reduces."""
@@ -398,8 +406,11 @@ def main():
         shutil.copy(os.path.join(text_dir, name), models_dir)
     for name, contents in MODEL_FIXTURES.items():
         open(os.path.join(models_dir, name), "wb").write(contents)
+    for path in REAL_MODELS:
+        shutil.copy(os.path.join(TEST_MODELS, path), models_dir)
+    real = [os.path.basename(path) for path in REAL_MODELS]
     imported = {name: run([program("zmimport"), name], cwd=models_dir)
-                for name in ("TORUS.OBJ", "SPHERE.STL", *MODEL_FIXTURES)}
+                for name in ("TORUS.OBJ", "SPHERE.STL", *MODEL_FIXTURES, *real)}
     assert all(r.returncode == 0 for r in imported.values()), [r.stderr for r in imported.values()]
 
     hard_dxf = os.path.join(scratch, "HARD.DXF")
