@@ -16,9 +16,16 @@ find_file(ZM_WASI_LIBC NAMES libc.a PATHS /usr/lib/wasm32-wasi NO_DEFAULT_PATH)
 find_file(ZM_WASI_LIBCXX NAMES libc++.a PATHS /usr/lib/wasm32-wasi NO_DEFAULT_PATH)
 file(GLOB ZM_WASI_BUILTINS /usr/lib/llvm-14/lib/clang/*/lib/wasi/libclang_rt.builtins-wasm32.a)
 find_path(ZM_SIMDE_DIR simde/x86/sse2.h)
+# node and the npm packages of web/package-lock.json, for the page's model readers.
+find_program(ZM_NODE node)
+set(ZM_WEB_NPM_PACKAGES OFF)
+if(EXISTS ${CMAKE_SOURCE_DIR}/web/node_modules/esbuild AND EXISTS
+   ${CMAKE_SOURCE_DIR}/web/node_modules/three)
+  set(ZM_WEB_NPM_PACKAGES ON)
+endif()
 set(toolchain_found OFF)
 if(ZM_WASM_CLANGXX AND ZM_WASM_LD AND ZM_WASI_LIBC AND ZM_WASI_LIBCXX AND ZM_WASI_BUILTINS AND
-   ZM_SIMDE_DIR)
+   ZM_SIMDE_DIR AND ZM_NODE AND ZM_WEB_NPM_PACKAGES)
   set(toolchain_found ON)
 endif()
 

@@ -14,6 +14,8 @@
 
 #include "common/console.h"
 #include "common/runtime_error.h"
+#include "common/text.h"
+#include "format/file_kind.h"
 #include "format/shape_objects.h"
 #include "format/zm.h"
 #include "viewer/data_file_name.h"
@@ -22,6 +24,7 @@
 #include "viewer/frame_loop.h"
 #include "web/web_convert.h"
 #include "web/web_files.h"
+#include "web/web_import.h"
 
 #define WEB_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -35,12 +38,19 @@ using namespace zm::viewer;
 namespace {
 
 // What the script opens, as web_open takes it.
-enum web_kind : int { WEB_ZM = 0, WEB_DXF = 1, WEB_ASC = 2 };
+// WEB_IMPORTED: an object that web_import wrote (in the page's import worker), named as typed.
+enum web_kind : int { WEB_ZM = 0, WEB_DXF = 1, WEB_ASC = 2, WEB_IMPORTED = 3 };
 
 struct web_run {
   bool started = false;
   std::string name;                  // the file's name as the user's system gave it
   std::vector<unsigned char> bytes;  // its contents, until web_open stores them
+  // A model's triangles from the page's readers, until web_import takes them.
+  std::vector<float> positions;
+  std::vector<std::uint32_t> indices;
+  std::string kind;    // a kind's description, for the script
+  std::string object;  // the name the object is stored under, once opened
+  std::string typed;   // an imported object's name as typed, before upper-casing
   show_state show;
 };
 
@@ -58,6 +68,7 @@ void start_once() {
 
 // show's start-up on the object stored as data_file; typed is the name as the user gave it.
 void show_object(const std::string& data_file, const std::string& typed) {
+  run().object = data_file;
   start_show(run().show, data_file, typed);
 }
 
@@ -87,7 +98,8 @@ WEB_EXPORT(web_file_buffer) unsigned char* web_file_buffer(std::uint32_t size) {
 
 // Reads the file handed over: WEB_ZM as show reads its data file, WEB_DXF and WEB_ASC through
 // FACECONV's and TRICONV's conversion first (their object is kept in memory, under the name
-// they would have written). Returns 0 with the display open, ready for frames.
+// they would have written), WEB_IMPORTED under zmimport's name (the name upper-cased). Returns
+// 0 with the display open, ready for frames.
 WEB_EXPORT(web_open) int web_open(int kind) {
   start_once();
   web_run& r = run();
@@ -95,11 +107,59 @@ WEB_EXPORT(web_open) int web_open(int kind) {
     const converter_names names = web_convert(kind == WEB_DXF ? FACECONV_PROGRAM : TRICONV_PROGRAM,
                                               r.name, std::move(r.bytes));
     show_object(names.output_name, names.output_typed);
+  } else if (kind == WEB_IMPORTED) {
+    const std::string output_name = upper_string(r.name);
+    web_files_put(output_name, std::move(r.bytes));
+    show_object(output_name, r.name);
   } else {
     const std::string data_file = data_file_name(r.name);
     web_files_put(data_file, std::move(r.bytes));
     show_object(data_file, r.name);
   }
+  return 0;
+}
+
+// The kind of model the file handed over is, by its first bytes (format/file_kind.h): the
+// number of its format::model_kind, 0 for none.
+WEB_EXPORT(web_file_kind) int web_file_kind() {
+  const std::vector<unsigned char>& bytes = run().bytes;
+  return static_cast<int>(model_kind_of(bytes.data(), bytes.size(), bytes.size()));
+}
+
+// "an OBJ model" for kind's number, NUL-terminated; empty for none.
+WEB_EXPORT(web_kind_description) const char* web_kind_description(int kind) {
+  run().kind = kind_description(static_cast<model_kind>(kind));
+  return run().kind.c_str();
+}
+
+// Room for a model's triangles as the page's readers give them: count floats (x, y, z of each
+// position) and count indices (three a face). The script writes them there before web_import.
+WEB_EXPORT(web_positions_buffer) float* web_positions_buffer(std::uint32_t count) {
+  start_once();
+  run().positions.assign(count, 0);
+  return run().positions.data();
+}
+
+WEB_EXPORT(web_indices_buffer) std::uint32_t* web_indices_buffer(std::uint32_t count) {
+  start_once();
+  run().indices.assign(count, 0);
+  return run().indices.data();
+}
+
+// Imports the triangles handed over as zmimport imports the file named as web_name_buffer
+// gave it, which held vertex colours (1) or not (0), materials and textures: zmimport's lines,
+// and its object stored under zmimport's name (web_object_name), typed as web_object_typed
+// gives it. Returns 0.
+WEB_EXPORT(web_import)
+int web_import(int vertex_colours, std::uint32_t materials, std::uint32_t textures) {
+  start_once();
+  web_run& r = run();
+  const model_notes notes{vertex_colours != 0, materials, textures};
+  const imported_names names = zm::web::web_import(r.name, r.positions, r.indices, notes);
+  r.positions = {};
+  r.indices = {};
+  r.object = names.output_name;
+  r.typed = names.output_typed;
   return 0;
 }
 
@@ -142,6 +202,11 @@ WEB_EXPORT(web_frame_count) std::uint32_t web_frame_count() { return run().show.
 WEB_EXPORT(web_palette) const std::uint8_t* web_palette() {
   return web_display_palette()[0].data();
 }
+
+// The name the object on show is stored under (TORUS.ZM), NUL-terminated; empty before one
+// is opened. Its bytes are web_stored_bytes's under that name: Save ZM saves them.
+WEB_EXPORT(web_object_name) const char* web_object_name() { return run().object.c_str(); }
+WEB_EXPORT(web_object_typed) const char* web_object_typed() { return run().typed.c_str(); }
 
 // A file held in memory by name (the name written with web_name_buffer): its bytes and size,
 // nullptr and 0 when there is none.

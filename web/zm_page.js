@@ -1,74 +1,21 @@
 // The page around show's WebAssembly module (zm_page.wasm): it hands the module a file or a
 // sample, asks for a frame at each display refresh (or at the chosen cap), puts each frame on
 // the canvas at 4:3 with one copy out of the module, and shows what the programs write.
-// Nothing is loaded but the page's own three files.
+// A model of an exchange format is read and imported off the page's main thread, in the import
+// worker (zm_worker.js: three's loaders and zm_module.js, bundled at build time). Nothing is
+// loaded but the page's own files.
 
-const WIDTH = 320;
-const HEIGHT = 200;
+import { HEIGHT, ObjectRun, WIDTH, clock } from "./zm_module.js";
+
 const KINDS = { ".DXF": 1, ".ASC": 2 };  // every other file is read as show reads it (0)
+// The kinds of model (format/file_kind.h's numbers, by the file's first bytes) that the page's
+// readers read, for the module to import as zmimport does: OBJ, STL text and binary, PLY, glTF
+// and binary glTF.
+const READ_KINDS = new Set([3, 4, 5, 6, 8, 9]);
+const SIZE_LIMIT = 64 << 20;  // the largest file the page reads, in bytes
+const PROGRESS_DELAY = 500;   // ms of an import before its progress line shows
 
-// ---- The module's system: the few WASI calls it makes ------------------------------------
-
-// A run's end through exit(): thrown out of the module by proc_exit, caught at the call.
-class ProgramExit extends Error {
-  constructor(status) {
-    super(`exit status ${status}`);
-    this.status = status;
-  }
-}
-
-// The clock the module reads: milliseconds of the page's time, the pauses left out, so that
-// show's rate counts only the time the object was spinning.
-const clock = {
-  pausedTotal: 0,
-  pausedSince: null,
-  now() {
-    const paused = this.pausedSince === null ? 0 : performance.now() - this.pausedSince;
-    return performance.now() - this.pausedTotal - paused;
-  },
-  pause() { if (this.pausedSince === null) this.pausedSince = performance.now(); },
-  resume() {
-    if (this.pausedSince === null) return;
-    this.pausedTotal += performance.now() - this.pausedSince;
-    this.pausedSince = null;
-  },
-};
-
-const ERRNO_BADF = 8;
-const ERRNO_SPIPE = 70;
-
-function wasiImports(run) {
-  const view = () => new DataView(run.memory.buffer);
-  const decoder = new TextDecoder();
-  return {
-    wasi_snapshot_preview1: {
-      clock_time_get(id, _precision, out) {
-        const ms = id === 0 ? Date.now() : clock.now();  // 0 realtime, else monotonic
-        view().setBigUint64(out, BigInt(Math.round(ms * 1e6)), true);
-        return 0;
-      },
-      fd_write(fd, iovs, count, written) {
-        if (fd !== 1 && fd !== 2) return ERRNO_BADF;
-        const v = view();
-        let total = 0;
-        for (let i = 0; i < count; ++i) {
-          const ptr = v.getUint32(iovs + 8 * i, true);
-          const len = v.getUint32(iovs + 8 * i + 4, true);
-          run.write(fd, decoder.decode(new Uint8Array(run.memory.buffer, ptr, len)));
-          total += len;
-        }
-        v.setUint32(written, total, true);
-        return 0;
-      },
-      fd_close() { return 0; },
-      fd_seek() { return ERRNO_SPIPE; },
-      fd_fdstat_get() { return ERRNO_BADF; },  // no terminal: the console writes plain lines
-      proc_exit(status) { throw new ProgramExit(status); },
-    },
-  };
-}
-
-// ---- One object: a module instance from the opening of a file to show's report -------------
+// ---- The module, compiled once ------------------------------------------------------------
 
 let compiled = null;  // the WebAssembly.Module, compiled once
 
@@ -78,86 +25,6 @@ async function compileModule() {
   if (!response.ok) throw new Error(`zm_page.wasm: ${response.status} ${response.statusText}`);
   compiled = await WebAssembly.compile(await response.arrayBuffer());
   return compiled;
-}
-
-// The run of one object. Every call into the module goes through call(): a call that ends
-// the program (its line already written) gives its exit status, and the instance is done.
-class ObjectRun {
-  constructor(module, write) {
-    this.write = write;
-    this.instance = new WebAssembly.Instance(module, wasiImports(this));
-    this.memory = this.instance.exports.memory;
-    this.exports = this.instance.exports;
-    this.ended = false;
-    this.status = null;
-    this.exports._initialize();
-  }
-
-  call(name, ...args) {
-    if (this.ended) throw new Error(`the run has ended (${name})`);
-    try {
-      return this.exports[name](...args);
-    } catch (e) {
-      this.ended = true;
-      if (e instanceof ProgramExit) {
-        this.status = e.status;
-        return undefined;
-      }
-      this.status = -1;
-      this.write(2, `The page's module failed: ${e.message}\n`);
-      return undefined;
-    }
-  }
-
-  bytes(ptr, length) { return new Uint8Array(this.memory.buffer, ptr, length); }
-
-  putName(name) {
-    const utf8 = new TextEncoder().encode(name);
-    const ptr = this.call("web_name_buffer", utf8.length);
-    if (this.ended) return false;
-    this.bytes(ptr, utf8.length).set(utf8);
-    return true;
-  }
-
-  // Opens bytes named name as kind (0 ZM, 1 DXF, 2 ASC); true when the spin can start.
-  open(name, bytes, kind) {
-    if (!this.putName(name)) return false;
-    const ptr = this.call("web_file_buffer", bytes.length);
-    if (this.ended) return false;
-    this.bytes(ptr, bytes.length).set(bytes);
-    return this.call("web_open", kind) === 0;
-  }
-
-  openSample(name) {
-    if (!this.putName(name)) return false;
-    return this.call("web_open_sample") === 0;
-  }
-
-  frame() { this.call("web_frame"); }
-  frames(count) { this.call("web_frames", count); }
-  frameCount() { return this.exports.web_frame_count(); }
-  // The frame's RGBA in the module's memory, as an ImageData made again only when that memory
-  // has grown (which replaces its buffer).
-  image() {
-    if (!this.imageData || this.imageData.data.buffer !== this.memory.buffer) {
-      const rgba = new Uint8ClampedArray(this.memory.buffer, this.exports.web_rgba(), 4 * WIDTH * HEIGHT);
-      this.imageData = new ImageData(rgba, WIDTH, HEIGHT);
-    }
-    return this.imageData;
-  }
-  indices() { return this.bytes(this.exports.web_indices(), WIDTH * HEIGHT).slice(); }
-  palette() { return this.bytes(this.exports.web_palette(), 768).slice(); }
-
-  stored(name) {
-    if (!this.putName(name)) return null;
-    const size = this.exports.web_stored_size();
-    return size === 0 ? null : this.bytes(this.exports.web_stored_bytes(), size).slice();
-  }
-
-  finish() {
-    this.call("web_finish");
-    this.ended = true;
-  }
 }
 
 // ---- The page --------------------------------------------------------------------------------
@@ -180,6 +47,7 @@ const upscaleContext = upscaleCanvas.getContext("2d");
 
 const page = {
   run: null,         // the ObjectRun of the object on screen
+  object: null,      // its ZM file, { name, bytes }, as the programs would have written it
   name: "",          // its name as given
   spinning: false,   // frames are being drawn (not stopped, not failed)
   paused: false,
@@ -189,6 +57,9 @@ const page = {
   log: "",           // everything written, as text (stderr lines too)
   output: ["", "", ""],  // what the object's run wrote on standard output and error
   opened: Promise.resolve(true),  // the latest opening; openings take turns
+  importing: null,   // the import worker's run, { cancel(why) }, while it runs
+  sizeLimit: SIZE_LIMIT,
+  progressDelay: PROGRESS_DELAY,
 };
 
 function write(fd, text) {
@@ -212,6 +83,7 @@ function setButtons() {
   $("pause").disabled = !page.spinning;
   $("stop").disabled = !page.spinning;
   $("save").disabled = !page.run || page.run.frameCount() === 0;
+  $("save-zm").disabled = !page.object;
   $("pause").textContent = page.paused ? "Resume" : "Pause";
 }
 
@@ -336,11 +208,13 @@ async function startObject(name, opener) {
   note(`> ${name}`);
   page.output = ["", "", ""];
   page.run = new ObjectRun(module, write);
+  page.object = null;
   clearFrame();
-  if (!opener(page.run)) {
+  if (!(await opener(page.run))) {
     failed();
     return false;
   }
+  page.object = page.run.object();
   page.spinning = true;
   page.paused = false;
   page.nextDue = 0;
@@ -361,6 +235,12 @@ function queueOpening(open) {
 }
 
 async function readAndOpen(file) {
+  if (file.size > page.sizeLimit) {
+    reportView.textContent =
+        `${file.name}: ${file.size} bytes, more than the ${page.sizeLimit} the page reads`;
+    note(reportView.textContent);
+    return false;
+  }
   let bytes;
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
@@ -370,27 +250,100 @@ async function readAndOpen(file) {
     note(reportView.textContent);
     return false;
   }
-  return startObject(file.name, (run) => run.open(file.name, bytes, kindOf(file.name)));
+  return startObject(file.name, (run) => openBytes(run, file.name, bytes));
 }
 
+// A DXF drawing or an ASC scene by its name; a model the readers read by its first bytes,
+// read and then imported as zmimport imports it; any other file as show reads it.
+async function openBytes(run, name, bytes) {
+  const kind = kindOf(name);
+  if (kind !== 0) return run.open(name, bytes, kind);
+  if (!run.putFile(name, bytes)) return false;
+  const model = run.fileKind();
+  if (run.ended) return false;
+  if (!READ_KINDS.has(model)) return run.call("web_open", 0) === 0;
+  let result;
+  try {
+    result = await importInWorker(name, bytes, model);
+  } catch (e) {
+    return run.refuse(`${name}: not imported (${e.message})`);
+  }
+  for (const [fd, text] of result.written) write(fd, text);
+  if (result.refused !== undefined)
+    return run.refuse(`${name}: ${run.kindDescription(model)} that the page's readers cannot ` +
+                      `read (${result.refused})`);
+  if (!result.object) {
+    run.ended = true;
+    run.status = result.status;
+    return false;
+  }
+  return run.open(result.object.typed, result.object.bytes, 3);
+}
+
+// Reads and imports the model in a worker of its own, the page's main thread free meanwhile;
+// a run of more than PROGRESS_DELAY shows a progress line until it ends. Resolves with what
+// the worker answers (zm_import_worker.js); rejects when another file is opened first or
+// Escape is pressed.
+function importInWorker(name, bytes, kind) {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker("zm_worker.js", { type: "module" });
+    const started = performance.now();
+    let progress = null;
+    const show = () => {
+      const ms = performance.now() - started;
+      if (ms < page.progressDelay) return;
+      if (!progress) {
+        progress = document.createElement("span");
+        progress.className = "page";
+        consoleView.append(progress);
+      }
+      progress.textContent = `Reading and importing ${name}: ${(ms / 1000).toFixed(1)} s\n`;
+    };
+    const timer = setInterval(show, 100);
+    show();
+    const end = () => {
+      clearInterval(timer);
+      worker.terminate();
+      if (progress) progress.remove();
+      page.importing = null;
+    };
+    page.importing = { cancel(why) { end(); reject(new Error(why)); } };
+    worker.onmessage = ({ data }) => { end(); resolve(data); };
+    worker.onerror = (e) => { end(); resolve({ written: [], refused: e.message || "no reason given" }); };
+    worker.postMessage({ name, bytes, kind, module: compiled });
+  });
+}
+
+// An import still running gives way to the file opened after it.
 function openFile(file) {
+  if (page.importing) page.importing.cancel(`${file.name} was opened before it was done`);
   return queueOpening(() => readAndOpen(file));
 }
 
 function openSample(name) {
+  if (page.importing) page.importing.cancel(`the ${name} was opened before it was done`);
   return queueOpening(() => startObject(name, (run) => run.openSample(name)));
+}
+
+function download(blob, name) {
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+// The object as its ZM file, under its name: byte for byte what zmimport, FACECONV or TRICONV
+// would have written, or the ZM file dropped.
+function saveObject() {
+  if (page.object)
+    download(new Blob([page.object.bytes], { type: "application/octet-stream" }), page.object.name);
 }
 
 function saveFrame() {
   if (!page.run) return;
   const base = page.name.replace(/\.[^.]*$/, "") || "frame";
-  frameCanvas.toBlob((blob) => {
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(blob);
-    link.download = `${base}-${page.run.frameCount()}.png`;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  }, "image/png");
+  frameCanvas.toBlob((blob) => download(blob, `${base}-${page.run.frameCount()}.png`), "image/png");
 }
 
 // ---- Wiring --------------------------------------------------------------------------------
@@ -405,12 +358,14 @@ for (const button of document.querySelectorAll("[data-sample]"))
 $("pause").addEventListener("click", togglePause);
 $("stop").addEventListener("click", stopSpin);
 $("save").addEventListener("click", saveFrame);
+$("save-zm").addEventListener("click", saveObject);
 $("cap").addEventListener("change", () => { page.nextDue = 0; });
 
 document.addEventListener("keydown", (e) => {
   if (e.target instanceof HTMLInputElement && e.target.type === "number") return;
   if (e.key === "Escape") {
     e.preventDefault();
+    if (page.importing) page.importing.cancel("stopped with Escape");
     stopSpin();
   } else if (e.key === " ") {
     e.preventDefault();
@@ -445,6 +400,9 @@ window.zmPage = {
   openSample,
   // The latest opening (a dropped file, a chosen one or a sample), true when it spins.
   get opened() { return page.opened; },
+  // The size limit and the progress line's delay, for a test to lower.
+  set sizeLimit(bytes) { page.sizeLimit = bytes; },
+  set progressDelay(ms) { page.progressDelay = ms; },
   // Frames only when step() asks for them.
   set manual(on) { page.manual = on; if (!on) schedule(); },
   step(count = 1) {

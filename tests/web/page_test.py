@@ -3,8 +3,10 @@
 protocol (its pipe, so nothing but the page's server listens). The page's frames must equal
 zmrender's raw frames and palette exactly, for a ZM object, a DXF drawing and an ASCII scene
 dropped on it and for its bundled sample; its converted objects must equal FACECONV's and
-TRICONV's files; bad files show the programs' own lines; Escape shows show's report; Space
-pauses; the PNG button saves the frame. It can save a screenshot for the README. (The page's
+TRICONV's files, and the objects it imports from OBJ, STL, PLY and glTF models zmimport's
+(Save ZM saves them); bad files show the programs' own lines, a model its readers cannot read
+one line with its kind; Escape shows show's report; Space pauses; the PNG button saves the
+frame. It can save a screenshot for the README. (The page's
 frame time is measured in bench/page.)
 
     page_test.py --page build/web --bin build/bin --work DIR [--screenshot FILE]
@@ -322,6 +324,57 @@ def dxf_faces(numbers):
     return b"\r\n".join(lines + [b"0", b"EOF"]) + b"\r\n"
 
 
+# Small models in the formats zmsamples does not write: an ASCII PLY and an ASCII STL
+# tetrahedron, and a glTF one with its buffer inside (x, y, z floats, then byte indices).
+TETRA = [(0, 0, 0), (1, 0, 0), (0, 1, 0), (0, 0, 1)]
+TETRA_FACES = [(0, 2, 1), (0, 1, 3), (0, 3, 2), (1, 2, 3)]
+GLTF_BUFFER = b"".join(struct.pack("<3f", *p) for p in TETRA) + bytes(sum(TETRA_FACES, ()))
+MODEL_FIXTURES = {
+    "TETRA.PLY": ("ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
+                  "property float z\nelement face 4\nproperty list uchar int vertex_indices\n"
+                  "end_header\n" + "".join("%d %d %d\n" % p for p in TETRA) +
+                  "".join("3 %d %d %d\n" % f for f in TETRA_FACES)).encode(),
+    "TETRA.STL": ("solid tetra\n" + "".join(
+        "facet normal 0 0 0\nouter loop\n" + "".join("vertex %d %d %d\n" % TETRA[v] for v in f) +
+        "endloop\nendfacet\n" for f in TETRA_FACES) + "endsolid tetra\n").encode(),
+    "TETRA.GLTF": json.dumps({
+        "asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+        "nodes": [{"mesh": 0}],
+        "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+        "buffers": [{"byteLength": len(GLTF_BUFFER), "uri": "data:application/octet-stream;base64,"
+                     + base64.b64encode(GLTF_BUFFER).decode()}],
+        "bufferViews": [{"buffer": 0, "byteLength": 48}, {"buffer": 0, "byteOffset": 48, "byteLength": 12}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "count": 4, "type": "VEC3",
+                       "min": [0, 0, 0], "max": [1, 1, 1]},
+                      {"bufferView": 1, "componentType": 5121, "count": 12, "type": "SCALAR"}],
+    }).encode(),
+}
+# Real models of each kind from Debian's assimp-testmodels (scripts/packages.txt): materials,
+# a texture, vertex colours, faces that repeat a vertex, text and binary.
+TEST_MODELS = "/usr/share/assimp/models"
+REAL_MODELS = ["OBJ/spider.obj", "OBJ/cube_with_vertexcolors.obj", "STL/Spider_binary.stl",
+               "PLY/cube_binary.ply", "PLY/float-color.ply",
+               "glTF2/BoxTextured-glTF-Binary/BoxTextured.glb"]
+
+
+def triangle_soup(count):
+    """A binary STL of count unit triangles apart from each other: more vertices than a ZM file
+    holds, which no collapse that keeps the surface reduces."""
+    corners = [(2 * (i % 23), 2 * (i // 23 % 23), 2 * (i // 529)) for i in range(count)]
+    faces = b"".join(struct.pack("<12fH", 0, 0, 0, x, y, z, x + 1, y, z, x, y + 1, z, 0)
+                     for x, y, z in corners)
+    return bytes(80) + struct.pack("<I", count) + faces
+
+
+# Models of a kind the page reads that its readers cannot: (name, contents, the kind said).
+UNREADABLE_MODELS = [
+    ("BROKEN.GLB", b"glTF" + struct.pack("<II", 2, 40) + struct.pack("<I4s", 20, b"JSON") + b"{" * 20,
+     "a binary glTF model"),
+    ("FAR.GLTF", MODEL_FIXTURES["TETRA.GLTF"].replace(b"data:application/octet-stream;base64,", b"far.bin?"),
+     "a glTF model"),
+]
+
+
 # ---- The cases -------------------------------------------------------------------------------
 
 def main():
@@ -345,6 +398,20 @@ def main():
     faceconv = run([program("FACECONV"), "torus"], cwd=text_dir)
     triconv = run([program("TRICONV"), "sphere"], cwd=text_dir)
     assert faceconv.returncode == 0 and triconv.returncode == 0, faceconv.stderr + triconv.stderr
+
+    # Models in the formats the page's readers read, and zmimport's objects of them.
+    models_dir = os.path.join(work, "models")
+    os.makedirs(models_dir)
+    for name in ("TORUS.OBJ", "SPHERE.STL"):
+        shutil.copy(os.path.join(text_dir, name), models_dir)
+    for name, contents in MODEL_FIXTURES.items():
+        open(os.path.join(models_dir, name), "wb").write(contents)
+    for path in REAL_MODELS:
+        shutil.copy(os.path.join(TEST_MODELS, path), models_dir)
+    real = [os.path.basename(path) for path in REAL_MODELS]
+    imported = {name: run([program("zmimport"), name], cwd=models_dir)
+                for name in ("TORUS.OBJ", "SPHERE.STL", *MODEL_FIXTURES, *real)}
+    assert all(r.returncode == 0 for r in imported.values()), [r.stderr for r in imported.values()]
 
     hard_dxf = os.path.join(scratch, "HARD.DXF")
     open(hard_dxf, "wb").write(dxf_faces(HARD_NUMBERS))
@@ -415,6 +482,72 @@ def main():
         check(state["spinning"] and page_bytes(browser, "zmPage.stored('HARD.ZM')") ==
               open(os.path.join(scratch, "HARD.ZM"), "rb").read(),
               "HARD.DXF: the page's object equals FACECONV's HARD.ZM byte for byte")
+
+        # Models dropped: read by the page's readers, imported by the module as zmimport
+        # imports them, with its lines, into its object; the torus's frames as zmrender's.
+        for name, r in imported.items():
+            state = drop(browser, os.path.join(models_dir, name))
+            stem = os.path.splitext(name)[0].upper()
+            zm = open(os.path.join(models_dir, stem + ".ZM"), "rb").read()
+            check(state["spinning"] and state["stdout"].startswith(r.stdout) and
+                  state["stderr"] == r.stderr,
+                  f"{name}: zmimport's lines in the page, then show's" +
+                  ("" if state["spinning"] else f" (it wrote {state['stderr']!r})"))
+            if not state["spinning"]:
+                continue
+            check(page_bytes(browser, f"zmPage.stored('{stem}.ZM')") == zm,
+                  f"{name}: the page's object equals zmimport's {stem}.ZM byte for byte")
+        obj_frames, _ = rendered(options.bin, os.path.join(models_dir, "TORUS.ZM"), scratch)
+        drop(browser, os.path.join(models_dir, "TORUS.OBJ"))
+        check_frames(browser, "TORUS.OBJ", obj_frames, palette)
+        browser.evaluate("document.getElementById('save-zm').click()")
+        saved = os.path.join(downloads, "TORUS.ZM")
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and not os.path.exists(saved):
+            time.sleep(0.1)
+        check(os.path.exists(saved) and open(saved, "rb").read() ==
+              open(os.path.join(models_dir, "TORUS.ZM"), "rb").read(),
+              "Save ZM saves TORUS.OBJ's object as TORUS.ZM, byte for byte zmimport's")
+
+        # A model whose simplification needs meshoptimizer's fallback, which the page has not:
+        # one line saying so.
+        # It is read and imported in a worker, the page's own thread free meanwhile to show its
+        # progress line (at once here), which goes when the import ends.
+        soup = os.path.join(scratch, "SOUP.STL")
+        open(soup, "wb").write(triangle_soup(11000))
+        data = base64.b64encode(open(soup, "rb").read()).decode()
+        progress = "document.getElementById('console').textContent.includes('Reading and importing SOUP.STL: ')"
+        shown, state, left = browser.evaluate(f"""(async () => {{
+            zmPage.progressDelay = 0;
+            const shown = t.until(() => {progress});
+            const state = await t.drop("SOUP.STL", "{data}", true);
+            zmPage.progressDelay = 500;
+            return [await shown, state, {progress}];
+        }})()""")
+        check(shown and not left, "SOUP.STL: a progress line while the worker imports it, gone after")
+        check(not state["spinning"] and re.fullmatch(
+            r"zmimport: SOUP.STL: the collapses that keep its surface stop short of .*: zmimport "
+            r"imports it\n", state["stderr"]) is not None,
+            f"SOUP.STL: the page says in one line that it needs zmimport: {state['stderr']!r}")
+
+        # A file over the size limit is said, and not read.
+        browser.evaluate("zmPage.sizeLimit = 1000; true")
+        state = drop(browser, os.path.join(models_dir, "TORUS.OBJ"))
+        browser.evaluate(f"zmPage.sizeLimit = {64 << 20}; true")
+        size = os.path.getsize(os.path.join(models_dir, "TORUS.OBJ"))
+        check(not state["spinning"] and state["report"] ==
+              f"TORUS.OBJ: {size} bytes, more than the 1000 the page reads",
+              f"a file over the size limit is said: {state['report']!r}")
+
+        # A model the readers cannot read: one line naming the file and its kind.
+        for name, contents, kind in UNREADABLE_MODELS:
+            path = os.path.join(scratch, name)
+            open(path, "wb").write(contents)
+            state = drop(browser, path)
+            lines = state["stderr"].splitlines()
+            check(not state["spinning"] and len(lines) == 1 and
+                  lines[0].startswith(f"{name}: {kind} that the page's readers cannot read ("),
+                  f"{name}: refused in one line naming its kind: {state['stderr']!r}")
 
         browser.evaluate("zmPage.manual = true; zmPage.openSample('torus')")
         check(page_bytes(browser, "zmPage.stored('TORUS.ZM')") ==

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/command_line/tool_fail.h"
+
 namespace zm::tools::command_line {
 
 // Sets up app for the tool named app.get_name(): --version, the help's layout, and that name
@@ -82,9 +84,6 @@ std::string tool_output_label(const std::string& name);
 // for a file's error, the system's reason where the last file operation noted one.
 std::string tool_reason(int error_number);
 
-// Ends the run: "PROGRAM: FILE: reason" on standard error (after the console's last row),
-// status 1.
-[[noreturn]] void tool_fail(std::string_view file, std::string_view reason);
 // The same with tool_reason(error_number); for a name that could not be opened (2, 3), the
 // system's own reason where it gave one ("File name too long").
 [[noreturn]] void tool_fail(std::string_view file, int error_number);
