@@ -12,7 +12,8 @@ namespace zm::tools::zmrender {
 // no frame count, and the raw file's 6.4 GB at the most fit any file system of today.
 inline constexpr std::uint32_t MAX_FRAMES = 100000;
 inline constexpr int MAX_SCALE = 16;
-// A thumbnail is the README's picture, frame 110 at 4:3, up to the spec's largest size.
+// A thumbnail is the README's picture, frame 110 at 4:3, at most 1024 wide, the largest size
+// a file manager asks for.
 inline constexpr std::uint32_t THUMBNAIL_FRAMES = 110;
 inline constexpr int MAX_THUMBNAIL = 1024;
 
