@@ -13,17 +13,8 @@ constexpr int LARGEST_FIT = 32767;
 
 std::size_t count_flat_triangles(const triangle_mesh& mesh) {
   std::size_t flat = 0;
-  for (const triangle& t : mesh.triangles) {
-    if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
-    const position &a = mesh.positions[t[0]], &b = mesh.positions[t[1]], &c = mesh.positions[t[2]];
-    double u[3], v[3];
-    for (int axis = 0; axis < 3; ++axis) {
-      u[axis] = double(b[axis]) - a[axis];
-      v[axis] = double(c[axis]) - a[axis];
-    }
-    if (u[1] * v[2] == u[2] * v[1] && u[2] * v[0] == u[0] * v[2] && u[0] * v[1] == u[1] * v[0])
-      ++flat;
-  }
+  for (const triangle& t : mesh.triangles)
+    if (t[0] != t[1] && t[1] != t[2] && t[0] != t[2] && corners_on_a_line(mesh, t)) ++flat;
   return flat;
 }
 

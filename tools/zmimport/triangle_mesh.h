@@ -16,4 +16,16 @@ struct triangle_mesh {
   std::vector<triangle> triangles;
 };
 
+// Whether the triangle's corners lie on one line: the cross product of two of its edges is
+// zero, computed in double (exact on whole units below 2^16). A corner named twice is on a line.
+inline bool corners_on_a_line(const triangle_mesh& mesh, const triangle& t) {
+  const position &a = mesh.positions[t[0]], &b = mesh.positions[t[1]], &c = mesh.positions[t[2]];
+  double u[3], v[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    u[axis] = double(b[axis]) - a[axis];
+    v[axis] = double(c[axis]) - a[axis];
+  }
+  return u[1] * v[2] == u[2] * v[1] && u[2] * v[0] == u[0] * v[2] && u[0] * v[1] == u[1] * v[0];
+}
+
 }  // namespace zm::tools::zmimport

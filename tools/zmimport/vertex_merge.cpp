@@ -65,16 +65,8 @@ std::size_t drop_repeating_triangles(triangle_mesh& mesh) {
 }
 
 bool every_triangle_on_a_line(const triangle_mesh& mesh) {
-  for (const triangle& t : mesh.triangles) {
-    const position &a = mesh.positions[t[0]], &b = mesh.positions[t[1]], &c = mesh.positions[t[2]];
-    double u[3], v[3];
-    for (int axis = 0; axis < 3; ++axis) {
-      u[axis] = double(b[axis]) - a[axis];
-      v[axis] = double(c[axis]) - a[axis];
-    }
-    if (u[1] * v[2] != u[2] * v[1] || u[2] * v[0] != u[0] * v[2] || u[0] * v[1] != u[1] * v[0])
-      return false;
-  }
+  for (const triangle& t : mesh.triangles)
+    if (!corners_on_a_line(mesh, t)) return false;
   return true;
 }
 

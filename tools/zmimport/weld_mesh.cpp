@@ -47,16 +47,7 @@ void round_positions(triangle_mesh& mesh) {
 }
 
 std::size_t drop_collinear_triangles(triangle_mesh& mesh) {
-  return remove_triangles(mesh, [&](const triangle& t) {
-    const position &a = mesh.positions[t[0]], &b = mesh.positions[t[1]], &c = mesh.positions[t[2]];
-    // On whole units below 2^16 every difference and product is exact in double.
-    double u[3], v[3];
-    for (int axis = 0; axis < 3; ++axis) {
-      u[axis] = double(b[axis]) - a[axis];
-      v[axis] = double(c[axis]) - a[axis];
-    }
-    return u[1] * v[2] == u[2] * v[1] && u[2] * v[0] == u[0] * v[2] && u[0] * v[1] == u[1] * v[0];
-  });
+  return remove_triangles(mesh, [&](const triangle& t) { return corners_on_a_line(mesh, t); });
 }
 
 std::size_t drop_duplicate_triangles(triangle_mesh& mesh) {
