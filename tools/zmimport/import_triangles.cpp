@@ -219,17 +219,7 @@ converter_mesh import_triangles(const import_options& options, triangle_mesh mes
   if (!scale_mesh(mesh, options.scale, problem)) refuse_import(name, problem);
   refuse_out_of_range(name, mesh);
   const int fit_now = static_cast<int>(std::lround(largest_coordinate(mesh)));
-  const std::size_t flat_as_placed = count_flat_triangles(mesh);
-  round_positions(mesh);
-  weld_result welded = weld_rounded_mesh(mesh);
-  // Rounding that joins no corner and drops no face leaves the surface as it was.
-  rounding_effect rounding;
-  if (welded.joined > 0 || welded.dropped.total() > 0) {
-    rounding.as_read = count_surface(joined);
-    rounding.rounded = count_surface(mesh);
-  }
-  if (welded.dropped.collinear > flat_as_placed)
-    rounding.flattened = welded.dropped.collinear - flat_as_placed;
+  auto [welded, rounding] = round_and_weld(mesh, joined, options.scale);
   // Where joining would harm the surface, the corners stay apart if that keeps it as read.
   std::optional<kept_apart> apart_kept;
   if (rounding.harmful()) {
