@@ -7,5 +7,5 @@ using namespace zm::viewer;
 
 int main(int argc, char** argv) {
   return run_show(argc, argv,
-                  {zm::tools::zmimport::object_made_of, zm::tools::zmimport::object_of_model});
+                  {zm::tools::zmimport::object_made_of, zm::tools::zmimport::hold_object_of_model});
 }

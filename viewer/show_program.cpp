@@ -109,8 +109,7 @@ void open_any_model(show_state& state, const std::string& name, const model_open
     if (kind != model_kind::none && !holds_whole_zm_object(held) && opener.made_of(kind)) {
       const std::string path = file.path();
       file.close();
-      held.bytes = opener.object_of(path, kind);
-      held.size = held.bytes.size();
+      opener.hold_object_of(held, path, kind);
       load_held_object(held, state.object, path);
       start_after_loading(state);
       return;

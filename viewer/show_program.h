@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "format/file_kind.h"
+#include "format/zm_file.h"
 
 namespace zm::viewer {
 
@@ -30,8 +31,8 @@ int parse_frame_rate_cap(int argc, char** argv, std::uint32_t& cap);
 // converter, which the show program links; without them --open reads ZM objects only.
 struct model_opener {
   bool (*made_of)(format::model_kind kind) = nullptr;
-  std::vector<unsigned char> (*object_of)(const std::string& path,
-                                          format::model_kind kind) = nullptr;
+  void (*hold_object_of)(format::zm_file& held, const std::string& path,
+                         format::model_kind kind) = nullptr;
 };
 
 // show's run from the first step to the report: start_program, parse_frame_rate_cap,

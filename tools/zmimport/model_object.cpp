@@ -73,4 +73,10 @@ std::vector<unsigned char> object_of_model(const std::string& path, model_kind k
   return encode_object_file(object);
 }
 
+void hold_object_of_model(zm_file& held, const std::string& path, model_kind kind) {
+  held.bytes = object_of_model(path, kind);
+  held.size = held.bytes.size();
+  held.counted_all = true;
+}
+
 }  // namespace zm::tools::zmimport

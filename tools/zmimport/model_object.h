@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "format/file_kind.h"
+#include "format/zm_file.h"
 
 namespace zm::tools::zmimport {
 
@@ -17,5 +18,8 @@ bool object_made_of(format::model_kind kind);
 // ("TORUS.OBJ: an OBJ model, imported as zmimport would"). A model that cannot be made into
 // one is refused as zmimport or FACECONV refuses it, naming path.
 std::vector<unsigned char> object_of_model(const std::string& path, format::model_kind kind);
+
+// held (the file's first bytes, as read_zm_file reads them) holding that object instead, whole.
+void hold_object_of_model(format::zm_file& held, const std::string& path, format::model_kind kind);
 
 }  // namespace zm::tools::zmimport

@@ -46,9 +46,7 @@ bool report_on(const std::string& typed, bool json, std::string& report, std::st
       problem = other_kind_reason(kind);
       return false;
     }
-    held.bytes = object_of_model(file.path(), kind);
-    held.size = held.bytes.size();
-    held.counted_all = true;
+    hold_object_of_model(held, file.path(), kind);
   }
   zm_object object;
   switch (read_zm_object(held.bytes, object)) {

@@ -135,8 +135,7 @@ std::string object_of_file_as_typed(render_options& options, zm_file& held) {
   std::string path;
   model_kind kind = existing_file_kind(as_typed, options.typed, path);
   if (object_made_of(kind)) {
-    held.bytes = object_of_model(path, kind);
-    held.size = held.bytes.size();
+    hold_object_of_model(held, path, kind);
     if (!options.output_given) options.output = default_output_name(path);
     return path;
   }
@@ -178,8 +177,7 @@ int main(int argc, char** argv) {
   if (model_kind kind = model_kind_of(held);
       kind != model_kind::none && !holds_whole_zm_object(held)) {
     if (!object_made_of(kind)) tool_fail(data_path, other_kind_reason(kind));
-    held.bytes = object_of_model(data_path, kind);
-    held.size = held.bytes.size();
+    hold_object_of_model(held, data_path, kind);
   }
   tool_failures_name(data_path);
   headless_set_escape_after(options.frames);
